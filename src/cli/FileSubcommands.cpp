@@ -1,0 +1,10 @@
+#include "Subcommand.h"
+
+namespace quorvex::cli {
+
+std::span<const Subcommand> fileSubcommands()
+{
+    return {};
+}
+
+} // namespace quorvex::cli

@@ -1,0 +1,10 @@
+#include "Subcommand.h"
+
+namespace quorvex::cli {
+
+std::span<const Subcommand> itemSubcommands()
+{
+    return {};
+}
+
+} // namespace quorvex::cli

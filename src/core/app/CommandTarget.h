@@ -1,0 +1,74 @@
+#pragma once
+
+// std
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace quorvex {
+
+/// The state of one command as the enable rules answer it.
+struct CCmdUI {
+    int id = 0;
+    bool enabled = true;
+    std::optional<bool> checked; ///< set by toggles (the two bars)
+
+    void Enable(bool on = true) { enabled = on; }
+    void SetCheck(bool on = true) { checked = on; }
+};
+
+/// Where a command came from: menus, keys and buttons ask the enable rule once
+/// more on arrival; code that calls a handler directly does not.
+enum class CommandSource { Menu, Key, Button, Code };
+
+/// An object on the command route: it may have a handler for a number, and
+/// the handler may come with an enable rule.
+class CCmdTarget {
+public:
+    using Handler = std::function<void()>;
+    using UpdateRule = std::function<void(CCmdUI&)>;
+
+    virtual ~CCmdTarget() = default;
+
+    /// Runs the handler of id; false when this object has none.
+    virtual bool OnCmdMsg(int id)
+    {
+        const auto it = m_commands.find(id);
+        if (it == m_commands.end())
+            return false;
+        it->second.handler();
+        return true;
+    }
+
+    /// Asks the rule of id into ui; false when this object has no handler for
+    /// it. A handler without a rule leaves the command enabled.
+    virtual bool OnUpdateCmdUI(CCmdUI& ui) const
+    {
+        const auto it = m_commands.find(ui.id);
+        if (it == m_commands.end())
+            return false;
+        ui.Enable(true);
+        if (it->second.rule)
+            it->second.rule(ui);
+        return true;
+    }
+
+    [[nodiscard]] bool HasHandler(int id) const { return m_commands.contains(id); }
+
+protected:
+    /// One entry of the object's command table.
+    void OnCommand(int id, Handler handler, UpdateRule rule = {})
+    {
+        m_commands[id] = Entry{std::move(handler), std::move(rule)};
+    }
+
+private:
+    struct Entry {
+        Handler handler;
+        UpdateRule rule;
+    };
+    std::unordered_map<int, Entry> m_commands;
+};
+
+} // namespace quorvex

@@ -1,0 +1,140 @@
+#pragma once
+
+// std
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace quorvex {
+
+/// The program's resources as data: dialog templates, menus, the accelerator
+/// table, the toolbar, the command table and the string table. The Qt shell
+/// builds its widgets from these tables and the headless port its controls, so
+/// both renderings come from one description.
+
+// --- Dialog templates ---
+
+enum class ControlKind {
+    Static,        ///< static text
+    Icon,          ///< static icon (text: the icon resource number as text, e.g. "128")
+    EtchedLine,    ///< etched horizontal separator
+    Edit,          ///< single-line edit field
+    PushButton,
+    DefaultButton, ///< the default push button
+    RadioButton,   ///< automatic radio button
+    ListBox,
+    ComboBox,      ///< drop-down list without edit field
+};
+
+/// Style flags of a control; which apply depends on the kind.
+enum ControlStyle : std::uint32_t {
+    kStyleNone = 0,
+    kTabStop = 1u << 0,
+    kVScroll = 1u << 1,
+    kBorder = 1u << 2,
+    kNotify = 1u << 3,        ///< list box sends selection and double-click notifications
+    kUseTabStops = 1u << 4,   ///< list box expands tab characters
+    kExtendedSel = 1u << 5,   ///< list box: extended multiple selection
+    kNoSelect = 1u << 6,      ///< list box allows no selection
+    kSorted = 1u << 7,
+    kAlignRight = 1u << 8,
+    kAlignCenter = 1u << 9,
+    kCenterVertical = 1u << 10,
+    kSunken = 1u << 11,       ///< sunken edge
+    kAutoHScroll = 1u << 12,  ///< edit scrolls horizontally
+    kReadOnly = 1u << 13,
+    kHidden = 1u << 14,
+    kDisabled = 1u << 15,
+    kNoWrap = 1u << 16,       ///< static text: one line without word wrap
+    kGroup = 1u << 17,        ///< first control of a group (radio buttons)
+};
+
+struct ControlTemplate {
+    int id;               ///< -1 for controls that are never addressed
+    ControlKind kind;
+    std::string_view text;
+    int x, y, cx, cy;     ///< dialog units
+    std::uint32_t style;  ///< ControlStyle flags
+};
+
+struct DialogTemplate {
+    int id;
+    std::string_view caption;
+    int cx, cy;                 ///< dialog units
+    std::string_view fontName;  ///< "MS Sans Serif"
+    int fontPointSize;          ///< 8
+    bool childForm;             ///< a form view's template (101), not a modal dialog
+    std::span<const ControlTemplate> controls;
+};
+
+/// The template of a dialog or form, or null for an unknown id.
+[[nodiscard]] const DialogTemplate* findDialogTemplate(int id);
+
+// --- Menus ---
+
+struct MenuItem {
+    enum Kind { Command, Separator, Popup };
+    Kind kind;
+    int id;                           ///< command number (Command), 0 otherwise
+    std::string_view text;            ///< with '&' access letter and "\t" key text
+    std::span<const MenuItem> items;  ///< the items of a Popup
+};
+
+struct Menu {
+    int id;                           ///< 128, 129 or 133
+    std::span<const MenuItem> items;  ///< the top-level popups
+};
+
+[[nodiscard]] const Menu* findMenu(int id);
+
+// --- Accelerators ---
+
+/// Key codes of the accelerator table: letters and digits are their ASCII
+/// capitals and digits (keys of the main keyboard); other keys use these codes.
+enum AcceleratorKey : int {
+    kKeyBackspace = 0x08,
+    kKeyInsert = 0x2D,
+    kKeyDelete = 0x2E,
+    kKeyF6 = 0x75,
+};
+
+struct Accelerator {
+    int key;         ///< an AcceleratorKey, an ASCII capital or digit, or (character entries) the character code
+    bool character;  ///< true: bound to the character the keyboard produces (27, 29), not to a key
+    bool ctrl, shift, alt;
+    int command;
+};
+
+/// Accelerator table 128, the only one.
+[[nodiscard]] std::span<const Accelerator> acceleratorTable();
+
+// --- Toolbar ---
+
+/// Toolbar 128, left to right; 0 marks a separator.
+[[nodiscard]] std::span<const int> toolbarButtons();
+
+// --- Commands ---
+
+/// Who carries a command out.
+enum class CommandOwner { Application, MainFrame, Document, View, Nobody };
+
+struct CommandInfo {
+    int id;
+    std::string_view menuText;   ///< "&New\tCtrl+N"; empty for commands without a menu item
+    std::string_view keys;       ///< the keys of the accelerator table, as text ("Ctrl+X, Shift+Delete"); empty for none
+    std::string_view prompt;     ///< shown in the status bar
+    std::string_view shortName;  ///< the toolbar button's tooltip; empty for none
+    CommandOwner owner;
+};
+
+[[nodiscard]] std::span<const CommandInfo> commandTable();
+/// The entry of a command; the recent-file range 57616-57631 has one shared entry. Null for unknown ids.
+[[nodiscard]] const CommandInfo* findCommand(int id);
+
+// --- Strings ---
+
+/// The string of a number (57344 "Quorvex", 57345 "Ready", the document
+/// template 129, the command strings "prompt\nshort name"); empty when unknown.
+[[nodiscard]] std::string_view loadString(int id);
+
+} // namespace quorvex

@@ -1,0 +1,64 @@
+#pragma once
+
+// std
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quorvex {
+
+/// A sequential stream of bytes that a document is read from or written to.
+/// It never seeks. Failures of the underlying medium are thrown as FileError.
+class ByteStream {
+public:
+    virtual ~ByteStream() = default;
+    /// Reads up to n bytes into buffer; returns the number delivered (0 at the end).
+    virtual std::size_t read(std::uint8_t* buffer, std::size_t n) = 0;
+    /// Writes n bytes from buffer, or throws.
+    virtual void write(const std::uint8_t* buffer, std::size_t n) = 0;
+};
+
+/// The archive that Serialize works on: a byte stream and its direction.
+class CArchive {
+public:
+    enum Mode { load, store };
+    CArchive(ByteStream& stream, Mode mode) : m_stream(stream), m_mode(mode) {}
+
+    [[nodiscard]] bool IsLoading() const { return m_mode == load; }
+    [[nodiscard]] bool IsStoring() const { return m_mode == store; }
+    /// Reads up to n bytes; returns the number delivered.
+    std::size_t Read(void* buffer, std::size_t n) { return m_stream.read(static_cast<std::uint8_t*>(buffer), n); }
+    void Write(const void* buffer, std::size_t n) { m_stream.write(static_cast<const std::uint8_t*>(buffer), n); }
+
+private:
+    ByteStream& m_stream;
+    Mode m_mode;
+};
+
+/// Reads from bytes in memory (the fuzzer, tests and benchmarks use it).
+class MemoryReadStream final : public ByteStream {
+public:
+    explicit MemoryReadStream(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    std::size_t read(std::uint8_t* buffer, std::size_t n) override;
+    void write(const std::uint8_t* buffer, std::size_t n) override;
+    [[nodiscard]] std::size_t position() const { return m_position; }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_position = 0;
+};
+
+/// Collects written bytes in memory.
+class MemoryWriteStream final : public ByteStream {
+public:
+    std::size_t read(std::uint8_t* buffer, std::size_t n) override;
+    void write(const std::uint8_t* buffer, std::size_t n) override;
+    [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+    [[nodiscard]] std::vector<std::uint8_t>& bytes() { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+} // namespace quorvex

@@ -1,0 +1,270 @@
+#include "CMDIDoc.h"
+
+// core
+#include "ByteStream.h"
+#include "FileError.h"
+#include "RecordFields.h"
+
+// std
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace quorvex {
+
+namespace {
+
+static_assert(sizeof(ProgramRecord) == ProgramRecord::kSize && sizeof(SoloRecord) == SoloRecord::kSize
+                  && sizeof(CombinationRecord) == CombinationRecord::kSize
+                  && sizeof(DrumKitRecord) == DrumKitRecord::kSize && sizeof(GlobalRecord) == GlobalRecord::kSize,
+              "records must be packed byte blocks so that a bank is one contiguous run of bytes");
+
+constexpr int kMaxSoloRecords = 128;
+constexpr int kMaxDrumKits = 24;
+constexpr int kMaxGlobals = 1;
+
+[[noreturn]] void badFormat(const std::string& detail)
+{
+    throw FileError(FileErrorCode::BadFormat, detail);
+}
+
+std::uint16_t readWord(CArchive& ar, const char* what)
+{
+    std::uint8_t bytes[2];
+    if (ar.Read(bytes, 2) != 2)
+        badFormat(std::string("file ends inside the ") + what);
+    return readBigEndian16(bytes);
+}
+
+void writeWord(CArchive& ar, std::uint16_t value)
+{
+    std::uint8_t bytes[2];
+    writeBigEndian16(bytes, value);
+    ar.Write(bytes, 2);
+}
+
+/// Appends n records read from the archive to a container, or throws when the
+/// file ends before all n are complete; no record is kept that was not read whole.
+template <class Record>
+void readRecords(CArchive& ar, RecordContainer<Record>& container, std::size_t n, const char* what)
+{
+    const std::size_t old = container.size();
+    container.resize(old + n);
+    auto* first = reinterpret_cast<std::uint8_t*>(&container[old]);
+    const std::size_t wanted = n * Record::kSize;
+    if (ar.Read(first, wanted) != wanted) {
+        container.resize(old);
+        badFormat(std::string("file ends inside the ") + what);
+    }
+}
+
+template <class Record>
+void writeRecords(CArchive& ar, const RecordContainer<Record>& container)
+{
+    if (!container.empty())
+        ar.Write(container.begin(), container.size() * Record::kSize);
+}
+
+/// Reads a program or combination section: count banks, each a bank word whose
+/// low byte names bank A-D, then 128 records.
+template <class Record>
+void readBankSection(CArchive& ar, std::array<RecordContainer<Record>, 4>& banks, int count, const char* what)
+{
+    std::array<bool, 4> seen{};
+    for (int i = 0; i < count; ++i) {
+        // The high byte of the word carries something else in some instrument files.
+        const int bank = readWord(ar, what) & 0xFF;
+        if (bank > 3)
+            badFormat(std::string(what) + ": bank word names bank " + std::to_string(bank));
+        if (seen[bank] || !banks[bank].empty())
+            badFormat(std::string(what) + ": bank " + std::to_string(bank) + " appears twice");
+        seen[bank] = true;
+        readRecords(ar, banks[bank], kRecordsPerBank, what);
+    }
+}
+
+/// A copy of the template record whose name is sixteen spaces.
+template <class Record>
+Record filler(const Record& templateRecord)
+{
+    Record r = templateRecord;
+    std::memset(r.data(), ' ', kNameLength);
+    return r;
+}
+
+template <class Record>
+void fillUpTo(RecordContainer<Record>& bank, std::size_t from, std::size_t to)
+{
+    if (bank.size() >= from && bank.size() < to)
+        bank.insert(bank.size(), to - bank.size(), filler(bank.back()));
+}
+
+/// Fills program or combination banks A-D to 128 records: a short bank from
+/// its own last record, an empty bank from its partner's first record (A and B
+/// are partners, and so are C and D). The order A, B, C, D matters.
+template <class Record>
+void fillPartnerBanks(std::array<RecordContainer<Record>, 4>& banks)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto& bank = banks[i];
+        const auto& partner = banks[i ^ 1];
+        if (!bank.empty())
+            fillUpTo(bank, 1, kRecordsPerBank);
+        else if (!partner.empty())
+            bank.insert(0, kRecordsPerBank, filler(partner[0]));
+    }
+}
+
+template <class Record>
+int nonEmptyBanks(const std::array<RecordContainer<Record>, 4>& banks)
+{
+    return static_cast<int>(std::count_if(banks.begin(), banks.end(), [](const auto& b) { return !b.empty(); }));
+}
+
+PcgSectionEntry entry(bool present, std::uint16_t kind, std::size_t count, std::size_t size)
+{
+    if (!present)
+        return {};
+    return {kind, static_cast<std::int16_t>(count), static_cast<std::uint32_t>(size)};
+}
+
+} // namespace
+
+bool CMDIDoc::OnNewDocument()
+{
+    SetPathName({});
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CMDIDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        read(ar);
+    else
+        write(ar);
+}
+
+void CMDIDoc::read(CArchive& ar)
+{
+    std::uint8_t headerBytes[PcgHeader::kSize];
+    if (ar.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
+        badFormat("file ends inside the header");
+    m_header = PcgHeader::decode(headerBytes);
+    m_header.reserved2 = 0;
+    const auto& entries = m_header.entries;
+
+    if (const auto& e = entries[kSectionPrograms]; e.present() && e.count > 0) {
+        if (e.count > 4)
+            badFormat("program section announces " + std::to_string(e.count) + " banks");
+        readBankSection(ar, m_programBanks, e.count, "program section");
+    }
+
+    if (const auto& e = entries[kSectionSolo]; e.present() && e.count > 0) {
+        // A second solo bank would be read with the whole section's record
+        // count and run into the sections behind it.
+        if (e.count > 1)
+            badFormat("solo section announces " + std::to_string(e.count) + " banks");
+        if (e.size < 2)
+            badFormat("solo section is " + std::to_string(e.size) + " bytes long");
+        readWord(ar, "solo section");
+        const std::uint32_t n = (e.size - 2) / SoloRecord::kSize;
+        if (n > kMaxSoloRecords)
+            badFormat("solo section announces " + std::to_string(n) + " programs");
+        readRecords(ar, m_soloBank, n, "solo section");
+    }
+
+    if (const auto& e = entries[kSectionCombinations]; e.present() && e.count > 0) {
+        if (e.count > 4)
+            badFormat("combination section announces " + std::to_string(e.count) + " banks");
+        readBankSection(ar, m_combinationBanks, e.count, "combination section");
+    }
+
+    if (const auto& e = entries[kSectionDrumKits]; e.present()) {
+        // The leading word is consumed even when the section holds no kits.
+        readWord(ar, "drum kit section");
+        if (e.count > kMaxDrumKits)
+            badFormat("drum kit section announces " + std::to_string(e.count) + " kits");
+        if (e.count > 0)
+            readRecords(ar, m_drumKits, static_cast<std::size_t>(e.count), "drum kit section");
+    }
+
+    if (const auto& e = entries[kSectionGlobals]; e.present() && e.count > 0) {
+        if (e.count > kMaxGlobals)
+            badFormat("globals section announces " + std::to_string(e.count) + " blocks");
+        readRecords(ar, m_globals, static_cast<std::size_t>(e.count), "globals section");
+    }
+
+    // Whatever follows the last section is kept as it stands, so that saving
+    // gives it back (V3 instruments put their MOSS programs there).
+    m_trailingBytes.clear();
+    std::uint8_t chunk[65536];
+    while (const std::size_t got = ar.Read(chunk, sizeof chunk))
+        m_trailingBytes.insert(m_trailingBytes.end(), chunk, chunk + got);
+}
+
+void CMDIDoc::write(CArchive& ar)
+{
+    // Step 1: fill short banks to the sizes the layout expects.
+    fillPartnerBanks(m_programBanks);
+    fillPartnerBanks(m_combinationBanks);
+    fillUpTo(m_soloBank, 1, 64);
+    fillUpTo(m_soloBank, 65, 128);
+    fillUpTo(m_drumKits, 1, 12);
+    fillUpTo(m_drumKits, 13, 24);
+
+    // Step 2: the header, from fixed values and the container sizes.
+    PcgHeader& h = m_header;
+    h.signature = {'K', 'O', 'R', 'G', 0x3B, 0x00};
+    h.formatWord = 5;
+    h.reserved1 = {};
+    h.headerSize = 80;
+    h.reserved2 = 0;
+    const int programBanks = nonEmptyBanks(m_programBanks);
+    const int combinationBanks = nonEmptyBanks(m_combinationBanks);
+    h.entries[kSectionPrograms] = entry(programBanks > 0, 0, programBanks, programBanks * kProgramBankBytes);
+    h.entries[kSectionSolo] = entry(!m_soloBank.empty(), 1, 1, 2 + SoloRecord::kSize * m_soloBank.size());
+    h.entries[kSectionCombinations]
+        = entry(combinationBanks > 0, 2, combinationBanks, combinationBanks * kCombinationBankBytes);
+    h.entries[kSectionDrumKits]
+        = entry(!m_drumKits.empty(), 3, m_drumKits.size(), 2 + DrumKitRecord::kSize * m_drumKits.size());
+    h.entries[kSectionGlobals] = entry(!m_globals.empty(), 4, m_globals.size(), GlobalRecord::kSize * m_globals.size());
+    h.entries[5] = {};
+    // Entry 5 describes the bytes kept from behind the last section; without
+    // them it is the fixed absent entry.
+    if (m_trailingBytes.empty())
+        h.entry5Bytes = kAbsentEntryBytes;
+
+    // Step 3: the output.
+    std::uint8_t headerBytes[PcgHeader::kSize];
+    h.encode(headerBytes);
+    ar.Write(headerBytes, sizeof headerBytes);
+    for (std::uint16_t i = 0; i < 4; ++i) {
+        if (!m_programBanks[i].empty()) {
+            writeWord(ar, i);
+            writeRecords(ar, m_programBanks[i]);
+        }
+    }
+    if (!m_soloBank.empty()) {
+        writeWord(ar, 4);
+        writeRecords(ar, m_soloBank);
+    }
+    for (std::uint16_t i = 0; i < 4; ++i) {
+        if (!m_combinationBanks[i].empty()) {
+            writeWord(ar, i);
+            writeRecords(ar, m_combinationBanks[i]);
+        }
+    }
+    if (!m_drumKits.empty()) {
+        writeWord(ar, 0);
+        writeRecords(ar, m_drumKits);
+    }
+    writeRecords(ar, m_globals);
+    if (!m_trailingBytes.empty())
+        ar.Write(m_trailingBytes.data(), m_trailingBytes.size());
+
+    // Step 4: every view rebuilds its list, so the fillers show.
+    UpdateAllViews(nullptr);
+}
+
+} // namespace quorvex

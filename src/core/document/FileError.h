@@ -1,0 +1,41 @@
+#pragma once
+
+// std
+#include <stdexcept>
+#include <string>
+
+namespace quorvex {
+
+/// The failures that reading and writing a document can end in, each with one
+/// message for the user. "%1" stands for the file's path.
+enum class FileErrorCode {
+    BadFormat,         ///< "Unexpected file format."
+    NotFound,          ///< "%1 was not found."
+    AccessDenied,      ///< "Access to %1 was denied."
+    SharingViolation,  ///< "A sharing violation occurred while accessing %1."
+    DiskFull,          ///< "Disk full while accessing %1."
+    InvalidFilename,   ///< "Invalid filename."
+    OpenFailed,        ///< "Failed to open document."
+    SaveFailed,        ///< "Failed to save document."
+};
+
+/// The user's message for a code, with "%1" replaced by the path.
+[[nodiscard]] std::string fileErrorMessage(FileErrorCode code, const std::string& path);
+
+/// Thrown by byte streams and the PCG reader; the open and save procedures
+/// catch it and report it once. `detail` says where and what went wrong, for
+/// diagnostics (`quorvex-cli check`), never for the message box.
+class FileError : public std::runtime_error {
+public:
+    FileError(FileErrorCode code, std::string detail)
+        : std::runtime_error(detail), m_code(code), m_detail(std::move(detail)) {}
+
+    [[nodiscard]] FileErrorCode code() const { return m_code; }
+    [[nodiscard]] const std::string& detail() const { return m_detail; }
+
+private:
+    FileErrorCode m_code;
+    std::string m_detail;
+};
+
+} // namespace quorvex

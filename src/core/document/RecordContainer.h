@@ -1,0 +1,104 @@
+#pragma once
+
+// core
+#include "Records.h"
+
+// std
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace quorvex {
+
+/// The byte-level face of a record container, the same for every record kind.
+/// Bank access works through it, so one code path serves all eleven banks.
+/// No operation checks an index; callers pass valid positions.
+class RecordStore {
+public:
+    virtual ~RecordStore() = default;
+
+    [[nodiscard]] virtual std::size_t size() const = 0;
+    [[nodiscard]] virtual std::size_t recordSize() const = 0;
+    /// Pointer to the first byte of record i; valid until the container next grows.
+    [[nodiscard]] virtual std::uint8_t* recordBytes(std::size_t i) = 0;
+    [[nodiscard]] virtual const std::uint8_t* recordBytes(std::size_t i) const = 0;
+    virtual void resize(std::size_t n) = 0;
+    /// Appends a copy of recordSize() bytes.
+    virtual void appendBytes(const std::uint8_t* record) = 0;
+    /// Inserts k copies of the recordSize() bytes at i (zero records fill any gap beyond the end).
+    virtual void insertBytes(std::size_t i, std::size_t k, const std::uint8_t* record) = 0;
+    virtual void remove(std::size_t i, std::size_t k = 1) = 0;
+};
+
+/// An ordered, growable, contiguous array of records of one kind, indexed from 0.
+template <class Record>
+class RecordContainer final : public RecordStore {
+public:
+    [[nodiscard]] std::size_t size() const override { return m_records.size(); }
+    [[nodiscard]] std::size_t recordSize() const override { return Record::kSize; }
+    [[nodiscard]] bool empty() const { return m_records.empty(); }
+
+    [[nodiscard]] Record& operator[](std::size_t i) { return m_records[i]; }
+    [[nodiscard]] const Record& operator[](std::size_t i) const { return m_records[i]; }
+    [[nodiscard]] Record& front() { return m_records.front(); }
+    [[nodiscard]] Record& back() { return m_records.back(); }
+    [[nodiscard]] const Record* begin() const { return m_records.data(); }
+    [[nodiscard]] const Record* end() const { return m_records.data() + m_records.size(); }
+
+    [[nodiscard]] std::uint8_t* recordBytes(std::size_t i) override { return m_records[i].data(); }
+    [[nodiscard]] const std::uint8_t* recordBytes(std::size_t i) const override { return m_records[i].data(); }
+
+    /// Larger: zero records are added at the end; smaller: records are dropped
+    /// from the end; 0: the storage is released.
+    void resize(std::size_t n) override
+    {
+        if (n == 0) {
+            std::vector<Record>().swap(m_records);
+            return;
+        }
+        m_records.resize(n);
+    }
+
+    void reserve(std::size_t n) { m_records.reserve(n); }
+
+    void append(const Record& r) { m_records.push_back(r); }
+
+    /// Records i and later move up by k places and copies of r fill places
+    /// i to i + k - 1; when i is at or beyond the end, the container first
+    /// grows to i with zero records.
+    void insert(std::size_t i, std::size_t k, const Record& r)
+    {
+        if (i >= m_records.size()) {
+            m_records.resize(i);
+            m_records.insert(m_records.end(), k, r);
+            return;
+        }
+        m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(i), k, r);
+    }
+
+    /// Records after place i + k - 1 move down by k places; the storage is kept.
+    void remove(std::size_t i, std::size_t k = 1) override
+    {
+        const auto first = m_records.begin() + static_cast<std::ptrdiff_t>(i);
+        m_records.erase(first, first + static_cast<std::ptrdiff_t>(k));
+    }
+
+    void appendBytes(const std::uint8_t* record) override { append(fromBytes(record)); }
+    void insertBytes(std::size_t i, std::size_t k, const std::uint8_t* record) override
+    {
+        insert(i, k, fromBytes(record));
+    }
+
+private:
+    static Record fromBytes(const std::uint8_t* bytes)
+    {
+        Record r;
+        std::memcpy(r.data(), bytes, Record::kSize);
+        return r;
+    }
+
+    std::vector<Record> m_records;
+};
+
+} // namespace quorvex

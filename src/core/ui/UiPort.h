@@ -1,0 +1,107 @@
+#pragma once
+
+// core
+#include "Controls.h"
+
+// std
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvex {
+
+class CDialog;
+
+/// The window of a running dialog.
+class IDialogWindow : public IControlHost {
+public:
+    virtual void setCaption(std::string_view caption) = 0;
+    /// Ends the modal run with a result (IDOK, IDCANCEL, ...).
+    virtual void endModal(int result) = 0;
+};
+
+/// The view's form (template 101) inside a document window.
+class IViewWindow : public IControlHost {
+public:
+    /// The client rectangle of the view, in pixels.
+    [[nodiscard]] virtual Rect clientRect() const = 0;
+};
+
+enum class MessageBoxButtons { Ok, YesNo, YesNoCancel };
+
+/// The answer of one HTTP GET.
+struct HttpResponse {
+    enum class Outcome {
+        Ok,         ///< a response arrived; body holds it, whatever its status code
+        NoResponse, ///< the HTTP layer made no response object (an address it cannot handle)
+        Error,      ///< connecting, requesting or reading failed; errorCode says how
+    };
+    Outcome outcome = Outcome::NoResponse;
+    int errorCode = 0;
+    std::string body;
+};
+
+/// The per-user settings store: sections of named string values.
+class ProfileStore {
+public:
+    virtual ~ProfileStore() = default;
+    [[nodiscard]] virtual std::string getString(std::string_view section, std::string_view key,
+                                                std::string_view fallback = {}) const = 0;
+    virtual void setString(std::string_view section, std::string_view key, std::string_view value) = 0;
+};
+
+/// What a file dialog asks for.
+struct FileDialogRequest {
+    std::string title;          ///< "Open" or "Save As"
+    std::string proposedName;   ///< the name shown at first (Save As)
+    std::string defaultExtension; ///< ".pcg": appended to a name typed without extension
+};
+
+/// The platform under the program's logic: what stood where the window
+/// toolkit stood. Qt implements it for the application, HeadlessPort for
+/// tests and the CLI.
+class UiPort {
+public:
+    virtual ~UiPort() = default;
+
+    /// Builds the dialog's template, attaches the window to the dialog, calls
+    /// OnInitDialog and runs until the dialog ends; returns its result.
+    virtual int runModal(CDialog& dialog) = 0;
+
+    /// A modal message box owned by the main window, captioned "Quorvex", with
+    /// the exclamation icon. Returns IDOK, IDYES, IDNO or IDCANCEL.
+    virtual int messageBox(std::string_view text, MessageBoxButtons buttons = MessageBoxButtons::Ok) = 0;
+
+    virtual void beginWaitCursor() = 0;
+    virtual void endWaitCursor() = 0;
+
+    /// Sounds a tone; quietly nothing where there is no audio device.
+    virtual void tone(int frequencyHz, int durationMs) = 0;
+
+    /// Shows the popup of a menu resource at a screen point; the chosen
+    /// command takes the normal command route.
+    virtual void showContextMenu(int menuId, Point screenPoint) = 0;
+
+    /// The system's file dialogs; empty when the user cancels.
+    virtual std::optional<std::string> openFileName(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> saveFileName(const FileDialogRequest& request) = 0;
+
+    /// One HTTP GET with the given user agent and the system's proxy settings.
+    virtual HttpResponse httpGet(const std::string& url, const std::string& userAgent) = 0;
+
+    virtual ProfileStore& profile() = 0;
+};
+
+/// Shows the wait cursor for the life of the object.
+class WaitCursor {
+public:
+    explicit WaitCursor(UiPort& ui) : m_ui(ui) { m_ui.beginWaitCursor(); }
+    ~WaitCursor() { m_ui.endWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    UiPort& m_ui;
+};
+
+} // namespace quorvex

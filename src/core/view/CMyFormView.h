@@ -1,0 +1,139 @@
+#pragma once
+
+// core
+#include "BankIndex.h"
+#include "core/app/CommandTarget.h"
+#include "core/document/CDocument.h"
+#include "core/document/Records.h"
+#include "core/ui/Controls.h"
+
+// std
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorvex {
+
+class CMDIDoc;
+class IViewWindow;
+class UiPort;
+struct ItemClipboard;
+
+/// Where the form's list and status line go for a client area (pixels).
+struct FormLayout {
+    Rect list;
+    Rect status;
+};
+
+/// The library view: shows one bank of its document as a numbered list with a
+/// bank selector and a status line, and carries out every item command on that
+/// bank. Records are read and written only through the bank-access operations.
+/// The handlers are spread over files by subsystem: view/ (bank access, list,
+/// sort), commands/ (selection, find, rename, clear, move; the clipboard),
+/// dialogs/ (categories, links, the combination editor).
+class CMyFormView : public CCmdTarget, public IDocumentView {
+public:
+    /// The view shows doc, talks to the user through ui and shares clipboard
+    /// with every other view. It attaches itself to the document.
+    CMyFormView(CMDIDoc& doc, UiPort& ui, ItemClipboard& clipboard);
+    ~CMyFormView() override;
+    CMyFormView(const CMyFormView&) = delete;
+    CMyFormView& operator=(const CMyFormView&) = delete;
+
+    /// Binds the form's controls (template 101) to the members; before OnInitialUpdate.
+    void Create(IViewWindow& window);
+
+    [[nodiscard]] CMDIDoc* GetDocument() const { return m_pDocument; }
+    [[nodiscard]] UiPort& ui() const { return m_ui; }
+    [[nodiscard]] ItemClipboard& clipboard() const { return m_clipboard; }
+
+    // --- controls and state of the form ---
+    IStaticText* m_stStatus = nullptr;
+    IComboBox* m_cbBank = nullptr;
+    IListBox* m_lbItems = nullptr;
+    int m_nBank = -1;
+    std::string m_strStatus;
+
+    // --- bank access state ---
+    std::array<int, 128> m_nSavedSel{};
+    int m_nSavedSelCount = 0;
+    using CategoryNameField = std::array<char, 16>;
+    std::array<CategoryNameField, 32> m_programCategoryNames{};     ///< 0-15 factory, 16-31 user
+    std::array<CategoryNameField, 32> m_combinationCategoryNames{}; ///< 0-15 factory, 16-31 user
+
+    // --- bank access ---
+    virtual void LoadCategoryNames();
+    virtual bool CanPaste();
+    virtual int GetItemCount(int bank = -1);
+    /// Copies the whole record at position into buffer; a bank that names none leaves it as it was.
+    virtual void GetItem(int position, RecordBuffer& buffer, int bank = -1);
+    virtual void FillList();
+    virtual int GetCapacity();
+    virtual void InsertItem(int position, const std::uint8_t* record);
+    /// position >= 0 overwrites, -1 appends.
+    virtual void PutItem(int position, const std::uint8_t* record);
+    virtual void RemoveItem(int position);
+    virtual bool HasGlobals();
+    virtual void GetProgramCategoryNames(std::uint8_t categories, std::string& factory, std::string& user);
+    virtual void GetCombinationCategoryNames(std::uint8_t categories, std::string& factory, std::string& user);
+    virtual void SortItems(int direction);
+    virtual void RestoreSelection();
+    virtual void SaveSelection();
+    virtual void DeleteSelectedItems();
+
+    // --- framework overrides ---
+    void DoDataExchange(bool saveAndValidate);
+    void OnInitialUpdate();
+    void OnUpdate(IDocumentView* sender, long hint, void* hintObject) override;
+
+    // --- the form's events ---
+    void OnSelchangeBank();
+    void OnSelchangeItems();
+    void OnDblclkItems();
+    void OnContextMenu(Point screenPoint);
+    /// Lays out the list and the status line for the window's client area.
+    void OnSize();
+    [[nodiscard]] static FormLayout LayoutFor(const Rect& client);
+    void OnSortAscending();
+    void OnSortDescending();
+
+    // --- selection, find, rename, clear, move ---
+    void OnEditSelectAll();
+    void OnEditSelectNone();
+    void OnEditFind();
+    void OnEditRename();
+    void OnEditClear();
+    void OnEditClearEmpties();
+    void OnMoveToTop();
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnMoveToBottom();
+
+    // --- the item clipboard ---
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditDuplicate();
+
+    // --- categories, links, the combination editor ---
+    void OnEditCategories();
+    void OnFindByCategory();
+    void OnViewLinks();
+    void OnEditItem();
+
+    /// The text of the list line of a record of a bank, as FillList shows it.
+    [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
+
+private:
+    void registerCommands();
+    void registerItemCommands();
+    void registerClipboardCommands();
+    void registerCategoryCommands();
+
+    CMDIDoc* m_pDocument;
+    UiPort& m_ui;
+    ItemClipboard& m_clipboard;
+    IViewWindow* m_pWindow = nullptr;
+};
+
+} // namespace quorvex
