@@ -1,10 +1,94 @@
 #include "QtHttp.h"
 
+// Qt
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+// std
+#include <cstdlib>
+#include <memory>
+
 namespace quorvex {
 
-HttpResponse qtHttpGet(const std::string&, const std::string&)
+namespace {
+
+constexpr std::chrono::milliseconds kStandardTimeout{60'000};
+
+/// True when the error only reflects the HTTP status of a response that did
+/// arrive (404, 500, ...): its body is still the answer.
+bool isStatusError(QNetworkReply::NetworkError error)
 {
-    return {};
+    const int code = error;
+    const bool contentError = code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError;
+    const bool serverError = code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError;
+    return contentError || serverError;
+}
+
+} // namespace
+
+std::chrono::milliseconds defaultHttpTimeout()
+{
+    const char* value = std::getenv("QUORVEX_HTTP_TIMEOUT_MS");
+    if (value == nullptr)
+        return kStandardTimeout;
+    char* end = nullptr;
+    const long milliseconds = std::strtol(value, &end, 10);
+    if (end == value || *end != '\0' || milliseconds <= 0)
+        return kStandardTimeout;
+    return std::chrono::milliseconds(milliseconds);
+}
+
+HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent)
+{
+    return qtHttpGet(url, userAgent, defaultHttpTimeout());
+}
+
+HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent,
+                       std::chrono::milliseconds transferTimeout)
+{
+    HttpResponse response;
+
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    const QString scheme = address.scheme();
+    if (!address.isValid() || address.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
+        response.outcome = HttpResponse::Outcome::NoResponse;
+        return response;
+    }
+
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    QNetworkAccessManager manager;
+
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(userAgent));
+    // Qt's timer restarts on every bit of progress, so this limits a stall,
+    // not a slow but moving transfer; without it an unanswered request would
+    // hold the program forever.
+    request.setTransferTimeout(static_cast<int>(transferTimeout.count()));
+
+    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool arrived = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (error == QNetworkReply::NoError || (arrived && isStatusError(error))) {
+        const QByteArray body = reply->readAll();
+        response.outcome = HttpResponse::Outcome::Ok;
+        response.body.assign(body.constData(), static_cast<std::size_t>(body.size()));
+        return response;
+    }
+
+    response.outcome = HttpResponse::Outcome::Error;
+    // Nothing else aborts the reply, so a cancelled one has run out of time;
+    // Qt reports that as a cancellation, the user is better told the truth.
+    response.errorCode = error == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : error;
+    return response;
 }
 
 } // namespace quorvex

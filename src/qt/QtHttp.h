@@ -4,11 +4,33 @@
 #include "core/ui/UiPort.h"
 
 // std
+#include <chrono>
 #include <string>
 
 namespace quorvex {
 
-/// One blocking HTTP GET through QtNetwork, for the version check.
+// One blocking HTTP GET through QtNetwork, for the version check.
+
+/// How long a transfer may go without any data before it is given up: the
+/// value of QUORVEX_HTTP_TIMEOUT_MS when it is a positive number of
+/// milliseconds, otherwise 60 seconds, a desktop HTTP layer's usual default.
+[[nodiscard]] std::chrono::milliseconds defaultHttpTimeout();
+
+/// GETs an http or https address with the given user agent and the system's
+/// proxy settings, and no other header lines of its own. It waits in a local
+/// event loop that takes no user input, so the program answers nothing until
+/// the request ends.
+///
+/// Ok: a response arrived; body holds it, whatever its status code.
+/// NoResponse: an address this layer cannot handle (not valid, no host, or a
+/// scheme other than http and https).
+/// Error: connecting, requesting or reading failed; errorCode is the number of
+/// QNetworkReply::NetworkError, QNetworkReply::TimeoutError when the transfer
+/// stalled for longer than transferTimeout.
+HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent,
+                       std::chrono::milliseconds transferTimeout);
+
+/// The same with defaultHttpTimeout().
 HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent);
 
 } // namespace quorvex
