@@ -1,0 +1,480 @@
+// core
+#include "Resources.h"
+#include "CommandIds.h"
+
+// std
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+
+namespace quorvex {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------
+
+using enum CommandOwner;
+
+constexpr std::array kCommands{
+    CommandInfo{ID_FILE_NEW, "&New\tCtrl+N", "Ctrl+N", "Create a new document", "New", Application},
+    CommandInfo{ID_FILE_OPEN, "&Open...\tCtrl+O", "Ctrl+O", "Open an existing document", "Open", Application},
+    CommandInfo{ID_FILE_CLOSE, "&Close\tCtrl+W", "Ctrl+W", "Close the active document", "Close", Document},
+    CommandInfo{ID_FILE_SAVE, "&Save\tCtrl+S", "Ctrl+S", "Save the active document", "Save", Document},
+    CommandInfo{ID_FILE_SAVE_AS, "Save &As...", "", "Save the active document with a new name", "Save As",
+                Document},
+    // One entry stands for the whole recent-file range 57616-57631.
+    CommandInfo{ID_FILE_MRU_FILE1, "Recent File", "", "Open this document", "", Application},
+    CommandInfo{ID_APP_EXIT, "E&xit", "", "Quit the application; prompts to save documents", "Exit", Application},
+    CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z, Alt+Backspace", "Undo the last action", "Undo", Nobody},
+    CommandInfo{ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X, Shift+Delete", "Cut the selection and put it on the Clipboard",
+                "Cut", View},
+    CommandInfo{ID_EDIT_COPY, "&Copy\tCtrl+C", "Ctrl+C, Ctrl+Insert",
+                "Copy the selection and put it on the Clipboard", "Copy", View},
+    CommandInfo{ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V, Shift+Insert", "Insert Clipboard contents", "Paste", View},
+    CommandInfo{ID_EDIT_CLEAR, "Clear\tCtrl+B", "Ctrl+B", "Delete the selected items", "Clear", View},
+    CommandInfo{ID_EDIT_CLEAR_ALL, "Clear &Empties\tCtrl+E", "Ctrl+E", "Erase items with no name (all spaces)",
+                "Clear Empties", View},
+    CommandInfo{ID_EDIT_SELECT_ALL, "Select &All\tCtrl+A", "Ctrl+A", "Select the entire document", "Select All",
+                View},
+    CommandInfo{ID_EDIT_SELECTNONE, "Se&lect None\tCtrl+L", "Ctrl+L", "Deselect the entire document", "Select None",
+                View},
+    CommandInfo{ID_EDIT_FIND, "&Find...\tCtrl+F", "Ctrl+F", "Find the specified text", "Find", View},
+    CommandInfo{ID_EDIT_RENAME, "&Rename...\tCtrl+R", "Ctrl+R", "Rename the selected items", "Rename", View},
+    CommandInfo{ID_EDIT_DUPLICATE, "&Duplicate\tCtrl+D", "Ctrl+D", "Duplicate the selected items", "Duplicate",
+                View},
+    CommandInfo{ID_EDIT_ITEM, "Edit...\tCtrl+T", "Ctrl+T", "Edits the currently selected item", "Edit", View},
+    CommandInfo{ID_EDIT_VIEWLINKS, "View Links...\tCtrl+I", "Ctrl+I",
+                "Displays programs in a combination or combinations using a program", "View Links", View},
+    // The menu shows Ctrl+K and Ctrl+G, but no key is bound to these two.
+    CommandInfo{ID_EDIT_CATEGORIES, "Edit Categories...\tCtrl+K", "",
+                "Edits the category information for the current selection", "Edit Categories", View},
+    CommandInfo{ID_EDIT_FINDBYCATEGORY, "Find By Category...\tCtrl+G", "", "Find the specified category",
+                "Find By Category", View},
+    CommandInfo{ID_SORT_ASCENDING, "Ascending\tCtrl+[", "Ctrl+[",
+                "Sort the items in the current bank in alphabetical order", "Sort Ascending", View},
+    CommandInfo{ID_SORT_DESCENDING, "Descending\tCtrl+]", "Ctrl+]",
+                "Sort the items in the current bank in reverse alphabetical order", "Sort Descending", View},
+    CommandInfo{ID_MOVE_TOTOP, "Move To Top\tCtrl+1", "Ctrl+1", "Move the selected items to the top of the list",
+                "Move To Top", View},
+    CommandInfo{ID_MOVE_UP, "Move Up\tCtrl+2", "Ctrl+2", "Move the selected items up one cell in the list",
+                "Move Up", View},
+    CommandInfo{ID_MOVE_DOWN, "Move Down\tCtrl+3", "Ctrl+3", "Move the selected items down one cell in the list",
+                "Move Down", View},
+    CommandInfo{ID_MOVE_TOBOTTOM, "Move To Bottom\tCtrl+4", "Ctrl+4",
+                "Move the selected items to the bottom of the list", "Move To Bottom", View},
+    CommandInfo{ID_VIEW_TOOLBAR, "&Toolbar", "", "Show or hide the toolbar", "Toggle ToolBar", MainFrame},
+    CommandInfo{ID_VIEW_STATUS_BAR, "&Status Bar", "", "Show or hide the status bar", "Toggle StatusBar",
+                MainFrame},
+    CommandInfo{ID_WINDOW_NEW, "&New Window", "", "Open another window for the active document", "New Window",
+                MainFrame},
+    CommandInfo{ID_WINDOW_CASCADE, "&Cascade", "", "Arrange windows so they overlap", "Cascade Windows", MainFrame},
+    CommandInfo{ID_WINDOW_TILE_HORZ, "&Tile", "", "Arrange windows as non-overlapping tiles", "Tile Windows",
+                MainFrame},
+    CommandInfo{ID_WINDOW_ARRANGE, "&Arrange Icons", "", "Arrange icons at the bottom of the window",
+                "Arrange Icons", MainFrame},
+    CommandInfo{ID_APP_ABOUT, "&About Quorvex...", "", "Display program information, version number and copyright",
+                "About", Application},
+    CommandInfo{ID_FILE_PRINT, "", "Ctrl+P", "Print the active document", "Print", Nobody},
+    CommandInfo{ID_NEXT_PANE, "", "F6", "Switch to the next window pane", "Next Pane", Nobody},
+    CommandInfo{ID_PREV_PANE, "", "Shift+F6", "Switch back to the previous window pane", "Previous Pane", Nobody},
+};
+
+/// The menu item of a command, with the text of the command table.
+constexpr MenuItem item(int id)
+{
+    for (const CommandInfo& info : kCommands) {
+        if (info.id == id)
+            return MenuItem{MenuItem::Command, id, info.menuText, {}};
+    }
+    // An id missing from the table stops the compilation: item() runs at compile time only.
+    throw "command missing from the command table";
+}
+
+constexpr MenuItem kSeparator{MenuItem::Separator, 0, {}, {}};
+
+constexpr MenuItem popup(std::string_view text, std::span<const MenuItem> items)
+{
+    return MenuItem{MenuItem::Popup, 0, text, items};
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+// ---------------------------------------------------------------------------
+
+constexpr std::array kFileNoDocumentItems{
+    item(ID_FILE_NEW), item(ID_FILE_OPEN), kSeparator, item(ID_FILE_MRU_FILE1), kSeparator, item(ID_APP_EXIT),
+};
+
+constexpr std::array kFileDocumentItems{
+    item(ID_FILE_NEW),  item(ID_FILE_OPEN),        item(ID_FILE_CLOSE), item(ID_FILE_SAVE),
+    item(ID_FILE_SAVE_AS), kSeparator, item(ID_FILE_MRU_FILE1), kSeparator,
+    item(ID_APP_EXIT),
+};
+
+constexpr std::array kSortItems{item(ID_SORT_ASCENDING), item(ID_SORT_DESCENDING)};
+
+constexpr std::array kMoveItems{
+    item(ID_MOVE_TOTOP), item(ID_MOVE_UP), item(ID_MOVE_DOWN), item(ID_MOVE_TOBOTTOM),
+};
+
+constexpr std::array kEditItems{
+    item(ID_EDIT_UNDO),
+    kSeparator,
+    item(ID_EDIT_CUT),
+    item(ID_EDIT_COPY),
+    item(ID_EDIT_PASTE),
+    item(ID_EDIT_CLEAR),
+    item(ID_EDIT_CLEAR_ALL),
+    kSeparator,
+    item(ID_EDIT_SELECT_ALL),
+    item(ID_EDIT_SELECTNONE),
+    kSeparator,
+    item(ID_EDIT_FIND),
+    item(ID_EDIT_RENAME),
+    item(ID_EDIT_DUPLICATE),
+    kSeparator,
+    item(ID_EDIT_ITEM),
+    item(ID_EDIT_VIEWLINKS),
+    item(ID_EDIT_CATEGORIES),
+    item(ID_EDIT_FINDBYCATEGORY),
+    kSeparator,
+    popup("Sort", kSortItems),
+    popup("Move", kMoveItems),
+};
+
+constexpr std::array kViewItems{item(ID_VIEW_TOOLBAR), item(ID_VIEW_STATUS_BAR)};
+
+constexpr std::array kWindowItems{
+    item(ID_WINDOW_NEW), item(ID_WINDOW_CASCADE), item(ID_WINDOW_TILE_HORZ), item(ID_WINDOW_ARRANGE),
+};
+
+constexpr std::array kHelpItems{item(ID_APP_ABOUT)};
+
+constexpr std::array kMenuNoDocument{
+    popup("&File", kFileNoDocumentItems),
+    popup("&View", kViewItems),
+    popup("&Help", kHelpItems),
+};
+
+constexpr std::array kMenuDocument{
+    popup("&File", kFileDocumentItems), popup("&Edit", kEditItems), popup("&View", kViewItems),
+    popup("&Window", kWindowItems),     popup("&Help", kHelpItems),
+};
+
+// The context menu shares its items with the document menu's Edit popup.
+constexpr std::array kMenuContext{popup("&Edit", kEditItems)};
+
+constexpr std::array kMenus{
+    Menu{IDR_MAINFRAME, kMenuNoDocument},
+    Menu{IDR_PCGTYPE, kMenuDocument},
+    Menu{IDR_CONTEXT_MENU, kMenuContext},
+};
+
+// ---------------------------------------------------------------------------
+// Accelerators and toolbar
+// ---------------------------------------------------------------------------
+
+constexpr Accelerator ctrl(int key, int command) { return {key, false, true, false, false, command}; }
+constexpr Accelerator shift(int key, int command) { return {key, false, false, true, false, command}; }
+constexpr Accelerator alt(int key, int command) { return {key, false, false, false, true, command}; }
+constexpr Accelerator plain(int key, int command) { return {key, false, false, false, false, command}; }
+constexpr Accelerator character(int code, int command) { return {code, true, false, false, false, command}; }
+
+constexpr std::array kAccelerators{
+    ctrl('N', ID_FILE_NEW),
+    ctrl('O', ID_FILE_OPEN),
+    ctrl('W', ID_FILE_CLOSE),
+    ctrl('S', ID_FILE_SAVE),
+    ctrl('P', ID_FILE_PRINT),
+    ctrl('Z', ID_EDIT_UNDO),
+    alt(kKeyBackspace, ID_EDIT_UNDO),
+    ctrl('X', ID_EDIT_CUT),
+    shift(kKeyDelete, ID_EDIT_CUT),
+    ctrl('C', ID_EDIT_COPY),
+    ctrl(kKeyInsert, ID_EDIT_COPY),
+    ctrl('V', ID_EDIT_PASTE),
+    shift(kKeyInsert, ID_EDIT_PASTE),
+    ctrl('B', ID_EDIT_CLEAR),
+    ctrl('E', ID_EDIT_CLEAR_ALL),
+    ctrl('A', ID_EDIT_SELECT_ALL),
+    ctrl('L', ID_EDIT_SELECTNONE),
+    ctrl('F', ID_EDIT_FIND),
+    ctrl('R', ID_EDIT_RENAME),
+    ctrl('D', ID_EDIT_DUPLICATE),
+    ctrl('T', ID_EDIT_ITEM),
+    ctrl('I', ID_EDIT_VIEWLINKS),
+    // The keyboard produces 27 for Ctrl+[ and 29 for Ctrl+]; the sorts are
+    // bound to those characters, whatever key produced them.
+    character(27, ID_SORT_ASCENDING),
+    character(29, ID_SORT_DESCENDING),
+    ctrl('1', ID_MOVE_TOTOP),
+    ctrl('2', ID_MOVE_UP),
+    ctrl('3', ID_MOVE_DOWN),
+    ctrl('4', ID_MOVE_TOBOTTOM),
+    plain(kKeyF6, ID_NEXT_PANE),
+    shift(kKeyF6, ID_PREV_PANE),
+};
+
+constexpr std::array kToolbar{
+    ID_FILE_NEW,        ID_FILE_OPEN,       ID_FILE_SAVE,           0,
+    ID_EDIT_CUT,        ID_EDIT_COPY,       ID_EDIT_PASTE,          ID_EDIT_CLEAR,      ID_EDIT_CLEAR_ALL, 0,
+    ID_EDIT_SELECT_ALL, ID_EDIT_SELECTNONE, 0,
+    ID_EDIT_FIND,       ID_EDIT_RENAME,     ID_EDIT_DUPLICATE,      0,
+    ID_EDIT_ITEM,       ID_EDIT_VIEWLINKS,  ID_EDIT_CATEGORIES,     ID_EDIT_FINDBYCATEGORY, 0,
+    ID_SORT_ASCENDING,  ID_SORT_DESCENDING, 0,
+    ID_MOVE_TOTOP,      ID_MOVE_UP,         ID_MOVE_DOWN,           ID_MOVE_TOBOTTOM,   0,
+    ID_APP_ABOUT,
+};
+
+// ---------------------------------------------------------------------------
+// Dialog templates
+// ---------------------------------------------------------------------------
+
+using enum ControlKind;
+
+constexpr std::uint32_t kListStyle = kBorder | kVScroll | kTabStop | kNotify | kUseTabStops;
+constexpr std::uint32_t kComboStyle = kVScroll | kTabStop;
+constexpr std::uint32_t kEditStyle = kBorder | kAutoHScroll | kTabStop;
+constexpr std::uint32_t kButtonStyle = kTabStop;
+
+// 100: About
+constexpr std::array kAboutControls{
+    ControlTemplate{IDC_STATIC, Icon, "128", 8, 8, 20, 20, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "Quorvex Version 1.1", 40, 8, 119, 10, kNoWrap},
+    ControlTemplate{IDC_STATIC, Static, "by Halverd Inc.", 40, 28, 119, 10, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "Copyright (C) Halverd Inc. All rights reserved.", 40, 40, 148, 12,
+                    kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "http://www.example.com/quorvex", 40, 60, 148, 12, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "quorvex@example.com", 40, 72, 148, 12, kStyleNone},
+    ControlTemplate{IDOK, DefaultButton, "OK", 178, 7, 32, 14, kButtonStyle | kGroup},
+    ControlTemplate{IDC_STATIC, EtchedLine, "", 0, 92, 217, 1, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static,
+                    "If you're connected to the Internet, you can check to see what the latest version of Quorvex "
+                    "for Windows 95 is.",
+                    8, 100, 204, 16, kStyleNone},
+    ControlTemplate{IDC_CHECK_NOW, PushButton, "Check Now...", 8, 124, 56, 14, kButtonStyle},
+    ControlTemplate{IDC_STATIC, Static, "The latest version is:", 72, 126, 68, 10, kStyleNone},
+    ControlTemplate{IDC_LATEST_VERSION, Edit, "", 148, 124, 60, 12, kEditStyle | kReadOnly | kAlignCenter},
+};
+
+// 101: the library view's form
+constexpr std::array kFormControls{
+    ControlTemplate{IDC_BANK, ComboBox, "", 28, 8, 104, 155, kComboStyle},
+    ControlTemplate{IDC_ITEMS, ListBox, "", 4, 28, 128, 92, kListStyle | kExtendedSel},
+    ControlTemplate{IDC_STATUS, Static, "0 items * 0 selected", 4, 124, 128, 12,
+                    kNoWrap | kCenterVertical | kSunken},
+    ControlTemplate{IDC_STATIC, Icon, "128", 4, 4, 20, 20, kStyleNone},
+};
+
+// 132: Rename, 133: Find
+constexpr std::array kRenameControls{
+    ControlTemplate{IDC_STATIC, Static, "Rename all selected items to:", 4, 4, 176, 8, kStyleNone},
+    ControlTemplate{IDC_RENAME_ENTRY, Edit, "", 4, 20, 176, 12, kEditStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 72, 40, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 40, 50, 14, kButtonStyle},
+};
+
+constexpr std::array kFindControls{
+    // Two lines high: the prompt may wrap in wider fonts.
+    ControlTemplate{IDC_STATIC, Static, "Select items with the following text in their names:", 4, 4, 176, 16,
+                    kStyleNone},
+    ControlTemplate{IDC_FIND_ENTRY, Edit, "", 4, 20, 176, 12, kEditStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 72, 40, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 40, 50, 14, kButtonStyle},
+};
+
+// 134: category names
+constexpr std::uint32_t kNameListStyle = kListStyle | kExtendedSel;
+constexpr std::array kCategoryNamesControls{
+    ControlTemplate{IDC_STATIC, Static, "Program Factory", 8, 4, 72, 8, kStyleNone},
+    ControlTemplate{IDC_PROGRAM_FACTORY, ListBox, "", 8, 16, 72, 144, kNameListStyle},
+    ControlTemplate{IDC_STATIC, Static, "Program User", 84, 4, 72, 8, kStyleNone},
+    ControlTemplate{IDC_PROGRAM_USER, ListBox, "", 84, 16, 72, 144, kNameListStyle},
+    ControlTemplate{IDC_STATIC, Static, "Combination Factory", 160, 4, 72, 8, kStyleNone},
+    ControlTemplate{IDC_COMBINATION_FACTORY, ListBox, "", 160, 16, 72, 144, kNameListStyle},
+    ControlTemplate{IDC_STATIC, Static, "Combination User", 236, 4, 72, 8, kStyleNone},
+    ControlTemplate{IDC_COMBINATION_USER, ListBox, "", 236, 16, 72, 144, kNameListStyle},
+    ControlTemplate{IDC_RENAME_SELECTED, PushButton, "&Rename Selected Items...", 8, 164, 92, 14, kButtonStyle},
+    ControlTemplate{IDC_SELECT_NONE, PushButton, "Select &None", 104, 164, 52, 14, kButtonStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 200, 164, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 256, 164, 50, 14, kButtonStyle},
+};
+
+// 135: set categories, 136: find by category
+constexpr std::array kSetCategoriesControls{
+    ControlTemplate{IDC_STATIC, Static, "Set the categories of all selected items to:", 4, 4, 180, 8, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "Factory (A)", 4, 22, 36, 8, kAlignRight},
+    ControlTemplate{IDC_STATIC, Static, "User (B)", 4, 42, 36, 8, kAlignRight},
+    ControlTemplate{IDC_FACTORY_COMBO, ComboBox, "", 48, 20, 132, 224, kComboStyle},
+    ControlTemplate{IDC_USER_COMBO, ComboBox, "", 48, 40, 132, 208, kComboStyle},
+    ControlTemplate{IDC_RADIO_A, RadioButton, "A", 16, 64, 21, 10, kTabStop | kGroup},
+    ControlTemplate{IDC_RADIO_B, RadioButton, "B", 48, 64, 21, 10, kStyleNone},
+    ControlTemplate{IDC_RADIO_A_AND_B, RadioButton, "A and B", 80, 64, 41, 10, kStyleNone},
+    ControlTemplate{IDC_RADIO_A_OR_B, RadioButton, "A or B", 128, 64, 35, 10, kDisabled},
+    ControlTemplate{IDOK, DefaultButton, "OK", 72, 84, 50, 14, kButtonStyle | kGroup},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 84, 50, 14, kButtonStyle},
+};
+
+constexpr std::array kFindByCategoryControls{
+    ControlTemplate{IDC_STATIC, Static, "Select items in the following categories:", 4, 4, 180, 8, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "Factory (A)", 4, 22, 36, 8, kAlignRight},
+    ControlTemplate{IDC_STATIC, Static, "User (B)", 4, 42, 36, 8, kAlignRight},
+    ControlTemplate{IDC_FACTORY_COMBO, ComboBox, "", 48, 20, 132, 224, kComboStyle},
+    ControlTemplate{IDC_USER_COMBO, ComboBox, "", 48, 40, 132, 208, kComboStyle},
+    ControlTemplate{IDC_RADIO_A, RadioButton, "A", 16, 64, 21, 10, kTabStop | kGroup},
+    ControlTemplate{IDC_RADIO_B, RadioButton, "B", 48, 64, 21, 10, kStyleNone},
+    ControlTemplate{IDC_RADIO_A_AND_B, RadioButton, "A and B", 80, 64, 41, 10, kStyleNone},
+    ControlTemplate{IDC_RADIO_A_OR_B, RadioButton, "A or B", 128, 64, 35, 10, kStyleNone},
+    ControlTemplate{IDOK, DefaultButton, "OK", 72, 84, 50, 14, kButtonStyle | kGroup},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 84, 50, 14, kButtonStyle},
+};
+
+// 138: view links
+constexpr std::array kViewLinksControls{
+    ControlTemplate{IDC_LINKS_TEXT, Static, "Text Goes Here", 4, 4, 176, 16, kStyleNone},
+    ControlTemplate{IDC_LINKS_ITEM_TITLE, Static, "Item", 6, 27, 25, 8, kStyleNone},
+    ControlTemplate{IDC_LINKS_LINKED_TITLE, Static, "Linked To", 37, 27, 139, 8, kStyleNone},
+    ControlTemplate{IDC_LINKS, ListBox, "", 4, 39, 176, 97, kListStyle | kNoSelect},
+    ControlTemplate{IDOK, DefaultButton, "OK", 68, 134, 50, 14, kButtonStyle | kHidden | kDisabled},
+    ControlTemplate{IDCANCEL, PushButton, "Close", 128, 134, 50, 14, kButtonStyle},
+};
+
+// 139: edit combination. Rows r = 1..8 lie at y = 33 + 16 (r - 1); each has a
+// label and four drop-down lists (Mode, Bank, Program, MIDI Chan.).
+constexpr int kTimbreRows = 8;
+constexpr int kRowTop = 33;
+constexpr int kRowStep = 16;
+constexpr std::array<std::string_view, kTimbreRows> kRowLabels{"1", "2", "3", "4", "5", "6", "7", "8"};
+
+// Combo heights include the dropped-down list: Mode shows its 3 entries and
+// Bank its 5 without scrolling; Program (up to 128 entries) and MIDI Chan.
+// (17) scroll.
+constexpr int kModeHeight = 48;
+constexpr int kBankHeight = 68;
+constexpr int kProgramHeight = 160;
+constexpr int kChannelHeight = 120;
+
+constexpr std::size_t kEditCombinationCount = 1 + 4 + kTimbreRows * 5 + 2;
+
+constexpr std::array<ControlTemplate, kEditCombinationCount> makeEditCombinationControls()
+{
+    std::array<ControlTemplate, kEditCombinationCount> controls{};
+    std::size_t n = 0;
+    controls[n++] = {IDC_COMBINATION_HEADER, Static, "A 000  No Name", 24, 4, 260, 8, kNoWrap};
+    controls[n++] = {IDC_STATIC, Static, "Mode", 24, 20, 36, 8, kStyleNone};
+    controls[n++] = {IDC_STATIC, Static, "Bank", 64, 20, 36, 8, kStyleNone};
+    controls[n++] = {IDC_STATIC, Static, "Program", 104, 20, 136, 8, kStyleNone};
+    controls[n++] = {IDC_STATIC, Static, "MIDI Chan.", 244, 20, 36, 8, kStyleNone};
+    for (int row = 0; row < kTimbreRows; ++row) {
+        const int y = kRowTop + kRowStep * row;
+        controls[n++] = {IDC_STATIC, Static, kRowLabels[static_cast<std::size_t>(row)], 8, y + 2, 12, 8, kStyleNone};
+        controls[n++] = {IDC_TIMBRE_MODE1 + row, ComboBox, "", 24, y, 36, kModeHeight, kComboStyle};
+        controls[n++] = {IDC_TIMBRE_BANK1 + row, ComboBox, "", 64, y, 36, kBankHeight, kComboStyle};
+        controls[n++] = {IDC_TIMBRE_PROGRAM1 + row, ComboBox, "", 104, y, 136, kProgramHeight, kComboStyle};
+        controls[n++] = {IDC_TIMBRE_CHANNEL1 + row, ComboBox, "", 244, y, 36, kChannelHeight, kComboStyle};
+    }
+    controls[n++] = {IDOK, DefaultButton, "OK", 176, 168, 50, 14, kButtonStyle};
+    controls[n++] = {IDCANCEL, PushButton, "Cancel", 232, 168, 50, 14, kButtonStyle};
+    return controls;
+}
+
+constexpr std::array kEditCombinationControls = makeEditCombinationControls();
+
+constexpr std::string_view kFont = "MS Sans Serif";
+
+constexpr std::array kDialogs{
+    DialogTemplate{IDD_ABOUTBOX, "About Quorvex", 217, 145, kFont, 8, false, kAboutControls},
+    DialogTemplate{IDD_FORMVIEW, "", 136, 140, kFont, 8, true, kFormControls},
+    DialogTemplate{IDD_RENAME, "Rename", 186, 61, kFont, 8, false, kRenameControls},
+    DialogTemplate{IDD_FIND, "Find", 186, 61, kFont, 8, false, kFindControls},
+    DialogTemplate{IDD_CATEGORY_NAMES, "Edit Categories", 316, 185, kFont, 8, false, kCategoryNamesControls},
+    DialogTemplate{IDD_SET_CATEGORIES, "Edit Categories", 188, 105, kFont, 8, false, kSetCategoriesControls},
+    DialogTemplate{IDD_FIND_BY_CATEGORY, "Find By Category", 188, 105, kFont, 8, false, kFindByCategoryControls},
+    DialogTemplate{IDD_VIEW_LINKS, "View Links", 184, 153, kFont, 8, false, kViewLinksControls},
+    DialogTemplate{IDD_EDIT_COMBINATION, "Edit Combination", 288, 189, kFont, 8, false, kEditCombinationControls},
+};
+
+// ---------------------------------------------------------------------------
+// Strings
+// ---------------------------------------------------------------------------
+
+constexpr int kDocumentString = IDR_PCGTYPE;
+
+/// The string table, built once: fixed strings plus one "prompt\nshort name"
+/// per command.
+const std::unordered_map<int, std::string>& stringTable()
+{
+    static const std::unordered_map<int, std::string> table = [] {
+        std::unordered_map<int, std::string> strings{
+            {IDS_APP_TITLE, "Quorvex"},
+            {IDS_IDLE_MESSAGE, "Ready"},
+            {IDR_MAINFRAME, "Quorvex"},
+            {kDocumentString, "\nUntitled PCG\nPCG\nPCG (*.pcg)\n.pcg\nPCG.Document\nQuorvex Document"},
+        };
+        for (const CommandInfo& info : kCommands) {
+            std::string text(info.prompt);
+            // The recent-file entries have a prompt and no short name.
+            if (!info.shortName.empty()) {
+                text += '\n';
+                text += info.shortName;
+            }
+            if (info.id == ID_FILE_MRU_FILE1) {
+                for (int id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_LAST; ++id)
+                    strings.emplace(id, text);
+            } else {
+                strings.emplace(info.id, std::move(text));
+            }
+        }
+        return strings;
+    }();
+    return table;
+}
+
+} // namespace
+
+const DialogTemplate* findDialogTemplate(int id)
+{
+    const auto it = std::ranges::find(kDialogs, id, &DialogTemplate::id);
+    return it == kDialogs.end() ? nullptr : &*it;
+}
+
+const Menu* findMenu(int id)
+{
+    const auto it = std::ranges::find(kMenus, id, &Menu::id);
+    return it == kMenus.end() ? nullptr : &*it;
+}
+
+std::span<const Accelerator> acceleratorTable()
+{
+    return kAccelerators;
+}
+
+std::span<const int> toolbarButtons()
+{
+    return kToolbar;
+}
+
+std::span<const CommandInfo> commandTable()
+{
+    return kCommands;
+}
+
+const CommandInfo* findCommand(int id)
+{
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST)
+        id = ID_FILE_MRU_FILE1;
+    const auto it = std::ranges::find(kCommands, id, &CommandInfo::id);
+    return it == kCommands.end() ? nullptr : &*it;
+}
+
+std::string_view loadString(int id)
+{
+    const auto& table = stringTable();
+    const auto it = table.find(id);
+    return it == table.end() ? std::string_view{} : std::string_view{it->second};
+}
+
+} // namespace quorvex
