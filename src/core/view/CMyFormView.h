@@ -124,6 +124,12 @@ public:
     /// The text of the list line of a record of a bank, as FillList shows it.
     [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
 
+    // --- the two enable rules most commands share ---
+    /// The item list holds at least one entry.
+    [[nodiscard]] bool hasListEntries() const;
+    /// At least one entry of the item list is selected.
+    [[nodiscard]] bool hasSelectedEntries() const;
+
 private:
     void registerCommands();
     void registerItemCommands();

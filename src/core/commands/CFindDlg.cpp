@@ -1,0 +1,10 @@
+#include "CFindDlg.h"
+
+// core
+#include "core/app/CommandIds.h"
+
+namespace quorvex {
+
+CFindDlg::CFindDlg(UiPort& ui) : EntryDialog(IDD_FIND, IDC_FIND_ENTRY, ui) {}
+
+} // namespace quorvex

@@ -1,0 +1,10 @@
+#include "CRenameDlg.h"
+
+// core
+#include "core/app/CommandIds.h"
+
+namespace quorvex {
+
+CRenameDlg::CRenameDlg(UiPort& ui) : EntryDialog(IDD_RENAME, IDC_RENAME_ENTRY, ui) {}
+
+} // namespace quorvex

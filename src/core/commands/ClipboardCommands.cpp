@@ -1,0 +1,76 @@
+// The view's Cut, Copy, Paste and Duplicate through the item clipboard.
+#include "core/view/CMyFormView.h"
+
+// core
+#include "ItemClipboard.h"
+#include "core/app/CommandIds.h"
+#include "core/document/CMDIDoc.h"
+#include "core/ui/UiPort.h"
+
+// std
+#include <cstdio>
+
+namespace quorvex {
+
+void CMyFormView::registerClipboardCommands()
+{
+    const auto whenSelected = [this](CCmdUI& cmd) { cmd.Enable(hasSelectedEntries()); };
+    OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); }, whenSelected);
+    OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); }, whenSelected);
+    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); }, [this](CCmdUI& cmd) { cmd.Enable(CanPaste()); });
+    OnCommand(ID_EDIT_DUPLICATE, [this] { OnEditDuplicate(); }, whenSelected);
+}
+
+void CMyFormView::OnEditCopy()
+{
+    m_clipboard.clipboardItems.clear();
+    m_clipboard.clipboardBank = m_nBank;
+    const std::size_t recordSize = kBanks[static_cast<std::size_t>(m_nBank)].recordSize;
+    RecordBuffer buffer{};
+    const int n = m_lbItems->count();
+    for (int i = 0; i < n; ++i) {
+        if (!m_lbItems->isSelected(i))
+            continue;
+        GetItem(i, buffer, -1);
+        m_clipboard.clipboardItems.emplace_back(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(recordSize));
+    }
+}
+
+void CMyFormView::OnEditCut()
+{
+    OnEditCopy();
+    DeleteSelectedItems();
+}
+
+void CMyFormView::OnEditPaste()
+{
+    const int k = static_cast<int>(m_clipboard.clipboardItems.size());
+    const int free = GetCapacity() - GetItemCount(-1);
+    if (k > free) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "You have %d item(s) to paste or duplicate but only %d space(s) available.\n\n"
+                      "Select Clear Empties from the Edit menu to make more space or Clear other items.",
+                      k, free);
+        m_ui.messageBox(text);
+        return;
+    }
+    // Always appended: a paste never replaces or fills items of the bank.
+    for (const std::vector<std::uint8_t>& record : m_clipboard.clipboardItems)
+        PutItem(-1, record.data());
+    if (m_nBank == kBankGlobals)
+        LoadCategoryNames();
+    OnSelchangeBank();
+    m_pDocument->SetModifiedFlag(true);
+}
+
+void CMyFormView::OnEditDuplicate()
+{
+    SaveSelection();
+    OnEditCopy();
+    // Called directly: the copies come from this bank, so they always fit its group.
+    OnEditPaste();
+    RestoreSelection();
+}
+
+} // namespace quorvex

@@ -1,0 +1,382 @@
+#include "CMyFormView.h"
+
+// core
+#include "core/app/CommandIds.h"
+#include "core/commands/ItemClipboard.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+#include "core/ui/UiPort.h"
+
+// std
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace quorvex {
+
+namespace {
+
+/// The sort key of a record: its first 16 bytes, ended early by a zero byte,
+/// always followed by a terminating zero.
+using SortKey = std::array<std::uint8_t, kNameLength + 1>;
+
+SortKey sortKey(const std::uint8_t* record)
+{
+    SortKey key{};
+    for (std::size_t i = 0; i < kNameLength && record[i] != 0; ++i)
+        key[i] = record[i];
+    return key;
+}
+
+std::uint8_t foldToSmall(std::uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c + ('a' - 'A')) : c;
+}
+
+/// -1, 0 or +1: capitals fold to small letters, every other byte compares by
+/// its unsigned value, and a key that ends first sorts first.
+int compareKeys(const SortKey& a, const SortKey& b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) {
+            if (a[i] == 0)
+                return 0;
+            continue;
+        }
+        const std::uint8_t fa = foldToSmall(a[i]);
+        const std::uint8_t fb = foldToSmall(b[i]);
+        if (fa != fb)
+            return fa < fb ? -1 : +1;
+    }
+    return 0;
+}
+
+std::string threeDigits(int number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3d", number);
+    return text;
+}
+
+} // namespace
+
+CMyFormView::CMyFormView(CMDIDoc& doc, UiPort& ui, ItemClipboard& clipboard)
+    : m_pDocument(&doc), m_ui(ui), m_clipboard(clipboard)
+{
+    m_pDocument->AddView(this);
+    registerCommands();
+}
+
+CMyFormView::~CMyFormView()
+{
+    m_pDocument->RemoveView(this);
+}
+
+void CMyFormView::Create(IViewWindow& window)
+{
+    m_pWindow = &window;
+    m_stStatus = window.control<IStaticText>(IDC_STATUS);
+    m_cbBank = window.control<IComboBox>(IDC_BANK);
+    m_lbItems = window.control<IListBox>(IDC_ITEMS);
+    if (m_cbBank) {
+        // The selector's eleven labels come from the bank table, the one
+        // place that names the banks; the template leaves the list empty.
+        m_cbBank->removeAll();
+        for (const BankInfo& bank : kBanks)
+            m_cbBank->addEntry(bank.label);
+        m_cbBank->setCurrentIndex(-1);
+    }
+}
+
+void CMyFormView::registerCommands()
+{
+    registerItemCommands();
+    registerClipboardCommands();
+    registerCategoryCommands();
+    const auto whenListHasEntries = [this](CCmdUI& cmd) { cmd.Enable(hasListEntries()); };
+    OnCommand(ID_SORT_ASCENDING, [this] { OnSortAscending(); }, whenListHasEntries);
+    OnCommand(ID_SORT_DESCENDING, [this] { OnSortDescending(); }, whenListHasEntries);
+}
+
+bool CMyFormView::hasListEntries() const
+{
+    return m_lbItems && m_lbItems->count() >= 1;
+}
+
+bool CMyFormView::hasSelectedEntries() const
+{
+    return m_lbItems && m_lbItems->selectedCount() >= 1;
+}
+
+// --- bank access ---
+
+void CMyFormView::LoadCategoryNames()
+{
+    CategoryNameField spaces;
+    spaces.fill(' ');
+    m_programCategoryNames.fill(spaces);
+    m_combinationCategoryNames.fill(spaces);
+
+    const RecordStore* globals = bankStore(*m_pDocument, kBankGlobals);
+    if (globals->size() == 0)
+        return;
+    const std::uint8_t* global = globals->recordBytes(0);
+    std::memcpy(m_programCategoryNames.data(), global + categoryRunOffset(CategoryKind::Program), kCategoryRunSize);
+    std::memcpy(m_combinationCategoryNames.data(), global + categoryRunOffset(CategoryKind::Combination),
+                kCategoryRunSize);
+}
+
+bool CMyFormView::CanPaste()
+{
+    if (m_clipboard.clipboardItems.empty() || !isBank(m_nBank) || !isBank(m_clipboard.clipboardBank))
+        return false;
+    return kBanks[static_cast<std::size_t>(m_clipboard.clipboardBank)].pasteGroup
+        == kBanks[static_cast<std::size_t>(m_nBank)].pasteGroup;
+}
+
+int CMyFormView::GetItemCount(int bank)
+{
+    const RecordStore* store = bankStore(*m_pDocument, bank == -1 ? m_nBank : bank);
+    return store ? static_cast<int>(store->size()) : -1;
+}
+
+void CMyFormView::GetItem(int position, RecordBuffer& buffer, int bank)
+{
+    const RecordStore* store = bankStore(*m_pDocument, bank == -1 ? m_nBank : bank);
+    if (!store || position < 0 || static_cast<std::size_t>(position) >= store->size())
+        return;
+    std::memcpy(buffer.data(), store->recordBytes(static_cast<std::size_t>(position)), store->recordSize());
+}
+
+int CMyFormView::GetCapacity()
+{
+    return isBank(m_nBank) ? kBanks[static_cast<std::size_t>(m_nBank)].capacity : -1;
+}
+
+void CMyFormView::InsertItem(int position, const std::uint8_t* record)
+{
+    RecordStore* store = bankStore(*m_pDocument, m_nBank);
+    if (!store || position < 0)
+        return;
+    // Beyond the end, the container fills the gap with zero records.
+    store->insertBytes(static_cast<std::size_t>(position), 1, record);
+}
+
+void CMyFormView::PutItem(int position, const std::uint8_t* record)
+{
+    RecordStore* store = bankStore(*m_pDocument, m_nBank);
+    if (!store)
+        return;
+    if (position == -1) {
+        store->appendBytes(record);
+        return;
+    }
+    if (position < 0 || static_cast<std::size_t>(position) >= store->size())
+        return;
+    std::memcpy(store->recordBytes(static_cast<std::size_t>(position)), record, store->recordSize());
+}
+
+void CMyFormView::RemoveItem(int position)
+{
+    RecordStore* store = bankStore(*m_pDocument, m_nBank);
+    if (!store || position < 0 || static_cast<std::size_t>(position) >= store->size())
+        return;
+    store->remove(static_cast<std::size_t>(position));
+}
+
+bool CMyFormView::HasGlobals()
+{
+    return GetItemCount(kBankGlobals) > 0;
+}
+
+void CMyFormView::GetProgramCategoryNames(std::uint8_t categories, std::string& factory, std::string& user)
+{
+    const auto& names = m_programCategoryNames;
+    factory.assign(names[static_cast<std::size_t>(factoryCategory(categories))].data(), kNameLength);
+    user.assign(names[static_cast<std::size_t>(16 + userCategory(categories))].data(), kNameLength);
+}
+
+void CMyFormView::GetCombinationCategoryNames(std::uint8_t categories, std::string& factory, std::string& user)
+{
+    const auto& names = m_combinationCategoryNames;
+    factory.assign(names[static_cast<std::size_t>(factoryCategory(categories))].data(), kNameLength);
+    user.assign(names[static_cast<std::size_t>(16 + userCategory(categories))].data(), kNameLength);
+}
+
+void CMyFormView::SortItems(int direction)
+{
+    WaitCursor wait(m_ui);
+    const int n = m_lbItems->count();
+    RecordBuffer a{};
+    RecordBuffer b{};
+    // Neighbour passes without an early exit: n(n-1)/2 comparisons, and only
+    // keys that compare as `direction` swap, so equal keys keep their order.
+    for (int i = n - 1; i >= 1; --i) {
+        for (int j = 1; j <= i; ++j) {
+            GetItem(j - 1, a, -1);
+            GetItem(j, b, -1);
+            if (compareKeys(sortKey(a.data()), sortKey(b.data())) == direction) {
+                PutItem(j - 1, b.data());
+                PutItem(j, a.data());
+            }
+        }
+    }
+    OnSelchangeBank();
+    m_pDocument->SetModifiedFlag(true);
+}
+
+void CMyFormView::SaveSelection()
+{
+    const std::vector<int> positions = m_lbItems->selectedPositions(static_cast<int>(m_nSavedSel.size()));
+    m_nSavedSelCount = static_cast<int>(std::min(positions.size(), m_nSavedSel.size()));
+    std::copy_n(positions.begin(), m_nSavedSelCount, m_nSavedSel.begin());
+}
+
+void CMyFormView::RestoreSelection()
+{
+    const int n = m_lbItems->count();
+    for (int i = 0; i < n; ++i)
+        m_lbItems->setSelected(i, false);
+    for (int k = 0; k < m_nSavedSelCount; ++k)
+        m_lbItems->setSelected(m_nSavedSel[static_cast<std::size_t>(k)], true);
+    OnSelchangeItems();
+}
+
+void CMyFormView::DeleteSelectedItems()
+{
+    // Backwards, so that the positions still to be visited stay valid.
+    for (int i = m_lbItems->count() - 1; i >= 0; --i)
+        if (m_lbItems->isSelected(i))
+            RemoveItem(i);
+    if (m_nBank == kBankGlobals)
+        LoadCategoryNames();
+    OnSelchangeBank();
+    m_pDocument->SetModifiedFlag(true);
+}
+
+// --- the list ---
+
+std::string CMyFormView::FormatListLine(int bank, int position, const std::uint8_t* record)
+{
+    if (bank == kBankGlobals)
+        return "Globals " + std::to_string(position + 1);
+
+    std::string line = threeDigits(position) + ".  " + visibleText(recordName(record));
+    if (!isBank(bank) || !kBanks[static_cast<std::size_t>(bank)].hasCategories)
+        return line;
+
+    std::string factory;
+    std::string user;
+    if (isCombinationBank(bank))
+        GetCombinationCategoryNames(record[kCategoriesOffset], factory, user);
+    else
+        GetProgramCategoryNames(record[kCategoriesOffset], factory, user);
+    line += " \t " + visibleText(factory) + " \t " + visibleText(user);
+    return line;
+}
+
+void CMyFormView::FillList()
+{
+    if (m_nBank == -1) {
+        m_cbBank->setCurrentIndex(0);
+        m_nBank = 0;
+        m_lbItems->setTabStopDistance(100);
+    }
+    m_lbItems->setVisible(false);
+    m_lbItems->removeAll();
+    if (const RecordStore* store = bankStore(*m_pDocument, m_nBank)) {
+        for (std::size_t i = 0; i < store->size(); ++i)
+            m_lbItems->addEntry(FormatListLine(m_nBank, static_cast<int>(i), store->recordBytes(i)));
+    }
+    m_lbItems->setVisible(true);
+    OnSelchangeItems();
+}
+
+// --- framework overrides ---
+
+void CMyFormView::DoDataExchange(bool saveAndValidate)
+{
+    if (saveAndValidate) {
+        m_nBank = m_cbBank->currentIndex();
+        m_strStatus = m_stStatus->text();
+    } else {
+        m_cbBank->setCurrentIndex(m_nBank);
+        m_stStatus->setText(m_strStatus);
+    }
+}
+
+void CMyFormView::OnInitialUpdate()
+{
+    LoadCategoryNames();
+    DoDataExchange(false);
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CMyFormView::OnUpdate(IDocumentView* /*sender*/, long /*hint*/, void* /*hintObject*/)
+{
+    FillList();
+}
+
+// --- the form's events ---
+
+void CMyFormView::OnSelchangeBank()
+{
+    DoDataExchange(true);
+    FillList();
+}
+
+void CMyFormView::OnSelchangeItems()
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%d items * %d selected", m_lbItems->count(), m_lbItems->selectedCount());
+    m_strStatus = text;
+    DoDataExchange(false);
+}
+
+void CMyFormView::OnDblclkItems()
+{
+    // A double click runs the handler itself, without asking its enable rule.
+    OnEditCategories();
+}
+
+void CMyFormView::OnContextMenu(Point screenPoint)
+{
+    // The selection stays as it is: the menu's commands act on it.
+    m_ui.showContextMenu(IDR_CONTEXT_MENU, screenPoint);
+}
+
+FormLayout CMyFormView::LayoutFor(const Rect& client)
+{
+    // Below 12 x 76 pixels the formulas give negative extents; the controls
+    // then keep their positions and shrink to nothing.
+    const int width = std::max(0, client.right - client.left - 12);
+    const int listHeight = std::max(0, client.bottom - client.top - 76);
+    const int listX = client.left + 6;
+    const int listY = client.top + 46;
+    const int statusY = client.bottom - 24;
+    return FormLayout{Rect{listX, listY, listX + width, listY + listHeight},
+                      Rect{listX, statusY, listX + width, statusY + 18}};
+}
+
+void CMyFormView::OnSize()
+{
+    if (!m_pWindow)
+        return;
+    const FormLayout layout = LayoutFor(m_pWindow->clientRect());
+    if (m_lbItems)
+        m_lbItems->setGeometry(layout.list);
+    if (m_stStatus)
+        m_stStatus->setGeometry(layout.status);
+}
+
+void CMyFormView::OnSortAscending()
+{
+    SortItems(+1);
+}
+
+void CMyFormView::OnSortDescending()
+{
+    SortItems(-1);
+}
+
+} // namespace quorvex
