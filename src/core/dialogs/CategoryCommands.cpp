@@ -1,13 +1,142 @@
-// Placeholder handlers for the category, link and combination editor commands;
-// replaced as those commands are built.
+// The category commands of the library view: Edit Categories (the item
+// categories, or the category names on the Globals bank) and Find By
+// Category; and the command table entries of this folder's commands.
 #include "core/view/CMyFormView.h"
+
+// core
+#include "CCategoryNamesDlg.h"
+#include "CFindByCategoryDlg.h"
+#include "CSetCategoriesDlg.h"
+#include "core/app/CommandIds.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+#include "core/ui/UiPort.h"
+
+// std
+#include <cstring>
 
 namespace quorvex {
 
-void CMyFormView::registerCategoryCommands() {}
-void CMyFormView::OnEditCategories() {}
-void CMyFormView::OnFindByCategory() {}
-void CMyFormView::OnViewLinks() {}
-void CMyFormView::OnEditItem() {}
+namespace {
+
+/// The categories byte after the dialog's choice.
+std::uint8_t chosenCategories(std::uint8_t categories, const CCategoryChoiceDlg& choice)
+{
+    switch (choice.m_nSelectMode) {
+    case kSelectFactory: return withFactoryCategory(categories, choice.m_nFactoryIndex);
+    case kSelectUser: return withUserCategory(categories, choice.m_nUserIndex);
+    case kSelectBoth: return withBothCategories(choice.m_nFactoryIndex, choice.m_nUserIndex);
+    default: return categories;
+    }
+}
+
+bool matchesCategories(std::uint8_t categories, const CCategoryChoiceDlg& choice)
+{
+    const int a = factoryCategory(categories);
+    const int b = userCategory(categories);
+    switch (choice.m_nSelectMode) {
+    case kSelectFactory: return a == choice.m_nFactoryIndex;
+    case kSelectUser: return b == choice.m_nUserIndex;
+    case kSelectBoth: return a == choice.m_nFactoryIndex && b == choice.m_nUserIndex;
+    case kSelectEither: return a == choice.m_nFactoryIndex || b == choice.m_nUserIndex;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void CMyFormView::registerCategoryCommands()
+{
+    OnCommand(ID_EDIT_CATEGORIES, [this] { OnEditCategories(); }, [this](CCmdUI& cmd) {
+        cmd.Enable(m_lbItems != nullptr && m_lbItems->selectedCount() > 0 && m_nBank != kBankDrums
+                   && HasGlobals());
+    });
+    OnCommand(ID_EDIT_FINDBYCATEGORY, [this] { OnFindByCategory(); }, [this](CCmdUI& cmd) {
+        cmd.Enable(m_lbItems != nullptr && m_lbItems->count() > 0 && m_nBank != kBankDrums
+                   && m_nBank != kBankGlobals && HasGlobals());
+    });
+    OnCommand(ID_EDIT_VIEWLINKS, [this] { OnViewLinks(); }, [this](CCmdUI& cmd) {
+        cmd.Enable(m_lbItems != nullptr && m_lbItems->count() > 0 && m_lbItems->selectedCount() > 0
+                   && m_nBank != kBankDrums && m_nBank != kBankGlobals);
+    });
+    OnCommand(ID_EDIT_ITEM, [this] { OnEditItem(); }, [this](CCmdUI& cmd) {
+        cmd.Enable(m_lbItems != nullptr && m_lbItems->count() > 0 && m_lbItems->selectedCount() == 1
+                   && isCombinationBank(m_nBank));
+    });
+}
+
+void CMyFormView::OnEditCategories()
+{
+    if (m_lbItems == nullptr)
+        return;
+
+    if (m_nBank == kBankGlobals) {
+        const int position = m_lbItems->caretIndex();
+        if (position < 0)
+            return; // a double-click on an empty Globals list
+        RecordBuffer item{};
+        GetItem(position, item);
+        GlobalRecord global;
+        std::memcpy(global.data(), item.data(), GlobalRecord::kSize);
+        CCategoryNamesDlg dialog(global, m_ui);
+        if (dialog.DoModal() != IDOK)
+            return;
+        PutItem(position, dialog.m_globalRecord.data());
+        LoadCategoryNames();
+        // Every other view of the document takes the new names into its cache
+        // at once, so that its next fill and its category dialogs show them;
+        // its list and selection stay as they are until it refills.
+        for (IDocumentView* other : m_pDocument->GetViews())
+            if (auto* view = dynamic_cast<CMyFormView*>(other); view != nullptr && view != this)
+                view->LoadCategoryNames();
+        m_pDocument->SetModifiedFlag(true);
+        return;
+    }
+
+    if (!isBank(m_nBank) || !kBanks[static_cast<std::size_t>(m_nBank)].hasCategories)
+        return; // Drums: nothing to set
+    const bool combinations = isCombinationBank(m_nBank);
+    CSetCategoriesDlg dialog(combinations ? m_combinationCategoryNames : m_programCategoryNames, m_ui);
+    if (dialog.DoModal() != IDOK)
+        return;
+
+    WaitCursor wait(m_ui);
+    m_lbItems->setVisible(false);
+    SaveSelection();
+    const int count = m_lbItems->count();
+    RecordBuffer item{};
+    for (int i = 0; i < count; ++i) {
+        if (!m_lbItems->isSelected(i))
+            continue;
+        GetItem(i, item);
+        item[kCategoriesOffset] = chosenCategories(item[kCategoriesOffset], dialog);
+        PutItem(i, item.data());
+    }
+    OnSelchangeBank();
+    m_pDocument->SetModifiedFlag(true);
+    RestoreSelection();
+    m_lbItems->setVisible(true);
+}
+
+void CMyFormView::OnFindByCategory()
+{
+    if (m_lbItems == nullptr || !isBank(m_nBank) || !kBanks[static_cast<std::size_t>(m_nBank)].hasCategories)
+        return;
+    CFindByCategoryDlg dialog(isCombinationBank(m_nBank) ? m_combinationCategoryNames : m_programCategoryNames,
+                              m_ui);
+    if (dialog.DoModal() != IDOK)
+        return;
+
+    WaitCursor wait(m_ui);
+    const int count = m_lbItems->count();
+    RecordBuffer item{};
+    // Only ever selects: items that do not match keep their state.
+    for (int i = 0; i < count; ++i) {
+        GetItem(i, item);
+        if (matchesCategories(item[kCategoriesOffset], dialog))
+            m_lbItems->setSelected(i, true);
+    }
+    OnSelchangeItems();
+}
 
 } // namespace quorvex
