@@ -7,6 +7,9 @@
 #include "core/ui/Controls.h"
 #include "core/view/CMyFormView.h"
 
+// std
+#include <array>
+
 namespace quorvex {
 
 namespace {
@@ -16,6 +19,21 @@ namespace {
 constexpr int kModeToBank = IDC_TIMBRE_BANK1 - IDC_TIMBRE_MODE1;
 constexpr int kModeToProgram = IDC_TIMBRE_PROGRAM1 - IDC_TIMBRE_MODE1;
 constexpr int kBankToProgram = IDC_TIMBRE_PROGRAM1 - IDC_TIMBRE_BANK1;
+
+// The fixed entries of the Mode, Bank and MIDI Chan. combo boxes: the
+// position of an entry is the field value it stands for.
+constexpr std::array<const char*, 3> kModeEntries{"INT", "OFF", "EXT"};
+constexpr std::array<const char*, 5> kBankEntries{"A", "B", "C", "D", "S"};
+constexpr std::array<const char*, 17> kChannelEntries{"1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                                      "10", "11", "12", "13", "14", "15", "16", "G"};
+
+template <std::size_t N>
+void setEntries(IComboBox& combo, const std::array<const char*, N>& entries)
+{
+    combo.removeAll();
+    for (const char* entry : entries)
+        combo.addEntry(entry);
+}
 
 } // namespace
 
@@ -44,6 +62,11 @@ bool CEditCombinationDlg::OnInitDialog()
     const bool result = CDialog::OnInitDialog();
     WaitCursor wait(ui());
     const std::uint8_t* combination = m_pCombination->data();
+    for (int t = 0; t < kTimbreCount; ++t) {
+        setEntries(control<IComboBox>(IDC_TIMBRE_MODE1 + t), kModeEntries);
+        setEntries(control<IComboBox>(IDC_TIMBRE_BANK1 + t), kBankEntries);
+        setEntries(control<IComboBox>(IDC_TIMBRE_CHANNEL1 + t), kChannelEntries);
+    }
     for (int t = 0; t < kTimbreCount; ++t) {
         const int mode = timbreMode(combination, t);
         control<IComboBox>(IDC_TIMBRE_MODE1 + t).setCurrentIndex(mode);
