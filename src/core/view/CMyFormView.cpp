@@ -319,6 +319,16 @@ void CMyFormView::OnUpdate(IDocumentView* /*sender*/, long /*hint*/, void* /*hin
 
 // --- the form's events ---
 
+void CMyFormView::OnControlEvent(int id, ControlEvent event)
+{
+    if (id == IDC_BANK && event == ControlEvent::SelectionChanged)
+        OnSelchangeBank();
+    else if (id == IDC_ITEMS && event == ControlEvent::SelectionChanged)
+        OnSelchangeItems();
+    else if (id == IDC_ITEMS && event == ControlEvent::DoubleClicked)
+        OnDblclkItems();
+}
+
 void CMyFormView::OnSelchangeBank()
 {
     DoDataExchange(true);

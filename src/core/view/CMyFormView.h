@@ -87,6 +87,9 @@ public:
     void OnUpdate(IDocumentView* sender, long hint, void* hintObject) override;
 
     // --- the form's events ---
+    /// The form's event table: the platform passes every control event here
+    /// (a selection change of 1004 or 1005, a double click in 1005).
+    void OnControlEvent(int id, ControlEvent event);
     void OnSelchangeBank();
     void OnSelchangeItems();
     void OnDblclkItems();
