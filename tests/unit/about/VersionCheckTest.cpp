@@ -1,9 +1,8 @@
 // core
 #include "core/app/VersionCheck.h"
+#include "ScopedEnvironment.h"
 
 // std
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,36 +36,16 @@ TEST(FirstLineOfBody, TakesTheBytesBeforeTheFirstLineFeedWithoutCarriageReturns)
         EXPECT_EQ(firstLineOfBody(c.body), c.expected) << "body: " << c.body;
 }
 
-/// Sets or clears QUORVEX_VERSION_CHECK_URL for one test and puts it back.
-class VersionCheckUrl : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (const char* value = std::getenv(kVersionCheckUrlVariable))
-            m_saved = value;
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            ::setenv(kVersionCheckUrlVariable, m_saved->c_str(), 1);
-        else
-            ::unsetenv(kVersionCheckUrlVariable);
-    }
-
-private:
-    std::optional<std::string> m_saved;
-};
-
-TEST_F(VersionCheckUrl, IsTheMakersAddressUnlessTheEnvironmentNamesAnother)
+TEST(VersionCheckUrl, IsTheMakersAddressUnlessTheEnvironmentNamesAnother)
 {
-    ::unsetenv(kVersionCheckUrlVariable);
+    ScopedEnvironment variable(kVersionCheckUrlVariable, nullptr);
     EXPECT_EQ(versionCheckUrl(), kDefaultVersionCheckUrl);
     EXPECT_TRUE(kDefaultVersionCheckUrl.starts_with("http://"));
 
-    ::setenv(kVersionCheckUrlVariable, "https://mirror.example.org/v.txt", 1);
+    variable.set("https://mirror.example.org/v.txt");
     EXPECT_EQ(versionCheckUrl(), "https://mirror.example.org/v.txt");
 
-    ::setenv(kVersionCheckUrlVariable, "", 1);
+    variable.set("");
     EXPECT_EQ(versionCheckUrl(), kDefaultVersionCheckUrl);
 }
 
