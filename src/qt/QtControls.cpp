@@ -1,0 +1,390 @@
+#include "QtControls.h"
+
+// Qt
+#include "QtText.h"
+#include "TabStopDelegate.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+// std
+#include <algorithm>
+
+namespace quorvex {
+
+// --- QtControlBase ---
+
+QtControlBase::QtControlBase(int id, QWidget* widget) : m_id(id), m_widget(widget) {}
+
+void QtControlBase::setEnabled(bool enabled)
+{
+    if (m_widget)
+        m_widget->setEnabled(enabled);
+}
+
+bool QtControlBase::isEnabled() const
+{
+    return m_widget && m_widget->isEnabled();
+}
+
+void QtControlBase::setVisible(bool visible)
+{
+    if (m_widget)
+        m_widget->setVisible(visible);
+}
+
+bool QtControlBase::isVisible() const
+{
+    return m_widget && !m_widget->isHidden();
+}
+
+void QtControlBase::setFocus()
+{
+    if (m_widget)
+        m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+void QtControlBase::setGeometry(const Rect& rect)
+{
+    if (!m_widget)
+        return;
+    m_widget->setGeometry(rect.left, rect.top, std::max(0, rect.width()), std::max(0, rect.height()));
+    m_widget->update();
+}
+
+void QtControlBase::setText(std::string_view text)
+{
+    m_text = std::string(text);
+    if (m_widget)
+        showText(displayText(text));
+}
+
+// --- QtStaticText ---
+
+QtStaticText::QtStaticText(int id, QWidget* widget) : QtControlBase(id, widget) {}
+
+void QtStaticText::showText(const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget()); label && label->pixmap().isNull())
+        label->setText(text);
+}
+
+// --- QtEdit ---
+
+QtEdit::QtEdit(int id, QLineEdit* edit) : QtControlBase(id, edit), m_edit(edit) {}
+
+std::string QtEdit::text() const
+{
+    return m_edit ? toSingleByte(m_edit->text()) : std::string();
+}
+
+void QtEdit::setLimitText(int characters)
+{
+    if (m_edit)
+        m_edit->setMaxLength(characters > 0 ? characters : 32767);
+}
+
+void QtEdit::showText(const QString& text)
+{
+    if (m_edit)
+        m_edit->setText(text);
+}
+
+// --- QtButton ---
+
+QtButton::QtButton(int id, QPushButton* button) : QtControlBase(id, button), m_button(button) {}
+
+void QtButton::setDefault(bool isDefault)
+{
+    if (m_button)
+        m_button->setDefault(isDefault);
+}
+
+bool QtButton::isDefault() const
+{
+    return m_button && m_button->isDefault();
+}
+
+void QtButton::showText(const QString& text)
+{
+    if (m_button)
+        m_button->setText(text);
+}
+
+// --- QtRadioButton ---
+
+QtRadioButton::QtRadioButton(int id, QRadioButton* button, QButtonGroup* group)
+    : QtControlBase(id, button), m_button(button), m_group(group)
+{
+}
+
+void QtRadioButton::setChecked(bool checked)
+{
+    if (!m_button)
+        return;
+    // An exclusive group refuses to uncheck its checked button; the logic
+    // may want none checked, so the group lets go for that moment.
+    const bool exclusive = m_group && m_group->exclusive();
+    if (!checked && exclusive)
+        m_group->setExclusive(false);
+    m_button->setChecked(checked);
+    if (!checked && exclusive)
+        m_group->setExclusive(true);
+}
+
+bool QtRadioButton::isChecked() const
+{
+    return m_button && m_button->isChecked();
+}
+
+void QtRadioButton::showText(const QString& text)
+{
+    if (m_button)
+        m_button->setText(text);
+}
+
+// --- QtListWidget ---
+
+QtListWidget::QtListWidget(QWidget* parent) : QListWidget(parent) {}
+
+void QtListWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        // The context menu comes as its own event; the selection stays.
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void QtListWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void QtListWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+// --- QtListBox ---
+
+namespace {
+constexpr int kEntryBytesRole = Qt::UserRole;
+}
+
+QtListBox::QtListBox(int id, QtListWidget* list, TabStopDelegate* delegate, int fourDialogUnitsWidth)
+    : QtControlBase(id, list), m_list(list), m_delegate(delegate), m_fourDialogUnitsWidth(fourDialogUnitsWidth)
+{
+}
+
+void QtListBox::setVisible(bool visible)
+{
+    if (!m_list)
+        return;
+    // Hiding the focused list would hand the focus to the next control for
+    // good; the list takes it back when it shows again.
+    if (!visible && m_list->hasFocus())
+        m_refocusOnShow = true;
+    m_list->setVisible(visible);
+    if (visible && m_refocusOnShow) {
+        m_refocusOnShow = false;
+        m_list->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void QtListBox::removeAll()
+{
+    if (!m_list)
+        return;
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+}
+
+int QtListBox::addEntry(std::string_view text)
+{
+    if (!m_list)
+        return -1;
+    const QSignalBlocker blocker(m_list);
+    auto* item = new QListWidgetItem(displayText(text));
+    item->setData(kEntryBytesRole, QByteArray(text.data(), qsizetype(text.size())));
+    m_list->addItem(item);
+    return m_list->count() - 1;
+}
+
+void QtListBox::setTabStopDistance(int dialogUnits)
+{
+    if (!m_delegate || !m_list)
+        return;
+    m_delegate->setTabStopPixels(dialogUnits * m_fourDialogUnitsWidth / 4);
+    m_list->viewport()->update();
+}
+
+int QtListBox::count() const
+{
+    return m_list ? m_list->count() : 0;
+}
+
+int QtListBox::selectedCount() const
+{
+    return m_list ? int(m_list->selectionModel()->selectedIndexes().size()) : 0;
+}
+
+std::vector<int> QtListBox::selectedPositions(int maximum) const
+{
+    std::vector<int> positions;
+    if (!m_list || maximum <= 0)
+        return positions;
+    const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+    positions.reserve(std::size_t(selected.size()));
+    for (const QModelIndex& index : selected)
+        positions.push_back(index.row());
+    std::sort(positions.begin(), positions.end());
+    if (positions.size() > std::size_t(maximum))
+        positions.resize(std::size_t(maximum));
+    return positions;
+}
+
+bool QtListBox::isSelected(int position) const
+{
+    const QListWidgetItem* item = m_list ? m_list->item(position) : nullptr;
+    return item && item->isSelected();
+}
+
+void QtListBox::setSelected(int position, bool selected)
+{
+    QListWidgetItem* item = m_list ? m_list->item(position) : nullptr;
+    if (!item)
+        return;
+    const QSignalBlocker blocker(m_list);
+    // A list without multiple selection holds at most one selected entry.
+    const auto mode = m_list->selectionMode();
+    if (mode == QAbstractItemView::NoSelection)
+        return;
+    if (selected && mode == QAbstractItemView::SingleSelection)
+        m_list->clearSelection();
+    item->setSelected(selected);
+}
+
+void QtListBox::setRangeSelected(int first, int last, bool selected)
+{
+    if (!m_list || m_list->count() == 0 || m_list->selectionMode() == QAbstractItemView::NoSelection)
+        return;
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, m_list->count() - 1);
+    if (first > last)
+        return;
+    const QSignalBlocker blocker(m_list);
+    QAbstractItemModel* model = m_list->model();
+    const QItemSelection range(model->index(first, 0), model->index(last, 0));
+    m_list->selectionModel()->select(range, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+std::string QtListBox::entryText(int position) const
+{
+    const QListWidgetItem* item = m_list ? m_list->item(position) : nullptr;
+    if (!item)
+        return {};
+    const QByteArray bytes = item->data(kEntryBytesRole).toByteArray();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+int QtListBox::caretIndex() const
+{
+    return m_list ? m_list->currentRow() : -1;
+}
+
+// --- QtComboBox ---
+
+QtComboBox::QtComboBox(int id, QComboBox* combo) : QtControlBase(id, combo), m_combo(combo) {}
+
+std::string QtComboBox::text() const
+{
+    return m_combo ? entryText(m_combo->currentIndex()) : std::string();
+}
+
+void QtComboBox::removeAll()
+{
+    if (!m_combo)
+        return;
+    const QSignalBlocker blocker(m_combo);
+    m_combo->clear();
+}
+
+int QtComboBox::addEntry(std::string_view text)
+{
+    if (!m_combo)
+        return -1;
+    const QSignalBlocker blocker(m_combo);
+    const bool wasEmpty = m_combo->count() == 0;
+    m_combo->addItem(displayText(text), QByteArray(text.data(), qsizetype(text.size())));
+    // A drop-down list starts with nothing selected, as the logic expects.
+    if (wasEmpty)
+        m_combo->setCurrentIndex(-1);
+    return m_combo->count() - 1;
+}
+
+int QtComboBox::count() const
+{
+    return m_combo ? m_combo->count() : 0;
+}
+
+int QtComboBox::currentIndex() const
+{
+    return m_combo ? m_combo->currentIndex() : -1;
+}
+
+void QtComboBox::setCurrentIndex(int position)
+{
+    if (!m_combo)
+        return;
+    const QSignalBlocker blocker(m_combo);
+    m_combo->setCurrentIndex(position >= 0 && position < m_combo->count() ? position : -1);
+}
+
+std::string QtComboBox::entryText(int position) const
+{
+    if (!m_combo || position < 0 || position >= m_combo->count())
+        return {};
+    const QByteArray bytes = m_combo->itemData(position).toByteArray();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// --- QtControlSet ---
+
+void QtControlSet::add(std::unique_ptr<QtControlBase> control)
+{
+    if (control->id() != -1)
+        m_byId[control->id()] = control.get();
+    m_controls.push_back(std::move(control));
+}
+
+IControl* QtControlSet::findControl(int id)
+{
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+QWidget* QtControlSet::widget(int id) const
+{
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second->widget();
+}
+
+} // namespace quorvex

@@ -1,0 +1,237 @@
+#include "QtPort.h"
+
+// core
+#include "core/app/CommandIds.h"
+#include "core/app/Resources.h"
+#include "core/ui/CDialog.h"
+
+// Qt
+#include "QtDialogWindow.h"
+#include "QtHttp.h"
+#include "QtProfileStore.h"
+#include "QtText.h"
+#include "QtTone.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quorvex {
+
+namespace {
+
+const QString kFileFilters = QStringLiteral("PCG (*.pcg);;All Files (*.*)");
+
+QWidget* ownerOr(QWidget* mainWindow)
+{
+    return mainWindow ? mainWindow : QApplication::activeWindow();
+}
+
+/// Fills menu with the items of a menu resource's popup; submenus likewise.
+/// Every menu asks its items' states when it is about to show.
+void fillMenu(QMenu& menu, std::span<const MenuItem> items, const std::function<CCmdUI(int)>& stateOf)
+{
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItem::Separator:
+            menu.addSeparator();
+            break;
+        case MenuItem::Popup: {
+            QMenu* submenu = menu.addMenu(displayText(item.text));
+            fillMenu(*submenu, item.items, stateOf);
+            break;
+        }
+        case MenuItem::Command: {
+            // Qt shows the text after the tab right-aligned, as the key column.
+            QAction* action = menu.addAction(displayText(item.text));
+            action->setData(item.id);
+            break;
+        }
+        }
+    }
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, stateOf] {
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator() || action->menu())
+                continue;
+            CCmdUI state;
+            state.id = action->data().toInt();
+            // No one to ask: nobody handles it, so it shows greyed.
+            state.enabled = false;
+            if (stateOf)
+                state = stateOf(state.id);
+            action->setEnabled(state.enabled);
+            action->setCheckable(state.checked.has_value());
+            if (state.checked)
+                action->setChecked(*state.checked);
+        }
+    });
+}
+
+} // namespace
+
+QtPort::QtPort() : m_profile(std::make_unique<QtProfileStore>()), m_tone(std::make_unique<QtTone>()) {}
+
+QtPort::~QtPort()
+{
+    while (m_waitCursorDepth > 0)
+        endWaitCursor();
+}
+
+void QtPort::setMainWindow(QWidget* mainWindow)
+{
+    m_mainWindow = mainWindow;
+}
+
+QWidget* QtPort::mainWindow() const
+{
+    return m_mainWindow;
+}
+
+void QtPort::setCommandStateProvider(std::function<CCmdUI(int)> provider)
+{
+    m_stateProvider = std::move(provider);
+}
+
+void QtPort::setCommandSink(std::function<void(int)> sink)
+{
+    m_commandSink = std::move(sink);
+}
+
+int QtPort::runModal(CDialog& dialog)
+{
+    const DialogTemplate* dialogTemplate = findDialogTemplate(dialog.templateId());
+    if (!dialogTemplate)
+        return -1;
+    QtDialogWindow window(*dialogTemplate, dialog, ownerOr(m_mainWindow));
+    return window.run();
+}
+
+int QtPort::messageBox(std::string_view text, MessageBoxButtons buttons)
+{
+    QMessageBox box(QMessageBox::Warning, displayText(loadString(IDS_APP_TITLE)), displayText(text),
+                    QMessageBox::NoButton, ownerOr(m_mainWindow));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    QPushButton* cancel = nullptr;
+    switch (buttons) {
+    case MessageBoxButtons::Ok:
+        ok = box.addButton(QMessageBox::Ok);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        break;
+    case MessageBoxButtons::YesNo:
+        yes = box.addButton(QMessageBox::Yes);
+        no = box.addButton(QMessageBox::No);
+        box.setDefaultButton(yes);
+        break;
+    case MessageBoxButtons::YesNoCancel:
+        yes = box.addButton(QMessageBox::Yes);
+        no = box.addButton(QMessageBox::No);
+        cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(cancel);
+        break;
+    }
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == yes)
+        return IDYES;
+    if (clicked && clicked == no)
+        return IDNO;
+    if (clicked && clicked == ok)
+        return IDOK;
+    // Closed some other way: the answer that changes nothing.
+    switch (buttons) {
+    case MessageBoxButtons::Ok:
+        return IDOK;
+    case MessageBoxButtons::YesNo:
+        return IDNO;
+    case MessageBoxButtons::YesNoCancel:
+        return IDCANCEL;
+    }
+    return IDCANCEL;
+}
+
+void QtPort::beginWaitCursor()
+{
+    ++m_waitCursorDepth;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtPort::endWaitCursor()
+{
+    if (m_waitCursorDepth == 0)
+        return;
+    --m_waitCursorDepth;
+    QApplication::restoreOverrideCursor();
+}
+
+void QtPort::tone(int frequencyHz, int durationMs)
+{
+    m_tone->play(frequencyHz, durationMs);
+}
+
+void QtPort::showContextMenu(int menuId, Point screenPoint)
+{
+    const Menu* resource = findMenu(menuId);
+    if (!resource || resource->items.empty() || resource->items.front().kind != MenuItem::Popup)
+        return;
+    int chosen = 0;
+    {
+        QMenu menu(ownerOr(m_mainWindow));
+        fillMenu(menu, resource->items.front().items, m_stateProvider);
+        if (const QAction* action = menu.exec(QPoint(screenPoint.x, screenPoint.y)))
+            chosen = action->data().toInt();
+    }
+    // The command runs after the menu is gone, as a menu command.
+    if (chosen != 0 && m_commandSink)
+        m_commandSink(chosen);
+}
+
+std::optional<std::string> QtPort::openFileName(const FileDialogRequest& request)
+{
+    QFileDialog dialog(ownerOr(m_mainWindow), displayText(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(kFileFilters);
+    if (!request.proposedName.empty())
+        dialog.selectFile(fromUtf8(request.proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return toUtf8(dialog.selectedFiles().front());
+}
+
+std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request)
+{
+    QFileDialog dialog(ownerOr(m_mainWindow), displayText(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(kFileFilters);
+    QString extension = fromUtf8(request.defaultExtension);
+    if (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    // A name typed without an extension gets the default one.
+    dialog.setDefaultSuffix(extension);
+    if (!request.proposedName.empty())
+        dialog.selectFile(fromUtf8(request.proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return toUtf8(dialog.selectedFiles().front());
+}
+
+HttpResponse QtPort::httpGet(const std::string& url, const std::string& userAgent)
+{
+    return qtHttpGet(url, userAgent);
+}
+
+ProfileStore& QtPort::profile()
+{
+    return *m_profile;
+}
+
+} // namespace quorvex
