@@ -1,0 +1,38 @@
+#pragma once
+
+// core
+#include "HeadlessWindow.h"
+#include "UiPort.h"
+
+// std
+#include <string>
+
+namespace quorvex {
+
+class CDialog;
+
+/// The window of a dialog run by HeadlessPort: the template's controls in
+/// memory; the user's actions reach the dialog through dispatchControlEvent,
+/// so its OnOK validation runs as it would on screen.
+class HeadlessDialogWindow : public HeadlessWindow<IDialogWindow> {
+public:
+    /// Builds the controls of the dialog's template; throws std::invalid_argument for an unknown template.
+    explicit HeadlessDialogWindow(CDialog& dialog);
+
+    void setCaption(std::string_view caption) override { m_caption = caption; }
+    void endModal(int result) override;
+
+    [[nodiscard]] CDialog& dialog() const { return m_dialog; }
+    [[nodiscard]] const std::string& caption() const { return m_caption; }
+    [[nodiscard]] bool hasEnded() const { return m_ended; }
+    /// The result passed to endModal; 0 while the dialog runs.
+    [[nodiscard]] int result() const { return m_result; }
+
+private:
+    CDialog& m_dialog;
+    std::string m_caption;
+    bool m_ended = false;
+    int m_result = 0;
+};
+
+} // namespace quorvex

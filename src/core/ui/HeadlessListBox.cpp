@@ -1,0 +1,89 @@
+// core
+#include "HeadlessListBox.h"
+
+// std
+#include <algorithm>
+
+namespace quorvex {
+
+void HeadlessListBox::removeAll()
+{
+    m_entries.clear();
+    m_selected.clear();
+    m_caret = 0;
+}
+
+int HeadlessListBox::addEntry(std::string_view text)
+{
+    m_entries.emplace_back(text);
+    m_selected.push_back(false);
+    return count() - 1;
+}
+
+int HeadlessListBox::selectedCount() const
+{
+    return static_cast<int>(std::ranges::count(m_selected, true));
+}
+
+std::vector<int> HeadlessListBox::selectedPositions(int maximum) const
+{
+    std::vector<int> positions;
+    for (int position = 0; position < count() && static_cast<int>(positions.size()) < maximum; ++position) {
+        if (m_selected[static_cast<std::size_t>(position)])
+            positions.push_back(position);
+    }
+    return positions;
+}
+
+bool HeadlessListBox::isSelected(int position) const
+{
+    return contains(position) && m_selected[static_cast<std::size_t>(position)];
+}
+
+void HeadlessListBox::setSelected(int position, bool selected)
+{
+    if (!contains(position) || !allowsSelection())
+        return;
+    if (selected && !allowsMultipleSelection()) {
+        std::fill(m_selected.begin(), m_selected.end(), false);
+        m_caret = position;
+    }
+    m_selected[static_cast<std::size_t>(position)] = selected;
+}
+
+void HeadlessListBox::setRangeSelected(int first, int last, bool selected)
+{
+    if (!allowsSelection() || count() == 0)
+        return;
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, count() - 1);
+    if (!allowsMultipleSelection()) {
+        if (first <= last)
+            setSelected(first, selected);
+        return;
+    }
+    for (int position = first; position <= last; ++position)
+        m_selected[static_cast<std::size_t>(position)] = selected;
+}
+
+std::string HeadlessListBox::entryText(int position) const
+{
+    return contains(position) ? m_entries[static_cast<std::size_t>(position)] : std::string{};
+}
+
+int HeadlessListBox::caretIndex() const
+{
+    if (m_entries.empty())
+        return -1;
+    return std::min(m_caret, count() - 1);
+}
+
+void HeadlessListBox::setCaretIndex(int position)
+{
+    if (contains(position))
+        m_caret = position;
+}
+
+} // namespace quorvex

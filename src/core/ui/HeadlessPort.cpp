@@ -1,0 +1,184 @@
+// core
+#include "HeadlessPort.h"
+#include "CDialog.h"
+#include "core/app/CommandIds.h"
+
+// std
+#include <stdexcept>
+
+namespace quorvex {
+
+namespace {
+
+bool answerFits(MessageBoxButtons buttons, int answer)
+{
+    switch (buttons) {
+    case MessageBoxButtons::Ok: return answer == IDOK;
+    case MessageBoxButtons::YesNo: return answer == IDYES || answer == IDNO;
+    case MessageBoxButtons::YesNoCancel: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    }
+    return false;
+}
+
+/// Detaches the window from the dialog however the run ends.
+class AttachedWindow {
+public:
+    AttachedWindow(CDialog& dialog, IDialogWindow& window) : m_dialog(dialog) { m_dialog.attach(&window); }
+    ~AttachedWindow() { m_dialog.attach(nullptr); }
+    AttachedWindow(const AttachedWindow&) = delete;
+    AttachedWindow& operator=(const AttachedWindow&) = delete;
+
+private:
+    CDialog& m_dialog;
+};
+
+} // namespace
+
+// --- dialogs ---
+
+void HeadlessPort::queueDialog(int templateId, DialogScript script)
+{
+    m_dialogScripts.push_back(QueuedDialog{templateId, std::move(script)});
+}
+
+int HeadlessPort::runModal(CDialog& dialog)
+{
+    // Take the script before the dialog runs, so that a dialog opened from
+    // inside this one takes the next.
+    DialogScript script;
+    if (!m_dialogScripts.empty()) {
+        if (m_dialogScripts.front().templateId != dialog.templateId()) {
+            throw std::logic_error("dialog " + std::to_string(dialog.templateId()) +
+                                   " opened, but the next script is for dialog " +
+                                   std::to_string(m_dialogScripts.front().templateId));
+        }
+        script = std::move(m_dialogScripts.front().script);
+        m_dialogScripts.pop_front();
+    }
+    m_dialogsRun.push_back(dialog.templateId());
+
+    HeadlessDialogWindow window(dialog);
+    AttachedWindow attached(dialog, window);
+    if (dialog.OnInitDialog())
+        window.controls().focusFirstTabStop();
+    if (!window.hasEnded() && script)
+        script(window);
+    if (!window.hasEnded())
+        window.pressEscape();
+    if (!window.hasEnded())
+        window.endModal(IDCANCEL);
+    return window.result();
+}
+
+// --- message boxes ---
+
+void HeadlessPort::queueAnswer(int answer)
+{
+    if (answer != IDYES && answer != IDNO && answer != IDCANCEL)
+        throw std::invalid_argument("a question answers IDYES, IDNO or IDCANCEL");
+    m_answers.push_back(answer);
+}
+
+void HeadlessPort::setDefaultAnswer(MessageBoxButtons buttons, int answer)
+{
+    if (buttons == MessageBoxButtons::Ok || !answerFits(buttons, answer))
+        throw std::invalid_argument("no such default answer for these buttons");
+    (buttons == MessageBoxButtons::YesNo ? m_yesNoDefault : m_yesNoCancelDefault) = answer;
+}
+
+int HeadlessPort::messageBox(std::string_view text, MessageBoxButtons buttons)
+{
+    int answer = IDOK;
+    if (buttons == MessageBoxButtons::YesNo)
+        answer = m_yesNoDefault;
+    else if (buttons == MessageBoxButtons::YesNoCancel)
+        answer = m_yesNoCancelDefault;
+    if (buttons != MessageBoxButtons::Ok && !m_answers.empty()) {
+        if (!answerFits(buttons, m_answers.front()))
+            throw std::logic_error("the queued answer does not fit the question: " + std::string(text));
+        answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    m_messageBoxes.push_back(MessageBoxRecord{std::string(text), buttons, answer});
+    return answer;
+}
+
+std::string HeadlessPort::lastMessage() const
+{
+    return m_messageBoxes.empty() ? std::string{} : m_messageBoxes.back().text;
+}
+
+// --- wait cursor, tones, context menus ---
+
+void HeadlessPort::beginWaitCursor()
+{
+    ++m_waitDepth;
+    ++m_waitBegins;
+}
+
+void HeadlessPort::endWaitCursor()
+{
+    --m_waitDepth;
+}
+
+void HeadlessPort::tone(int frequencyHz, int durationMs)
+{
+    m_tones.push_back(ToneRecord{frequencyHz, durationMs});
+}
+
+void HeadlessPort::showContextMenu(int menuId, Point screenPoint)
+{
+    m_contextMenus.push_back(ContextMenuRecord{menuId, screenPoint});
+    if (m_menuChoices.empty())
+        return; // dismissed
+    const int command = m_menuChoices.front();
+    m_menuChoices.pop_front();
+    if (m_commandSink)
+        m_commandSink(command);
+}
+
+// --- file dialogs ---
+
+std::optional<std::string> HeadlessPort::openFileName(const FileDialogRequest& request)
+{
+    m_openRequests.push_back(request);
+    if (m_openNames.empty())
+        return std::nullopt;
+    auto answer = std::move(m_openNames.front());
+    m_openNames.pop_front();
+    return answer;
+}
+
+std::optional<std::string> HeadlessPort::saveFileName(const FileDialogRequest& request)
+{
+    m_saveRequests.push_back(request);
+    if (m_saveNames.empty())
+        return std::nullopt;
+    auto answer = std::move(m_saveNames.front());
+    m_saveNames.pop_front();
+    return answer;
+}
+
+// --- HTTP ---
+
+HttpResponse HeadlessPort::httpGet(const std::string& url, const std::string& userAgent)
+{
+    m_httpRequests.push_back(HttpRequestRecord{url, userAgent});
+    if (m_httpResponses.empty())
+        return m_unscriptedHttp;
+    HttpResponse response = std::move(m_httpResponses.front());
+    m_httpResponses.pop_front();
+    return response;
+}
+
+std::string HeadlessPort::lastUrl() const
+{
+    return m_httpRequests.empty() ? std::string{} : m_httpRequests.back().url;
+}
+
+std::string HeadlessPort::lastUserAgent() const
+{
+    return m_httpRequests.empty() ? std::string{} : m_httpRequests.back().userAgent;
+}
+
+} // namespace quorvex
