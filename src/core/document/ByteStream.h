@@ -17,6 +17,8 @@ public:
     virtual std::size_t read(std::uint8_t* buffer, std::size_t n) = 0;
     /// Writes n bytes from buffer, or throws.
     virtual void write(const std::uint8_t* buffer, std::size_t n) = 0;
+    /// Hands buffered bytes to the medium, or throws; a stream without a buffer does nothing.
+    virtual void flush() {}
 };
 
 /// The archive that Serialize works on: a byte stream and its direction.

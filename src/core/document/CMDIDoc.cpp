@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace quorvex {
 
@@ -44,17 +45,24 @@ void writeWord(CArchive& ar, std::uint16_t value)
 }
 
 /// Appends n records read from the archive to a container, or throws when the
-/// file ends before all n are complete; no record is kept that was not read whole.
+/// file ends before all n are complete; no record is kept that was not read
+/// whole. The container grows by at most the number of records read so far,
+/// so a header that announces more than the file holds costs no more memory
+/// than the bytes that are really there.
 template <class Record>
 void readRecords(CArchive& ar, RecordContainer<Record>& container, std::size_t n, const char* what)
 {
     const std::size_t old = container.size();
-    container.resize(old + n);
-    auto* first = reinterpret_cast<std::uint8_t*>(&container[old]);
-    const std::size_t wanted = n * Record::kSize;
-    if (ar.Read(first, wanted) != wanted) {
-        container.resize(old);
-        badFormat(std::string("file ends inside the ") + what);
+    std::size_t done = 0;
+    while (done < n) {
+        const std::size_t step = std::min(n - done, std::max<std::size_t>(done, 1));
+        container.resize(old + done + step);
+        const std::size_t wanted = step * Record::kSize;
+        if (ar.Read(container.recordBytes(old + done), wanted) != wanted) {
+            container.resize(old);
+            badFormat(std::string("file ends inside the ") + what);
+        }
+        done += step;
     }
 }
 
@@ -80,6 +88,22 @@ void readBankSection(CArchive& ar, std::array<RecordContainer<Record>, 4>& banks
             badFormat(std::string(what) + ": bank " + std::to_string(bank) + " appears twice");
         seen[bank] = true;
         readRecords(ar, banks[bank], kRecordsPerBank, what);
+    }
+}
+
+template <class Banks>
+void checkCapacity(const Banks& banks, int capacity, const char* what)
+{
+    for (const auto& bank : banks) {
+        std::size_t size;
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(bank)>>)
+            size = bank->size();
+        else
+            size = bank.size();
+        if (size > static_cast<std::size_t>(capacity))
+            throw FileError(FileErrorCode::SaveFailed,
+                            std::string(what) + " holds " + std::to_string(size) + " records, more than "
+                                + std::to_string(capacity));
     }
 }
 
@@ -205,6 +229,15 @@ void CMDIDoc::read(CArchive& ar)
 
 void CMDIDoc::write(CArchive& ar)
 {
+    // The commands keep every bank within its capacity. A bank beyond it
+    // would make a file that reads back with records in the wrong banks, or
+    // one this program refuses to open, so nothing is written at all.
+    checkCapacity(m_programBanks, kRecordsPerBank, "program bank");
+    checkCapacity(m_combinationBanks, kRecordsPerBank, "combination bank");
+    checkCapacity(std::array{&m_soloBank}, kMaxSoloRecords, "solo bank");
+    checkCapacity(std::array{&m_drumKits}, kMaxDrumKits, "drum kit bank");
+    checkCapacity(std::array{&m_globals}, kMaxGlobals, "globals bank");
+
     // Step 1: fill short banks to the sizes the layout expects.
     fillPartnerBanks(m_programBanks);
     fillPartnerBanks(m_combinationBanks);
@@ -265,6 +298,21 @@ void CMDIDoc::write(CArchive& ar)
 
     // Step 4: every view rebuilds its list, so the fillers show.
     UpdateAllViews(nullptr);
+}
+
+} // namespace quorvex
+
+namespace quorvex {
+
+int CMDIDoc::trailingProgramCount() const
+{
+    const auto& e = m_header.entry5Bytes;
+    if (m_trailingBytes.empty() || readBigEndian16(e.data()) == PcgSectionEntry::kAbsent)
+        return 0;
+    const std::uint32_t size = readBigEndian32(e.data() + 4);
+    if (size < 2 || size > m_trailingBytes.size())
+        return 0;
+    return static_cast<int>((size - 2) / SoloRecord::kSize);
 }
 
 } // namespace quorvex

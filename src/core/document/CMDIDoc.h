@@ -31,8 +31,15 @@ public:
     /// and entry 5 of the header as it was read.
     std::vector<std::uint8_t> m_trailingBytes;
 
+    /// How many 521-byte programs entry 5 says the kept bytes hold (the MOSS
+    /// programs of a V3 file): (size - 2) / 521 when entry 5 is present and its
+    /// size fits in the kept bytes, else 0. Nothing reads or changes them.
+    [[nodiscard]] int trailingProgramCount() const;
+
     /// Reads the whole file when the archive is loading, writes it when storing.
-    /// Throws FileError on a malformed file or a failing stream.
+    /// Throws FileError: BadFormat for a file that cannot be represented
+    /// faithfully, SaveFailed for a bank beyond its capacity (nothing is
+    /// written then), and whatever the stream throws.
     void Serialize(CArchive& ar) override;
 
     /// New document: all containers empty, no path, not modified.

@@ -33,9 +33,18 @@ public:
     [[nodiscard]] FileErrorCode code() const { return m_code; }
     [[nodiscard]] const std::string& detail() const { return m_detail; }
 
+    /// The full path of the file the failure concerns; the open and save
+    /// procedures set it, byte streams and the reader leave it empty.
+    [[nodiscard]] const std::string& path() const { return m_path; }
+    void setPath(std::string path) { m_path = std::move(path); }
+
+    /// The user's message: fileErrorMessage() of the code and the path.
+    [[nodiscard]] std::string message() const { return fileErrorMessage(m_code, m_path); }
+
 private:
     FileErrorCode m_code;
     std::string m_detail;
+    std::string m_path;
 };
 
 } // namespace quorvex

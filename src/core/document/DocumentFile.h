@@ -1,0 +1,93 @@
+#pragma once
+
+// core
+#include "FileError.h"
+
+// std
+#include <memory>
+#include <string>
+
+namespace quorvex {
+
+class ByteStream;
+class CDocument;
+class CMDIDoc;
+
+/// Opens and saves documents on disk: the open and save procedures without
+/// their dialogs and message boxes.
+///
+/// Every failure is thrown as a FileError whose path() is the file's full path,
+/// so the caller shows `error.message()` once. A failure never leaves a
+/// document half-saved on disk: saving writes a temporary file next to the
+/// target and renames it over the target only when everything was written.
+///
+/// The protected virtual functions are the only places where the file system
+/// is touched after the file was opened; tests override them to make a write
+/// fail at a given byte or a rename fail. Use one object per call or share one;
+/// it keeps no state.
+class DocumentFile {
+public:
+    virtual ~DocumentFile() = default;
+
+    /// Reads the file at `path` into `doc`, which must be new and empty.
+    /// The file is held with a shared advisory lock while it is read; a file
+    /// that another process is writing gives SharingViolation. A file of zero
+    /// bytes gives a document without records. The modified flag is set while
+    /// reading and cleared after success; on success the document also takes
+    /// the path and the file's name as its title. On failure the document may
+    /// hold part of the file and must be thrown away.
+    /// Throws FileError: NotFound, AccessDenied (also for a folder),
+    /// SharingViolation, BadFormat, OpenFailed (I/O error, out of memory).
+    void open(CMDIDoc& doc, const std::string& path);
+
+    /// Writes `doc` to `path` (Save and Save As alike), filling its short banks
+    /// first as the writer does. The bytes go to a new file in the target's
+    /// folder, which is flushed to disk, given the permission bits of the file
+    /// it replaces and renamed over the target; a symbolic link is followed, so
+    /// the file it points to is the one replaced. While this runs the old file
+    /// carries an exclusive advisory lock.
+    /// On success the modified flag is cleared and the document takes the path
+    /// and the file's name as its title. On failure the old file is unchanged,
+    /// the temporary file is gone, no new file exists at `path`, the document
+    /// stays modified and keeps the filler records the writer added.
+    /// Throws FileError: InvalidFilename (empty path, missing folder, not a
+    /// plain file), AccessDenied (read-only file or folder, a folder as target),
+    /// SharingViolation, DiskFull, SaveFailed.
+    void save(CMDIDoc& doc, const std::string& path);
+
+    /// Whether Save must ask for a name as Save As does: the document has no
+    /// path yet, its file no longer exists, or the file is read-only (it has no
+    /// write permission bit, or this user may not write it).
+    [[nodiscard]] static bool saveNeedsNewName(const CDocument& doc);
+
+    /// The name Save As proposes: the document's path, or for a document without
+    /// one its title cut before the first space, '#', '%', ';', '/' or '\' with
+    /// ".pcg" appended ("Untitled PCG1" gives "Untitled.pcg").
+    [[nodiscard]] static std::string proposedSaveAsName(const CDocument& doc);
+
+    /// The absolute, normalised form of a path, as messages show it.
+    [[nodiscard]] static std::string fullPath(const std::string& path);
+
+    /// The last component of a path: a document's title after open and save.
+    [[nodiscard]] static std::string fileName(const std::string& path);
+
+protected:
+    /// The stream a document is read from; `fd` is open for reading. Its reads
+    /// throw FileError(OpenFailed) on an I/O error.
+    virtual std::unique_ptr<ByteStream> readStream(int fd);
+    /// The stream a document is written to; `fd` is the temporary file. Its
+    /// writes and flush throw FileError (DiskFull, SaveFailed).
+    virtual std::unique_ptr<ByteStream> writeStream(int fd);
+    /// Flushes a file's data to disk: 0, or -1 with errno set (fsync).
+    virtual int flushToDisk(int fd);
+    /// Renames `from` over `to` in one step: 0, or -1 with errno set (rename).
+    virtual int replaceFile(const std::string& from, const std::string& to);
+};
+
+/// Opens with a plain DocumentFile; see DocumentFile::open.
+void openDocument(CMDIDoc& doc, const std::string& path);
+
+/// Saves with a plain DocumentFile; see DocumentFile::save.
+void saveDocument(CMDIDoc& doc, const std::string& path);
+
+} // namespace quorvex

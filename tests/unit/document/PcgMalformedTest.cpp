@@ -1,0 +1,211 @@
+// Files the writer never produces: malformed, truncated, and the two things
+// that files from real instruments hold.
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/document/FileError.h"
+#include "core/document/RecordFields.h"
+
+// support
+#include "PcgBuilder.h"
+
+// std
+#include <set>
+#include <vector>
+
+// gtest
+#include <gtest/gtest.h>
+
+using namespace quorvex;
+using namespace quorvex::test;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kSoloOf128 = 2 + 128 * 521;
+
+/// Reads the bytes and returns the code it failed with, or nothing.
+std::optional<FileErrorCode> readFailure(const Bytes& bytes)
+{
+    CMDIDoc doc;
+    try {
+        readBytes(doc, bytes);
+    } catch (const FileError& e) {
+        return e.code();
+    }
+    return std::nullopt;
+}
+
+Bytes fullFile()
+{
+    CMDIDoc doc;
+    fillAllBanks(doc);
+    return fileBytes(doc);
+}
+
+/// A V3 file: every bank full, then a MOSS section of 128 programs described by entry 5.
+Bytes v3File()
+{
+    auto file = fullFile();
+    const std::uint32_t size = 2 + 128 * 521;
+    std::uint8_t entry5[8] = {0x00, 0x05, 0x00, 0x01};
+    writeBigEndian32(entry5 + 4, size);
+    std::copy(entry5, entry5 + 8, file.begin() + 72);
+    file.push_back(0x00);
+    file.push_back(0x04);
+    for (int p = 0; p < 128; ++p)
+        for (int b = 0; b < 521; ++b)
+            file.push_back(static_cast<std::uint8_t>(p * 3 + b * 7));
+    return file;
+}
+
+} // namespace
+
+TEST(PcgMalformed, FilesThatCannotBeRepresentedAreRefused)
+{
+    struct Case {
+        const char* what;
+        RawPcg file;
+    };
+    const Case cases[] = {
+        {"shorter than the header", RawPcg().truncate(79)},
+        {"bank word above 3", RawPcg().entry(0, 0, 1, 55426).word(4).records(128, 433)},
+        {"bank word with low byte 7", RawPcg().entry(2, 2, 1, 49666).word(0x0107).records(128, 388)},
+        {"program bank named twice", RawPcg().entry(0, 0, 2, 0).word(1).records(128, 433).word(1).records(128, 433)},
+        {"combination bank named twice, high bytes differ",
+         RawPcg().entry(2, 2, 2, 0).word(0x0003).records(128, 388).word(0x0503).records(128, 388)},
+        {"five program banks", RawPcg().entry(0, 0, 5, 5 * 55426)},
+        {"five combination banks", RawPcg().entry(2, 2, 5, 5 * 49666)},
+        {"solo size 0", RawPcg().entry(1, 1, 1, 0).word(4)},
+        {"solo size 1", RawPcg().entry(1, 1, 1, 1).word(4)},
+        {"solo count 2", RawPcg().entry(1, 1, 2, 2 + 521).word(4).records(1, 521).word(4).records(1, 521)},
+        {"129 solo programs", RawPcg().entry(1, 1, 1, 2 + 129 * 521).word(4).records(129, 521)},
+        {"25 drum kits", RawPcg().entry(3, 3, 25, 2 + 25 * 1426).word(0).records(25, 1426)},
+        {"two global blocks", RawPcg().entry(4, 4, 2, 2 * 1177).records(2, 1177)},
+        // Huge counts on a tiny file.
+        {"4 program banks, no data", RawPcg().entry(0, 0, 4, 4 * 55426)},
+        {"solo size 4 GB", RawPcg().entry(1, 1, 1, 0xFFFFFFFF).word(4)},
+        {"128 solo programs, 1 present", RawPcg().entry(1, 1, 1, kSoloOf128).word(4).records(1, 521)},
+        {"32767 drum kits", RawPcg().entry(3, 3, 32767, 0).word(0)},
+        {"24 drum kits, no data", RawPcg().entry(3, 3, 24, 2 + 24 * 1426).word(0)},
+        {"32767 global blocks", RawPcg().entry(4, 4, 32767, 0).records(1, 1177)},
+        {"drum kit word missing", RawPcg().entry(3, 3, 0, 2)},
+        {"solo word cut in half", RawPcg().entry(1, 1, 1, 2).append(Bytes{0x00})},
+        {"last program record one byte short", RawPcg().entry(0, 0, 1, 55426).word(0).records(128, 433).truncate(80 + 55426 - 1)},
+        {"global block one byte short", RawPcg().entry(4, 4, 1, 1177).records(1, 1176)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readFailure(c.file.bytes()), FileErrorCode::BadFormat) << c.what;
+}
+
+TEST(PcgMalformed, FileCutAtOrInsideAnySectionIsRefused)
+{
+    const auto full = fullFile();
+    // Section starts, each bank's start, and a few bytes either side of each.
+    const std::size_t programs = 80, solo = programs + 4 * 55426, combinations = solo + kSoloOf128,
+                      drums = combinations + 4 * 49666, globals = drums + 2 + 24 * 1426;
+    std::set<std::size_t> cuts;
+    for (std::size_t b = 0; b < 4; ++b) {
+        for (const std::size_t start : {programs + b * 55426, combinations + b * 49666}) {
+            for (const std::size_t delta : {0, 1, 2, 3, 435, 20000})
+                cuts.insert(start + delta);
+            cuts.insert(start - 1);
+        }
+    }
+    for (const std::size_t start : {solo, drums, globals})
+        for (const std::ptrdiff_t delta : {-1, 0, 1, 2, 3, 600})
+            cuts.insert(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(start) + delta));
+    cuts.insert(full.size() - 1);
+    for (std::size_t cut = 0; cut < 81; cut += 8)
+        cuts.insert(cut);
+    for (const std::size_t cut : cuts) {
+        if (cut == 0)
+            continue; // zero bytes is the empty document, decided by the open procedure
+        const Bytes cutFile(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_EQ(readFailure(cutFile), FileErrorCode::BadFormat) << "cut at " << cut;
+    }
+}
+
+TEST(PcgMalformed, AbsentSectionsIgnoreTheirCounts)
+{
+    // Every entry absent but with counts: an empty document.
+    const auto file = RawPcg().entry(0, 0xFFFF, 4, 0).entry(1, 0xFFFF, 1, 0).entry(3, 0xFFFF, 24, 0).entry(4, 0xFFFF, 1, 0);
+    EXPECT_EQ(readFailure(file.bytes()), std::nullopt);
+}
+
+// What real instruments write.
+
+TEST(PcgInstrumentFiles, BankIsTheLowByteOfTheBankWord)
+{
+    // A word with a high byte, as factory files carry: its low byte names the bank.
+    const auto factory = RawPcg()
+                             .entry(2, 2, 2, 2 * 49666)
+                             .word(0x0000)
+                             .records(128, 388, 0x10)
+                             .word(0x0501)
+                             .records(128, 388, 0x20);
+    CMDIDoc doc;
+    readBytes(doc, factory.bytes());
+    ASSERT_EQ(doc.m_combinationBanks[0].size(), 128u);
+    ASSERT_EQ(doc.m_combinationBanks[1].size(), 128u);
+    EXPECT_EQ(doc.m_combinationBanks[1][0].bytes[0], 0x20);
+    // Written back with the plain bank number.
+    const auto saved = fileBytes(doc);
+    EXPECT_EQ(readBigEndian16(&saved[80 + 49666]), 1);
+
+    // 0x0500 names bank A by its low byte: after bank A that is a bank named twice.
+    const auto twice = RawPcg().entry(2, 2, 2, 2 * 49666).word(0x0000).records(128, 388).word(0x0500).records(128, 388);
+    EXPECT_EQ(readFailure(twice.bytes()), FileErrorCode::BadFormat);
+}
+
+TEST(PcgInstrumentFiles, V3FileSavesByteForByte)
+{
+    const auto file = v3File();
+    CMDIDoc doc;
+    readBytes(doc, file);
+    EXPECT_EQ(doc.m_trailingBytes.size(), 2u + 128 * 521);
+    EXPECT_EQ(doc.trailingProgramCount(), 128);
+    EXPECT_EQ(fileBytes(doc), file);
+
+    // A changed program changes only its own bytes.
+    setRecordName(doc.m_programBanks[1][5].data(), "Changed");
+    const auto changed = fileBytes(doc);
+    ASSERT_EQ(changed.size(), file.size());
+    const std::size_t at = 80 + 55426 + 2 + 5 * 433;
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (i < at || i >= at + 16)
+            ASSERT_EQ(changed[i], file[i]) << "byte " << i;
+    EXPECT_EQ(std::string(changed.begin() + at, changed.begin() + at + 16), "Changed         ");
+}
+
+TEST(PcgInstrumentFiles, StrayBytesAfterTheLastSectionAreKept)
+{
+    CMDIDoc source;
+    fillBank(source, kBankGlobals, 1);
+    auto file = fileBytes(source);
+    const Bytes stray{1, 2, 3, 0xFF, 0};
+    file.insert(file.end(), stray.begin(), stray.end());
+
+    CMDIDoc doc;
+    readBytes(doc, file);
+    EXPECT_EQ(doc.m_trailingBytes, stray);
+    EXPECT_EQ(doc.trailingProgramCount(), 0); // entry 5 does not describe them
+    EXPECT_EQ(fileBytes(doc), file);
+}
+
+TEST(PcgInstrumentFiles, OddEntry5WithoutTrailingBytesIsWrittenFixed)
+{
+    CMDIDoc source;
+    fillBank(source, kBankGlobals, 1);
+    const auto clean = fileBytes(source);
+    auto odd = clean;
+    for (std::size_t i = 72; i < 80; ++i)
+        odd[i] = static_cast<std::uint8_t>(i);
+
+    CMDIDoc doc;
+    readBytes(doc, odd);
+    EXPECT_TRUE(doc.m_trailingBytes.empty());
+    EXPECT_EQ(doc.trailingProgramCount(), 0);
+    EXPECT_EQ(fileBytes(doc), clean);
+}
