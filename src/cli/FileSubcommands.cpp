@@ -1,10 +1,118 @@
+// The file subcommands of quorvex-cli: info, check and save.
+
+// cli
+#include "CliSupport.h"
 #include "Subcommand.h"
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/document/DocumentFile.h"
+#include "core/view/BankIndex.h"
+
+// std
+#include <array>
+#include <filesystem>
+#include <iostream>
 
 namespace quorvex::cli {
 
+namespace {
+
+constexpr std::string_view kInfoUsage = "info FILE [--json]";
+constexpr std::string_view kCheckUsage = "check FILE...";
+constexpr std::string_view kSaveUsage = "save FILE [-o OUT]";
+
+std::string onePositional(const ParsedArguments& parsed, std::string_view what)
+{
+    if (parsed.positionals.size() != 1)
+        throw UsageError(parsed.positionals.empty() ? "missing " + std::string(what) : "too many arguments");
+    return parsed.positionals.front();
+}
+
+int info(std::span<const std::string> args)
+{
+    return runSubcommand(kInfoUsage, [&] {
+        const auto parsed = parseArguments(args, {{}, {"--json"}});
+        const std::string path = onePositional(parsed, "FILE");
+        CMDIDoc doc;
+        if (!openDocumentForCli(doc, path))
+            return kExitFailure;
+        std::error_code ignored;
+        const auto size = std::filesystem::file_size(path, ignored);
+        const std::size_t trailing = doc.m_trailingBytes.size();
+        const int trailingPrograms = doc.trailingProgramCount();
+
+        if (parsed.has("--json")) {
+            std::cout << "{\"file\": " << jsonString(path) << ", \"size\": " << size
+                      << ", \"trailingBytes\": " << trailing << ", \"mossPrograms\": " << trailingPrograms
+                      << ", \"banks\": {";
+            for (BankIndex bank = 0; bank < kBankCount; ++bank)
+                std::cout << (bank ? ", " : "") << jsonString(kBanks[static_cast<std::size_t>(bank)].label) << ": "
+                          << bankStore(doc, bank)->size();
+            std::cout << "}}\n";
+            return kExitOk;
+        }
+        std::cout << "File: " << path << "\nSize: " << size << " bytes\n";
+        for (BankIndex bank = 0; bank < kBankCount; ++bank)
+            std::cout << kBanks[static_cast<std::size_t>(bank)].label << ": " << bankStore(doc, bank)->size() << "\n";
+        std::cout << "Trailing bytes: " << trailing << "\n";
+        if (trailingPrograms > 0)
+            std::cout << "MOSS programs: " << trailingPrograms << "\n";
+        return kExitOk;
+    });
+}
+
+int check(std::span<const std::string> args)
+{
+    return runSubcommand(kCheckUsage, [&] {
+        const auto parsed = parseArguments(args, {});
+        if (parsed.positionals.empty())
+            throw UsageError("missing FILE");
+        bool allOk = true;
+        for (const std::string& path : parsed.positionals) {
+            CMDIDoc doc;
+            try {
+                openDocument(doc, path);
+                std::cout << path << ": OK\n";
+            } catch (const FileError& e) {
+                allOk = false;
+                std::cout << path << ": " << e.message() << std::endl;
+                // Where the file went wrong, for whoever looks into it.
+                std::cerr << path << ": " << e.detail() << "\n";
+            }
+        }
+        return allOk ? kExitOk : kExitFailure;
+    });
+}
+
+int save(std::span<const std::string> args)
+{
+    return runSubcommand(kSaveUsage, [&] {
+        const auto parsed = parseArguments(args, {{"-o"}, {}});
+        const std::string path = onePositional(parsed, "FILE");
+        const std::string out = parsed.value("-o").value_or(path);
+        if (out.empty())
+            throw UsageError("option -o needs a file name");
+        CMDIDoc doc;
+        if (!openDocumentForCli(doc, path) || !saveDocumentForCli(doc, out))
+            return kExitFailure;
+        return kExitOk;
+    });
+}
+
+constexpr std::array kFileSubcommands{
+    Subcommand{"info", kInfoUsage, "the record count of each bank, the file size and the bytes after the last section",
+               info},
+    Subcommand{"check", kCheckUsage, "opens each file and prints FILE: OK or the reason it cannot be opened", check},
+    Subcommand{"save", kSaveUsage, "opens FILE and saves it as the program does (short banks filled) to OUT or FILE",
+               save},
+};
+
+} // namespace
+
 std::span<const Subcommand> fileSubcommands()
 {
-    return {};
+    return kFileSubcommands;
 }
 
 } // namespace quorvex::cli

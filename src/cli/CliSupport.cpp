@@ -1,0 +1,202 @@
+#include "CliSupport.h"
+
+// cli
+#include "Subcommand.h"
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/document/DocumentFile.h"
+
+// std
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+namespace quorvex::cli {
+
+namespace {
+
+bool contains(const std::vector<std::string>& list, std::string_view item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+/// A whole string of decimal digits as a number, or nothing.
+std::optional<int> wholeNumber(std::string_view text)
+{
+    int value = 0;
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front())))
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+constexpr int kLastItem = 127;
+
+int itemNumber(std::string_view text, std::string_view whole)
+{
+    const auto n = wholeNumber(trimmed(text));
+    if (!n || *n > kLastItem)
+        throw UsageError("bad item numbers '" + std::string(whole) + "': items run from 0 to 127");
+    return *n;
+}
+
+} // namespace
+
+std::optional<std::string> ParsedArguments::value(const std::string& option) const
+{
+    const auto it = values.find(option);
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+ParsedArguments parseArguments(std::span<const std::string> args, const OptionSet& options)
+{
+    ParsedArguments parsed;
+    bool onlyPositionals = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyPositionals || arg.size() < 2 || arg[0] != '-') {
+            parsed.positionals.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyPositionals = true;
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (contains(options.withValue, name)) {
+            if (equals != std::string::npos)
+                parsed.values[name] = arg.substr(equals + 1);
+            else if (i + 1 < args.size())
+                parsed.values[name] = args[++i];
+            else
+                throw UsageError("option " + name + " needs a value");
+        } else if (contains(options.flags, name)) {
+            if (equals != std::string::npos)
+                throw UsageError("option " + name + " takes no value");
+            parsed.flags.insert(name);
+        } else {
+            throw UsageError("unknown option " + name);
+        }
+    }
+    return parsed;
+}
+
+BankIndex parseBank(std::string_view text)
+{
+    const std::string_view name = trimmed(text);
+    if (const auto n = wholeNumber(name); n && *n < kBankCount)
+        return *n;
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        if (equalsIgnoringCase(name, kBanks[static_cast<std::size_t>(bank)].label))
+            return bank;
+    throw UsageError("unknown bank '" + std::string(text)
+                     + "': give a bank as \"Program A\" ... \"Globals\" or its number 0-10");
+}
+
+std::vector<int> parseItems(std::string_view text)
+{
+    std::vector<int> items;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view part = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+        if (const auto dash = part.find('-'); dash != std::string_view::npos) {
+            const int first = itemNumber(part.substr(0, dash), text);
+            const int last = itemNumber(part.substr(dash + 1), text);
+            if (last < first)
+                throw UsageError("bad item numbers '" + std::string(text) + "': a range runs backwards");
+            for (int i = first; i <= last; ++i)
+                items.push_back(i);
+        } else {
+            items.push_back(itemNumber(part, text));
+        }
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return items;
+}
+
+bool openDocumentForCli(CMDIDoc& doc, const std::string& path)
+{
+    try {
+        openDocument(doc, path);
+        return true;
+    } catch (const FileError& e) {
+        std::cerr << e.message() << "\n";
+        return false;
+    }
+}
+
+bool saveDocumentForCli(CMDIDoc& doc, const std::string& path)
+{
+    try {
+        saveDocument(doc, path);
+        return true;
+    } catch (const FileError& e) {
+        std::cerr << e.message() << "\n";
+        return false;
+    }
+}
+
+int runSubcommand(std::string_view usage, const std::function<int()>& body)
+{
+    try {
+        return body();
+    } catch (const UsageError& e) {
+        std::cerr << "quorvex-cli: " << e.what() << "\nUsage: quorvex-cli " << usage << "\n";
+        return kExitUsage;
+    }
+}
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace quorvex::cli

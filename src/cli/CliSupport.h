@@ -1,0 +1,81 @@
+#pragma once
+
+// core
+#include "core/view/BankIndex.h"
+
+// std
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex {
+class CMDIDoc;
+}
+
+/// What every subcommand of quorvex-cli shares: parsing its arguments, naming
+/// banks and items, opening and saving documents with the program's messages.
+/// Messages go to stderr; subcommands return kExitOk, kExitFailure or
+/// kExitUsage (Subcommand.h).
+namespace quorvex::cli {
+
+/// A command line that does not fit the subcommand's usage. runSubcommand()
+/// turns it into the message, the usage on stderr and exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The options a subcommand accepts, each with its dashes: "--bank", "-o".
+struct OptionSet {
+    std::vector<std::string> withValue; ///< take the next argument (or "=VALUE") as value
+    std::vector<std::string> flags;     ///< stand alone
+};
+
+/// The arguments of one subcommand, sorted out.
+struct ParsedArguments {
+    std::vector<std::string> positionals;       ///< in the order given
+    std::map<std::string, std::string> values;  ///< option -> value; a repeated option keeps the last
+    std::set<std::string> flags;                ///< flags given
+
+    [[nodiscard]] bool has(const std::string& flag) const { return flags.count(flag) > 0; }
+    [[nodiscard]] std::optional<std::string> value(const std::string& option) const;
+};
+
+/// Sorts out the arguments after the subcommand's name. Accepts "--opt VALUE",
+/// "--opt=VALUE" and "-o VALUE"; after "--" everything is positional; "-"
+/// alone is positional. Throws UsageError for an unknown option, a missing
+/// value or a value given to a flag.
+[[nodiscard]] ParsedArguments parseArguments(std::span<const std::string> args, const OptionSet& options);
+
+/// A bank named by its selector label ("Program A" ... "Globals", letter case
+/// ignored, surrounding spaces ignored) or by its number 0-10. Throws UsageError.
+[[nodiscard]] BankIndex parseBank(std::string_view text);
+
+/// Item numbers such as "0-3,7,12": comma-separated numbers and ranges from
+/// 0 to 127, returned sorted without repeats. Throws UsageError for anything
+/// else (empty parts, a range that runs backwards, a number beyond 127).
+[[nodiscard]] std::vector<int> parseItems(std::string_view text);
+
+/// Opens the file into a new document as the program's Open does; on failure
+/// prints the program's message to stderr and returns false.
+[[nodiscard]] bool openDocumentForCli(CMDIDoc& doc, const std::string& path);
+
+/// Saves the document to the path as the program's Save does (short banks
+/// filled, the old file replaced only after everything was written); on
+/// failure prints the program's message to stderr and returns false.
+[[nodiscard]] bool saveDocumentForCli(CMDIDoc& doc, const std::string& path);
+
+/// Runs a subcommand's body; a UsageError it throws becomes its message and
+/// "Usage: quorvex-cli <usage>" on stderr, and exit code 2.
+[[nodiscard]] int runSubcommand(std::string_view usage, const std::function<int()>& body);
+
+/// Text as a JSON string literal, quotes included.
+[[nodiscard]] std::string jsonString(std::string_view text);
+
+} // namespace quorvex::cli
