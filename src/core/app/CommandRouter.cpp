@@ -1,0 +1,64 @@
+// core
+#include "CommandRouter.h"
+#include "Resources.h"
+
+namespace quorvex {
+
+void CommandRouter::setRoute(const CommandRoute& route)
+{
+    m_provider = [route] { return route; };
+}
+
+CommandRoute CommandRouter::route() const
+{
+    return m_provider ? m_provider() : CommandRoute{};
+}
+
+CCmdUI CommandRouter::query(int id) const
+{
+    CCmdUI ui;
+    ui.id = id;
+    for (CCmdTarget* target : route().targets()) {
+        if (target && target->OnUpdateCmdUI(ui))
+            return ui;
+    }
+    ui.Enable(false); // nobody handles it (Undo, always)
+    return ui;
+}
+
+bool CommandRouter::execute(int id, CommandSource source)
+{
+    if (source != CommandSource::Code && !query(id).enabled)
+        return false;
+    // The route is taken once: a handler may close the very window it runs in.
+    for (CCmdTarget* target : route().targets()) {
+        if (target && target->OnCmdMsg(id))
+            return true;
+    }
+    return false;
+}
+
+std::optional<int> CommandRouter::commandForKey(const KeyPress& press)
+{
+    for (const Accelerator& entry : acceleratorTable()) {
+        if (entry.character) {
+            // Bound to the control character, whichever key made it; but only
+            // as typed with Ctrl: Escape produces 27 as well, and must not sort
+            // the bank.
+            if (press.character == entry.key && press.ctrl)
+                return entry.command;
+        } else if (press.key == entry.key && press.ctrl == entry.ctrl && press.shift == entry.shift &&
+                   press.alt == entry.alt) {
+            return entry.command;
+        }
+    }
+    return std::nullopt;
+}
+
+bool CommandRouter::executeKey(const KeyPress& press)
+{
+    const std::optional<int> command = commandForKey(press);
+    return command && execute(*command, CommandSource::Key);
+}
+
+} // namespace quorvex
