@@ -139,15 +139,17 @@ TEST(FormView, ContextMenuLeavesTheSelectionAlone)
     fillBank(doc, 0, 10);
     ViewHarness h(doc);
     h.select({1, 4});
-    h.view().OnContextMenu(Point{120, 340});
+    h.window().requestContextMenu(Point{120, 340});
     ASSERT_EQ(h.contextMenus().size(), 1u);
     EXPECT_EQ(h.contextMenus()[0].first, IDR_CONTEXT_MENU);
     EXPECT_EQ(h.contextMenus()[0].second, (Point{120, 340}));
     EXPECT_EQ(h.selected(), (std::vector<int>{1, 4}));
 
-    // A command chosen there acts on that selection.
-    ASSERT_TRUE(h.run(ID_EDIT_CLEAR));
+    // Clear chosen there takes the menu's road and acts on that selection.
+    h.port().queueContextMenuChoice(ID_EDIT_CLEAR);
+    h.window().requestContextMenu(Point{5, 5});
     EXPECT_EQ(doc.m_programBanks[0].size(), 8u);
+    EXPECT_EQ(test::bankNames(doc, 0)[1], padName("Item 002"));
 }
 
 TEST(FormView, OneDocumentInTwoViews)

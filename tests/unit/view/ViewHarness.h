@@ -2,6 +2,7 @@
 
 // core
 #include "core/app/CommandIds.h"
+#include "core/app/CommandRouter.h"
 #include "core/commands/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/ui/HeadlessPort.h"
@@ -52,20 +53,10 @@ public:
     [[nodiscard]] std::vector<std::string> lines() { return itemList().entries(); }
     [[nodiscard]] std::string status() { return statusControl().text(); }
 
-    /// The command's enable rule as the menu asks it.
-    [[nodiscard]] bool enabled(int id)
-    {
-        CCmdUI cmd;
-        cmd.id = id;
-        return m_view->OnUpdateCmdUI(cmd) && cmd.enabled;
-    }
+    /// The command's state as the menu asks it along the command route.
+    [[nodiscard]] bool enabled(int id) const { return m_router.query(id).enabled; }
     /// A command from the menu: dropped (false) when its rule disables it.
-    bool run(int id)
-    {
-        if (!enabled(id))
-            return false;
-        return m_view->OnCmdMsg(id);
-    }
+    bool run(int id) { return m_router.execute(id, CommandSource::Menu); }
 
     // --- answers for what the next command asks ---
     void answerRename(const std::string& text) { answerEntry(IDD_RENAME, IDC_RENAME_ENTRY, text); }
@@ -109,6 +100,8 @@ private:
         m_window.setEventHandler([this](int id, ControlEvent event) { m_view->OnControlEvent(id, event); });
         m_window.setSizeHandler([this] { m_view->OnSize(); });
         m_window.setContextMenuHandler([this](Point point) { m_view->OnContextMenu(point); });
+        m_router.setRoute(CommandRoute{m_view.get()});
+        m_port.setCommandSink([this](int id) { m_router.execute(id, CommandSource::Menu); });
         if (start == Updated)
             m_view->OnInitialUpdate();
     }
@@ -129,6 +122,7 @@ private:
     HeadlessPort m_port;
     HeadlessViewWindow m_window;
     std::unique_ptr<CMyFormView> m_view;
+    CommandRouter m_router;
 };
 
 } // namespace quorvex
