@@ -1,0 +1,494 @@
+// core
+#include "CMDIApp.h"
+#include "CommandIds.h"
+#include "IDocumentWindows.h"
+#include "Resources.h"
+#include "core/dialogs/CAboutDlg.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/DocumentFile.h"
+#include "core/ui/UiPort.h"
+#include "core/view/CMyFormView.h"
+
+// std
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+namespace quorvex {
+
+namespace {
+
+constexpr std::string_view kFailedToCreate = "Failed to create empty document.";
+constexpr std::string_view kSaveQuestion = "Save changes to %1?";
+
+/// Field n (counted from 0) of a "\n"-separated resource string.
+std::string stringField(std::string_view text, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const auto next = text.find('\n');
+        if (next == std::string_view::npos)
+            return {};
+        text.remove_prefix(next + 1);
+    }
+    return std::string(text.substr(0, text.find('\n')));
+}
+
+/// The form two paths are compared in to find a file that is already open:
+/// symbolic links and "..", "." resolved as far as the path exists.
+std::string comparablePath(const std::string& path)
+{
+    std::error_code error;
+    const auto canonical = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+    return error ? DocumentFile::fullPath(path) : canonical.string();
+}
+
+} // namespace
+
+/// One open document with its views, in the order their windows were opened.
+struct CMDIApp::OpenDocument {
+    std::unique_ptr<CMDIDoc> doc;
+    std::vector<std::unique_ptr<CMyFormView>> views;
+};
+
+CMDIApp::CMDIApp(UiPort& ui)
+    : m_ui(ui),
+      m_untitledName(stringField(loadString(IDR_PCGTYPE), 1)),
+      m_documentCommands(*this)
+{
+    registerCommands();
+}
+
+CMDIApp::~CMDIApp()
+{
+    // Views detach from their documents, so they go first.
+    for (auto& entry : m_documents)
+        entry->views.clear();
+}
+
+void CMDIApp::registerCommands()
+{
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    for (int id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_LAST; ++id)
+        OnCommand(
+            id, [this, id] { OnOpenRecentFile(id); },
+            [this, id](CCmdUI& ui) {
+                ui.Enable(static_cast<std::size_t>(id - ID_FILE_MRU_FILE1) < m_recentFiles.paths().size());
+            });
+    OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+// --- start and end ---
+
+void CMDIApp::LoadStdProfileSettings()
+{
+    m_recentFiles.read(m_ui.profile());
+}
+
+void CMDIApp::SaveStdProfileSettings()
+{
+    m_recentFiles.write(m_ui.profile());
+}
+
+void CMDIApp::SetMainWindow(IDocumentWindows* windows)
+{
+    m_windows = windows;
+    updateFrameCaption();
+}
+
+bool CMDIApp::ProcessShellCommand(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty()) {
+        // A failing New has been reported; the main window still stands.
+        OnFileNew();
+        return true;
+    }
+    for (const std::string& path : arguments)
+        if (!OpenDocumentFile(path))
+            return false;
+    return true;
+}
+
+bool CMDIApp::CloseAllForExit()
+{
+    for (CMDIDoc* doc : GetDocuments())
+        if (!SaveModified(*doc))
+            return false;
+    for (CMDIDoc* doc : GetDocuments())
+        closeDocument(*doc);
+    return true;
+}
+
+void CMDIApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+}
+
+// --- application commands ---
+
+CMDIDoc* CMDIApp::OnFileNew()
+{
+    OpenDocument* added = nullptr;
+    try {
+        auto entry = std::make_unique<OpenDocument>();
+        entry->doc = std::make_unique<CMDIDoc>();
+        if (entry->doc->OnNewDocument()) {
+            // The number is taken only by a document that comes into being.
+            entry->doc->SetTitle(m_untitledName + std::to_string(m_untitledCount + 1));
+            added = m_documents.emplace_back(std::move(entry)).get();
+            if (createView(*added)) {
+                ++m_untitledCount;
+                return added->doc.get();
+            }
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    discardDocument(added);
+    m_ui.messageBox(kFailedToCreate);
+    return nullptr;
+}
+
+void CMDIApp::OnFileOpen()
+{
+    FileDialogRequest request;
+    request.title = "Open";
+    request.defaultExtension = stringField(loadString(IDR_PCGTYPE), 4);
+    if (const auto path = m_ui.openFileName(request))
+        OpenDocumentFile(*path);
+}
+
+CMDIDoc* CMDIApp::OpenDocumentFile(const std::string& path)
+{
+    if (CMDIDoc* open = findOpenDocument(path)) {
+        const auto views = GetViews(*open);
+        if (!views.empty() && m_windows)
+            m_windows->activateDocumentWindow(*views.front());
+        if (!views.empty())
+            OnActivateView(views.front());
+        m_recentFiles.add(open->GetPathName());
+        return open;
+    }
+
+    auto entry = std::make_unique<OpenDocument>();
+    try {
+        entry->doc = std::make_unique<CMDIDoc>();
+        WaitCursor wait(m_ui);
+        openDocument(*entry->doc, path);
+    } catch (const FileError& error) {
+        m_ui.messageBox(error.message());
+        return nullptr;
+    } catch (const std::exception&) {
+        m_ui.messageBox(fileErrorMessage(FileErrorCode::OpenFailed, DocumentFile::fullPath(path)));
+        return nullptr;
+    }
+
+    OpenDocument* added = nullptr;
+    bool shown = false;
+    try {
+        added = m_documents.emplace_back(std::move(entry)).get();
+        shown = createView(*added);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!shown) {
+        discardDocument(added);
+        m_ui.messageBox(kFailedToCreate);
+        return nullptr;
+    }
+    m_recentFiles.add(added->doc->GetPathName());
+    return added->doc.get();
+}
+
+void CMDIApp::OnOpenRecentFile(int id)
+{
+    const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FILE1);
+    if (index >= m_recentFiles.paths().size())
+        return;
+    const std::string path = m_recentFiles.paths()[index];
+    if (!OpenDocumentFile(path)) {
+        // The list may have changed while the failure was shown; remove by name.
+        const auto& paths = m_recentFiles.paths();
+        const auto it = std::ranges::find(paths, path);
+        if (it != paths.end())
+            m_recentFiles.remove(static_cast<std::size_t>(it - paths.begin()));
+    }
+}
+
+void CMDIApp::OnAppExit()
+{
+    // Exit is closing the main window, which asks the documents (CloseAllForExit).
+    if (m_windows)
+        m_windows->closeMainWindow();
+}
+
+void CMDIApp::OnAppAbout()
+{
+    runAboutBox(m_ui);
+}
+
+// --- document commands ---
+
+void CMDIApp::OnFileClose(CMDIDoc& doc)
+{
+    if (!SaveModified(doc))
+        return;
+    closeDocument(doc);
+}
+
+bool CMDIApp::OnFileSave(CMDIDoc& doc)
+{
+    return doSave(doc, DocumentFile::saveNeedsNewName(doc) ? std::string() : doc.GetPathName());
+}
+
+bool CMDIApp::OnFileSaveAs(CMDIDoc& doc)
+{
+    return doSave(doc, std::string());
+}
+
+bool CMDIApp::SaveModified(CMDIDoc& doc)
+{
+    if (!doc.IsModified())
+        return true;
+    const std::string name =
+        doc.GetPathName().empty() ? doc.GetTitle() : DocumentFile::fileName(doc.GetPathName());
+    std::string text(kSaveQuestion);
+    text.replace(text.find("%1"), 2, name);
+    switch (m_ui.messageBox(text, MessageBoxButtons::YesNoCancel)) {
+    case IDYES:
+        return OnFileSave(doc);
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
+{
+    const bool asked = path.empty();
+    if (asked) {
+        FileDialogRequest request;
+        request.title = "Save As";
+        request.proposedName = DocumentFile::proposedSaveAsName(doc);
+        request.defaultExtension = stringField(loadString(IDR_PCGTYPE), 4);
+        const auto chosen = m_ui.saveFileName(request);
+        if (!chosen)
+            return false;
+        path = *chosen;
+    }
+    try {
+        WaitCursor wait(m_ui);
+        saveDocument(doc, path);
+    } catch (const FileError& error) {
+        m_ui.messageBox(error.message());
+        return false;
+    } catch (const std::exception&) {
+        m_ui.messageBox(fileErrorMessage(FileErrorCode::SaveFailed, DocumentFile::fullPath(path)));
+        return false;
+    }
+    if (asked)
+        m_recentFiles.add(doc.GetPathName());
+    // The title follows the file's name.
+    updateCaptions(doc);
+    updateFrameCaption();
+    return true;
+}
+
+// --- windows ---
+
+CMyFormView* CMDIApp::OnWindowNew()
+{
+    CMDIDoc* doc = GetActiveDocument();
+    if (!doc)
+        return nullptr;
+    OpenDocument* entry = findEntry(*doc);
+    bool shown = false;
+    try {
+        shown = createView(*entry);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!shown) {
+        m_ui.messageBox(kFailedToCreate);
+        return nullptr;
+    }
+    return entry->views.back().get();
+}
+
+bool CMDIApp::CloseView(CMyFormView& view)
+{
+    OpenDocument* entry = findEntry(view);
+    if (!entry)
+        return false;
+    if (entry->views.size() > 1) {
+        destroyView(view);
+        return true;
+    }
+    if (!SaveModified(*entry->doc))
+        return false;
+    closeDocument(*entry->doc);
+    return true;
+}
+
+void CMDIApp::OnActivateView(CMyFormView* view)
+{
+    if (view && !findEntry(*view))
+        return;
+    m_activeView = view;
+    if (view) {
+        std::erase(m_activationOrder, view);
+        m_activationOrder.push_back(view);
+    }
+    updateFrameCaption();
+}
+
+bool CMDIApp::createView(OpenDocument& entry)
+{
+    if (!m_windows)
+        return false;
+    auto view = std::make_unique<CMyFormView>(*entry.doc, m_ui, m_clipboard);
+    IViewWindow* window = m_windows->createDocumentWindow(*view);
+    if (!window)
+        return false;
+    CMyFormView& added = *entry.views.emplace_back(std::move(view));
+    added.Create(*window);
+    added.OnInitialUpdate();
+    updateCaptions(*entry.doc);
+    m_windows->activateDocumentWindow(added);
+    OnActivateView(&added);
+    return true;
+}
+
+void CMDIApp::closeDocument(CMDIDoc& doc)
+{
+    OpenDocument* entry = findEntry(doc);
+    if (!entry)
+        return;
+    // Newest window first, so the captions of the rest need no renumbering.
+    while (!entry->views.empty())
+        destroyView(*entry->views.back());
+}
+
+void CMDIApp::discardDocument(OpenDocument* entry)
+{
+    if (!entry)
+        return;
+    while (!entry->views.empty())
+        destroyView(*entry->views.back());
+    // A document whose first window failed has no view to take it along.
+    std::erase_if(m_documents, [entry](const auto& owned) { return owned.get() == entry; });
+}
+
+void CMDIApp::destroyView(CMyFormView& view)
+{
+    OpenDocument* entry = findEntry(view);
+    if (!entry)
+        return;
+    std::erase(m_activationOrder, &view);
+    const bool wasActive = m_activeView == &view;
+    if (wasActive)
+        m_activeView = nullptr;
+    if (m_windows)
+        m_windows->destroyDocumentWindow(view);
+    std::erase_if(entry->views, [&view](const auto& owned) { return owned.get() == &view; });
+
+    if (entry->views.empty()) {
+        // The last window took the document with it.
+        std::erase_if(m_documents, [entry](const auto& owned) { return owned.get() == entry; });
+    } else {
+        updateCaptions(*entry->doc);
+    }
+    if (wasActive && !m_activationOrder.empty()) {
+        CMyFormView* next = m_activationOrder.back();
+        if (m_windows)
+            m_windows->activateDocumentWindow(*next);
+        m_activeView = next;
+    }
+    updateFrameCaption();
+}
+
+void CMDIApp::updateCaptions(const CMDIDoc& doc)
+{
+    if (!m_windows)
+        return;
+    for (CMyFormView* view : GetViews(doc))
+        m_windows->setDocumentWindowCaption(*view, GetWindowCaption(*view));
+}
+
+void CMDIApp::updateFrameCaption()
+{
+    if (m_windows)
+        m_windows->setFrameCaption(GetFrameCaption());
+}
+
+// --- state ---
+
+CMDIDoc* CMDIApp::GetActiveDocument() const
+{
+    return m_activeView ? m_activeView->GetDocument() : nullptr;
+}
+
+std::vector<CMDIDoc*> CMDIApp::GetDocuments() const
+{
+    std::vector<CMDIDoc*> docs;
+    for (const auto& entry : m_documents)
+        docs.push_back(entry->doc.get());
+    return docs;
+}
+
+std::vector<CMyFormView*> CMDIApp::GetViews(const CMDIDoc& doc) const
+{
+    std::vector<CMyFormView*> views;
+    if (const OpenDocument* entry = findEntry(doc))
+        for (const auto& view : entry->views)
+            views.push_back(view.get());
+    return views;
+}
+
+std::string CMDIApp::GetWindowCaption(const CMyFormView& view) const
+{
+    const CMDIDoc* doc = view.GetDocument();
+    const OpenDocument* entry = findEntry(*doc);
+    std::string caption = doc->GetTitle();
+    if (entry && entry->views.size() > 1) {
+        const auto it = std::ranges::find_if(entry->views, [&view](const auto& v) { return v.get() == &view; });
+        caption += ':' + std::to_string(it - entry->views.begin() + 1);
+    }
+    return caption;
+}
+
+std::string CMDIApp::GetFrameCaption() const
+{
+    std::string caption(loadString(IDS_APP_TITLE));
+    if (const CMDIDoc* doc = GetActiveDocument())
+        caption += " - " + doc->GetTitle();
+    return caption;
+}
+
+CMDIApp::OpenDocument* CMDIApp::findEntry(const CMDIDoc& doc) const
+{
+    for (const auto& entry : m_documents)
+        if (entry->doc.get() == &doc)
+            return entry.get();
+    return nullptr;
+}
+
+CMDIApp::OpenDocument* CMDIApp::findEntry(const CMyFormView& view) const
+{
+    for (const auto& entry : m_documents)
+        for (const auto& owned : entry->views)
+            if (owned.get() == &view)
+                return entry.get();
+    return nullptr;
+}
+
+CMDIDoc* CMDIApp::findOpenDocument(const std::string& path) const
+{
+    const std::string wanted = comparablePath(path);
+    for (const auto& entry : m_documents)
+        if (!entry->doc->GetPathName().empty() && comparablePath(entry->doc->GetPathName()) == wanted)
+            return entry->doc.get();
+    return nullptr;
+}
+
+} // namespace quorvex

@@ -1,0 +1,149 @@
+#pragma once
+
+// core
+#include "CommandTarget.h"
+#include "DocumentCommands.h"
+#include "RecentFileList.h"
+#include "core/commands/ItemClipboard.h"
+
+// std
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex {
+
+class CMDIDoc;
+class CMyFormView;
+class IDocumentWindows;
+class UiPort;
+
+/// The application object: the open documents and their views, the untitled
+/// numbering, the recent-file list, the item clipboard, and the commands of
+/// the application (New, Open, the recent files, Exit, About) and of the
+/// active document (Close, Save, Save As). It knows no window toolkit: it
+/// talks to the user through the UiPort and to the windows through
+/// IDocumentWindows.
+class CMDIApp : public CCmdTarget {
+public:
+    /// The profile's company key and the application name.
+    static constexpr std::string_view kRegistryKey = "Halverd Inc.";
+    static constexpr std::string_view kAppName = "Quorvex";
+    static constexpr int kRecentFileCount = 4;
+
+    explicit CMDIApp(UiPort& ui);
+    ~CMDIApp() override;
+    CMDIApp(const CMDIApp&) = delete;
+    CMDIApp& operator=(const CMDIApp&) = delete;
+
+    // --- start and end ---
+
+    /// Reads the recent-file list from the profile.
+    void LoadStdProfileSettings();
+    /// Writes the recent-file list back to the profile.
+    void SaveStdProfileSettings();
+    /// The windows the documents are shown in; set once the main window exists.
+    void SetMainWindow(IDocumentWindows* windows);
+    /// Acts on the command line (the arguments after the program's name):
+    /// none creates a new document as New does, every other argument is a file
+    /// opened as Open does. False when a named file could not be opened (the
+    /// failure has been reported); start-up then fails.
+    bool ProcessShellCommand(const std::vector<std::string>& arguments);
+    /// Asks every modified document whether to save it, then closes every
+    /// document. False when the user cancelled or a save failed: everything
+    /// stays open. The main window calls it when it is asked to close.
+    bool CloseAllForExit();
+    /// The end of the program: writes the profile.
+    void ExitInstance();
+
+    // --- application commands ---
+
+    /// Creates a new untitled document with one window; null when it could not
+    /// be made ("Failed to create empty document." has been shown).
+    CMDIDoc* OnFileNew();
+    void OnFileOpen();
+    /// Opens path in a new window, or activates the first window of the
+    /// document that already shows that file. Null when the open failed; the
+    /// failure has been reported.
+    CMDIDoc* OpenDocumentFile(const std::string& path);
+    /// Opens the recent-file entry of command id (57616 is the first); an
+    /// entry whose file cannot be opened is removed.
+    void OnOpenRecentFile(int id);
+    void OnAppExit();
+    void OnAppAbout();
+
+    // --- document commands, on the given document ---
+
+    /// Closes the document with all its windows, after the save question.
+    void OnFileClose(CMDIDoc& doc);
+    /// Saves to the document's path, or asks for one as Save As does when
+    /// the document must be saved under a new name. True when it was written.
+    bool OnFileSave(CMDIDoc& doc);
+    bool OnFileSaveAs(CMDIDoc& doc);
+    /// The save question: true when the document may close (not modified,
+    /// No, or Yes and the save succeeded).
+    bool SaveModified(CMDIDoc& doc);
+
+    // --- windows ---
+
+    /// Opens another window with its own view on the active document.
+    CMyFormView* OnWindowNew();
+    /// The user closes the window of view: the last window of a document asks
+    /// the save question first. True when the window has been taken away.
+    bool CloseView(CMyFormView& view);
+    /// The window system made the window of view active (null: none is).
+    void OnActivateView(CMyFormView* view);
+
+    // --- state ---
+
+    [[nodiscard]] CMyFormView* GetActiveView() const { return m_activeView; }
+    [[nodiscard]] CMDIDoc* GetActiveDocument() const;
+    /// The open documents, oldest first.
+    [[nodiscard]] std::vector<CMDIDoc*> GetDocuments() const;
+    /// The views of a document in the order their windows were opened.
+    [[nodiscard]] std::vector<CMyFormView*> GetViews(const CMDIDoc& doc) const;
+    /// The caption of a view's window: the title, and ":n" while the document has several windows.
+    [[nodiscard]] std::string GetWindowCaption(const CMyFormView& view) const;
+    /// "Quorvex - " and the active document's title; "Quorvex" without one.
+    [[nodiscard]] std::string GetFrameCaption() const;
+    [[nodiscard]] const RecentFileList& GetRecentFiles() const { return m_recentFiles; }
+    /// The target of the active document's commands on the command route.
+    [[nodiscard]] CCmdTarget& GetDocumentTarget() { return m_documentCommands; }
+    [[nodiscard]] ItemClipboard& GetClipboard() { return m_clipboard; }
+    [[nodiscard]] UiPort& ui() const { return m_ui; }
+
+private:
+    struct OpenDocument;
+
+    void registerCommands();
+    /// Gives doc a window with a new view; false when it could not be made.
+    bool createView(OpenDocument& entry);
+    /// Asks for a name when path is empty, writes, and on success takes the new path.
+    bool doSave(CMDIDoc& doc, std::string path);
+    /// Takes the windows of the document away and destroys it.
+    void closeDocument(CMDIDoc& doc);
+    /// Takes away a document whose window could not be made, with any views it has.
+    void discardDocument(OpenDocument* entry);
+    void destroyView(CMyFormView& view);
+    void updateCaptions(const CMDIDoc& doc);
+    void updateFrameCaption();
+    [[nodiscard]] OpenDocument* findEntry(const CMDIDoc& doc) const;
+    [[nodiscard]] OpenDocument* findEntry(const CMyFormView& view) const;
+    [[nodiscard]] CMDIDoc* findOpenDocument(const std::string& path) const;
+
+    UiPort& m_ui;
+    IDocumentWindows* m_windows = nullptr;
+    std::string m_untitledName;   ///< field 2 of the document string: "Untitled PCG"
+    int m_untitledCount = 0;      ///< untitled documents made so far; numbers are never reused
+    RecentFileList m_recentFiles{kRecentFileCount};
+    ItemClipboard m_clipboard;
+    DocumentCommands m_documentCommands;
+    std::vector<std::unique_ptr<OpenDocument>> m_documents;
+    CMyFormView* m_activeView = nullptr;
+    /// Views in the order they were last active, most recent last: the one
+    /// to activate when the active window closes.
+    std::vector<CMyFormView*> m_activationOrder;
+};
+
+} // namespace quorvex

@@ -1,0 +1,62 @@
+#include "CChildFrame.h"
+
+// qt
+#include "FormWidget.h"
+#include "ToolbarIcons.h"
+
+// core
+#include "core/app/CMDIApp.h"
+
+// Qt
+#include <QCloseEvent>
+
+namespace quorvex {
+
+CChildFrame::CChildFrame(CMDIApp& app, CMyFormView& view, QWidget* parent)
+    : QMdiSubWindow(parent), m_app(app), m_view(&view), m_form(new FormWidget)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(m_form);
+    setWindowIcon(documentIcon());
+    resize(kInitialWidth, kInitialHeight);
+}
+
+CChildFrame::~CChildFrame()
+{
+    // Deleted with the main window while the application still holds the
+    // view: the form must not reach it from its destructor.
+    if (m_form)
+        m_form->setView(nullptr);
+}
+
+void CChildFrame::attachView()
+{
+    if (m_view && m_form->view() != m_view)
+        m_form->setView(m_view);
+}
+
+void CChildFrame::release()
+{
+    m_form->setView(nullptr);
+    m_view = nullptr;
+    // Inside closeEvent the close is already under way; accepting it is enough.
+    if (!m_insideCloseEvent)
+        close();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_view) {
+        event->accept();
+        return;
+    }
+    m_insideCloseEvent = true;
+    const bool closed = m_app.CloseView(*m_view);
+    m_insideCloseEvent = false;
+    if (closed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace quorvex

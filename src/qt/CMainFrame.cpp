@@ -1,0 +1,613 @@
+#include "CMainFrame.h"
+
+// qt
+#include "CChildFrame.h"
+#include "FormWidget.h"
+#include "KeyboardLocks.h"
+#include "ProgramIcon.h"
+#include "QtText.h"
+#include "ToolbarIcons.h"
+
+// core
+#include "core/app/CMDIApp.h"
+#include "core/app/CommandIds.h"
+#include "core/app/RecentFileList.h"
+#include "core/app/Resources.h"
+#include "core/view/CMyFormView.h"
+
+// Qt
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace quorvex {
+
+namespace {
+
+constexpr int kLockPollMilliseconds = 1000;
+constexpr const char* kLockPaneTexts[] = {"CAP", "NUM", "SCRL"};
+
+/// The prompt of a command: its string up to the "\n" before the short name.
+QString promptOf(int id)
+{
+    const std::string_view text = loadString(id);
+    return displayText(text.substr(0, text.find('\n')));
+}
+
+QString shortNameOf(int id)
+{
+    const std::string_view text = loadString(id);
+    const auto newline = text.find('\n');
+    return newline == std::string_view::npos ? QString() : displayText(text.substr(newline + 1));
+}
+
+/// The Qt key of an accelerator's key code: letters and digits are their own
+/// codes in both, the rest are named.
+int qtKey(int acceleratorKey)
+{
+    switch (acceleratorKey) {
+    case kKeyBackspace:
+        return Qt::Key_Backspace;
+    case kKeyInsert:
+        return Qt::Key_Insert;
+    case kKeyDelete:
+        return Qt::Key_Delete;
+    case kKeyF6:
+        return Qt::Key_F6;
+    default:
+        return acceleratorKey;
+    }
+}
+
+bool isLetterOrDigit(int acceleratorKey)
+{
+    return (acceleratorKey >= 'A' && acceleratorKey <= 'Z') || (acceleratorKey >= '0' && acceleratorKey <= '9');
+}
+
+/// Whether a key press types the control character c of Ctrl+[ (27) or
+/// Ctrl+] (29). The Escape key also types 27 and some keyboards give control
+/// characters for Ctrl and a digit; neither is what the entries stand for.
+bool typesControlCharacter(const QKeyEvent& event, int c)
+{
+    const int key = event.key();
+    if (key == Qt::Key_Escape || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return false;
+    const QString text = event.text();
+    if (text.size() == 1 && text.at(0).unicode() == c)
+        return true;
+    // Where the window system gives no text with Ctrl, the key tells it.
+    const bool ctrlOnly = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+                          Qt::ControlModifier;
+    return ctrlOnly && ((c == 27 && key == Qt::Key_BracketLeft) || (c == 29 && key == Qt::Key_BracketRight));
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent) : QMainWindow(parent), m_app(app)
+{
+    setWindowTitle(displayText(loadString(IDR_MAINFRAME)));
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addPixmap(drawProgramIcon(size));
+    setWindowIcon(icon);
+    resize(760, 540);
+
+    m_mdiArea = new QMdiArea(this);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
+
+    registerCommands();
+    // Keys are the accelerator table's wherever they are typed in this window.
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CMainFrame::LoadFrame()
+{
+    if (!buildMenus() || !buildToolBar() || !buildStatusBar())
+        return false;
+    setMenuState(IDR_MAINFRAME);
+    // The toolbar's states follow the enable rules whenever the program goes idle.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::updateToolbarStates);
+    updateToolbarStates();
+    return true;
+}
+
+void CMainFrame::registerCommands()
+{
+    OnCommand(
+        ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); },
+        [this](CCmdUI& ui) { ui.SetCheck(m_toolBar && !m_toolBar->isHidden()); });
+    OnCommand(
+        ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
+        [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
+
+    // The Window commands act on document windows, so they need one.
+    const auto needsWindow = [this](CCmdUI& ui) { ui.Enable(!childFrames().empty()); };
+    OnCommand(ID_WINDOW_NEW, [this] { m_app.OnWindowNew(); }, needsWindow);
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, needsWindow);
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { tileTopToBottom(); }, needsWindow);
+    OnCommand(ID_WINDOW_ARRANGE, [this] { arrangeIcons(); }, needsWindow);
+}
+
+// --- building ---
+
+bool CMainFrame::buildMenus()
+{
+    for (const int id : {IDR_MAINFRAME, IDR_PCGTYPE}) {
+        const Menu* menu = findMenu(id);
+        if (!menu || menu->items.empty())
+            return false;
+        for (const MenuItem& popup : menu->items)
+            m_menus[id].append(buildPopup(popup, this));
+    }
+    return true;
+}
+
+QMenu* CMainFrame::buildPopup(const MenuItem& popup, QWidget* parent)
+{
+    auto* menu = new QMenu(displayText(popup.text), parent);
+    bool hasRecentFiles = false;
+    bool isWindowMenu = false;
+    for (const MenuItem& item : popup.items) {
+        switch (item.kind) {
+        case MenuItem::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItem::Popup:
+            menu->addMenu(buildPopup(item, menu));
+            break;
+        case MenuItem::Command: {
+            // The text after "\t" shows right-aligned as the key's name and binds nothing.
+            QAction* action = menu->addAction(displayText(item.text));
+            action->setData(item.id);
+            action->setStatusTip(promptOf(item.id));
+            const int id = item.id;
+            if (id == ID_FILE_MRU_FILE1) {
+                // The placeholder stays greyed; the entries take its place.
+                action->setData(0);
+                action->setEnabled(false);
+                m_recentPlaceholders.insert(menu, action);
+                hasRecentFiles = true;
+            } else {
+                connect(action, &QAction::triggered, this, [this, id] { runCommand(id, CommandSource::Menu); });
+            }
+            isWindowMenu = isWindowMenu || id == ID_WINDOW_NEW;
+            break;
+        }
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, hasRecentFiles, isWindowMenu] {
+        if (hasRecentFiles)
+            updateRecentFiles(menu);
+        if (isWindowMenu)
+            updateWindowList(menu);
+        applyMenuStates(menu);
+    });
+    return menu;
+}
+
+bool CMainFrame::buildToolBar()
+{
+    m_toolBar = new QToolBar(tr("Toolbar"), this);
+    m_toolBar->setObjectName("toolbar");
+    m_toolBar->setIconSize(QSize(16, 15));
+    m_toolBar->setMovable(true);
+    m_toolBar->setFloatable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    int buttons = 0;
+    for (const int id : toolbarButtons()) {
+        if (id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        auto* action = new QAction(toolbarIcon(id), shortNameOf(id), m_toolBar);
+        if (action->icon().isNull())
+            return false;
+        action->setToolTip(shortNameOf(id));
+        action->setStatusTip(promptOf(id));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id, CommandSource::Button); });
+        m_toolBar->addAction(action);
+        m_toolbarActions.insert(id, action);
+        ++buttons;
+    }
+    if (buttons == 0)
+        return false;
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    return true;
+}
+
+bool CMainFrame::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    if (!bar)
+        return false;
+    const QString ready = displayText(loadString(IDS_IDLE_MESSAGE));
+    for (const char* text : kLockPaneTexts) {
+        auto* pane = new QLabel(QString::fromLatin1(text), bar);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
+        pane->hide();
+        bar->addPermanentWidget(pane);
+        m_lockPanes.push_back(pane);
+    }
+    // A prompt that goes away gives the idle text back.
+    connect(bar, &QStatusBar::messageChanged, this, [bar, ready](const QString& message) {
+        if (message.isEmpty())
+            bar->showMessage(ready);
+    });
+    bar->showMessage(ready);
+
+    m_locks = std::make_unique<KeyboardLocks>();
+    if (m_locks->read()) {
+        // Lock keys may change while another program has the keyboard.
+        m_lockTimer = new QTimer(this);
+        connect(m_lockTimer, &QTimer::timeout, this, &CMainFrame::updateLockPanes);
+        m_lockTimer->start(kLockPollMilliseconds);
+        updateLockPanes();
+    }
+    return true;
+}
+
+// --- the command route ---
+
+std::vector<CCmdTarget*> CMainFrame::route()
+{
+    // View, document, child frame (no handlers of its own), application, main frame.
+    std::vector<CCmdTarget*> targets;
+    if (CMyFormView* view = m_app.GetActiveView()) {
+        targets.push_back(view);
+        targets.push_back(&m_app.GetDocumentTarget());
+    }
+    targets.push_back(&m_app);
+    targets.push_back(this);
+    return targets;
+}
+
+CCmdUI CMainFrame::commandState(int id)
+{
+    CCmdUI ui;
+    ui.id = id;
+    for (CCmdTarget* target : route())
+        if (target->OnUpdateCmdUI(ui))
+            return ui;
+    ui.Enable(false);
+    return ui;
+}
+
+void CMainFrame::runCommand(int id, CommandSource source)
+{
+    if (source != CommandSource::Code && !commandState(id).enabled)
+        return;
+    for (CCmdTarget* target : route())
+        if (target->OnCmdMsg(id))
+            return;
+}
+
+int CMainFrame::acceleratorCommand(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & Qt::MetaModifier)
+        return 0;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    // Keys first: some keyboards type a control character with Ctrl and a digit.
+    for (const Accelerator& entry : acceleratorTable()) {
+        if (entry.character || entry.ctrl != ctrl || entry.shift != shift || entry.alt != alt)
+            continue;
+        if (event.key() != qtKey(entry.key))
+            continue;
+        if (keypad && isLetterOrDigit(entry.key))
+            continue;
+        return entry.command;
+    }
+    for (const Accelerator& entry : acceleratorTable())
+        if (entry.character && typesControlCharacter(event, entry.key))
+            return entry.command;
+    return 0;
+}
+
+bool CMainFrame::isOurs(const QWidget* widget) const
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    const QWidget* top = widget->window();
+    return top == this || top == m_toolBar;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock || key->key() == Qt::Key_ScrollLock) {
+        if (m_lockTimer)
+            QTimer::singleShot(0, this, &CMainFrame::updateLockPanes);
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (type == QEvent::KeyRelease || !isOurs(widget))
+        return QMainWindow::eventFilter(watched, event);
+    const int id = acceleratorCommand(*key);
+    if (id == 0)
+        return QMainWindow::eventFilter(watched, event);
+    if (type == QEvent::ShortcutOverride) {
+        // Claim the key, so no widget shortcut takes it before the press arrives.
+        event->accept();
+        return true;
+    }
+    runCommand(id, CommandSource::Key);
+    return true;
+}
+
+// --- menus, toolbar, status bar ---
+
+void CMainFrame::applyMenuStates(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu())
+            continue;
+        const int id = action->data().toInt();
+        if (id == 0)
+            continue;
+        const CCmdUI state = commandState(id);
+        action->setEnabled(state.enabled);
+        if (state.checked) {
+            action->setCheckable(true);
+            action->setChecked(*state.checked);
+        }
+    }
+}
+
+void CMainFrame::updateToolbarStates()
+{
+    for (auto it = m_toolbarActions.cbegin(); it != m_toolbarActions.cend(); ++it)
+        it.value()->setEnabled(commandState(it.key()).enabled);
+}
+
+void CMainFrame::updateLockPanes()
+{
+    const std::optional<LockState> state = m_locks ? m_locks->read() : std::nullopt;
+    const bool on[] = {state && state->capsLock, state && state->numLock, state && state->scrollLock};
+    for (std::size_t i = 0; i < m_lockPanes.size(); ++i)
+        m_lockPanes[i]->setVisible(on[i]);
+}
+
+QLabel* CMainFrame::lockPane(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_lockPanes.size()) ? m_lockPanes[static_cast<std::size_t>(index)]
+                                                                      : nullptr;
+}
+
+void CMainFrame::updateRecentFiles(QMenu* fileMenu)
+{
+    for (QAction* old : m_recentEntries.take(fileMenu)) {
+        fileMenu->removeAction(old);
+        old->deleteLater();
+    }
+    QAction* placeholder = m_recentPlaceholders.value(fileMenu);
+    if (!placeholder)
+        return;
+    const auto& paths = m_app.GetRecentFiles().paths();
+    placeholder->setVisible(paths.empty());
+    QList<QAction*> entries;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
+        auto* action = new QAction(displayText(RecentFileList::menuText(i, paths[i])), fileMenu);
+        action->setData(id);
+        action->setStatusTip(promptOf(id));
+        action->setToolTip(displayText(paths[i]));
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id, CommandSource::Menu); });
+        fileMenu->insertAction(placeholder, action);
+        entries.append(action);
+    }
+    m_recentEntries.insert(fileMenu, entries);
+}
+
+void CMainFrame::updateWindowList(QMenu* windowMenu)
+{
+    for (QAction* old : m_windowListEntries) {
+        windowMenu->removeAction(old);
+        old->deleteLater();
+    }
+    m_windowListEntries.clear();
+    const std::vector<CChildFrame*> frames = childFrames();
+    if (frames.empty())
+        return;
+    m_windowListEntries.append(windowMenu->addSeparator());
+    QMdiSubWindow* active = m_mdiArea->currentSubWindow();
+    int number = 1;
+    for (CChildFrame* frame : frames) {
+        QAction* action = windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(frame->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(frame == active);
+        QPointer<CChildFrame> target(frame);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target && target->view())
+                activateDocumentWindow(*target->view());
+        });
+        m_windowListEntries.append(action);
+    }
+}
+
+void CMainFrame::setMenuState(int menuId)
+{
+    if (menuId == m_menuState)
+        return;
+    m_menuState = menuId;
+    menuBar()->clear();
+    for (QMenu* menu : m_menus.value(menuId))
+        menuBar()->addMenu(menu);
+}
+
+// --- document windows ---
+
+std::vector<CChildFrame*> CMainFrame::childFrames() const
+{
+    // Windows let go of by the application wait for deletion without a view.
+    std::vector<CChildFrame*> frames;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(window); frame && frame->view())
+            frames.push_back(frame);
+    return frames;
+}
+
+CChildFrame* CMainFrame::frameOf(const CMyFormView& view) const
+{
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(window); frame && frame->view() == &view)
+            return frame;
+    return nullptr;
+}
+
+IViewWindow* CMainFrame::createDocumentWindow(CMyFormView& view)
+{
+    auto* frame = new CChildFrame(m_app, view);
+    m_mdiArea->addSubWindow(frame);
+    // The usual cascade: each new window one caption lower and further right,
+    // back to the corner when it would leave the area.
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) + 2;
+    const QSize area = m_mdiArea->viewport()->size();
+    int offset = m_cascadeStep * step;
+    if (offset > 0 && (offset + frame->width() > area.width() || offset + frame->height() > area.height())) {
+        m_cascadeStep = 0;
+        offset = 0;
+    }
+    frame->move(offset, offset);
+    ++m_cascadeStep;
+    setMenuState(IDR_PCGTYPE);
+    return frame->form();
+}
+
+void CMainFrame::activateDocumentWindow(CMyFormView& view)
+{
+    CChildFrame* frame = frameOf(view);
+    if (!frame)
+        return;
+    frame->attachView();
+    if (frame->isHidden())
+        frame->show();
+    m_mdiArea->setActiveSubWindow(frame);
+}
+
+void CMainFrame::destroyDocumentWindow(CMyFormView& view)
+{
+    CChildFrame* frame = frameOf(view);
+    if (!frame)
+        return;
+    frame->release();
+    if (childFrames().empty()) {
+        m_cascadeStep = 0;
+        setMenuState(IDR_MAINFRAME);
+    }
+}
+
+void CMainFrame::setDocumentWindowCaption(CMyFormView& view, std::string_view caption)
+{
+    if (CChildFrame* frame = frameOf(view))
+        frame->setWindowTitle(displayText(caption));
+}
+
+void CMainFrame::setFrameCaption(std::string_view caption)
+{
+    setWindowTitle(displayText(caption));
+}
+
+void CMainFrame::closeMainWindow()
+{
+    close();
+}
+
+void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
+{
+    if (auto* frame = qobject_cast<CChildFrame*>(window); frame && frame->view()) {
+        m_app.OnActivateView(frame->view());
+        return;
+    }
+    // Null also comes when the main window loses the focus; the active
+    // document stays until the last window has gone.
+    if (childFrames().empty())
+        m_app.OnActivateView(nullptr);
+}
+
+void CMainFrame::tileTopToBottom()
+{
+    QList<QMdiSubWindow*> windows;
+    int iconRow = 0;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (window->isHidden())
+            continue;
+        if (window->isMinimized())
+            iconRow = std::max(iconRow, window->height());
+        else
+            windows.append(window);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect().adjusted(0, 0, 0, -iconRow);
+    const int count = static_cast<int>(windows.size());
+    const int height = std::max(1, area.height() / count);
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMaximized())
+            window->showNormal();
+        const int top = area.top() + i * height;
+        const int bottom = i == count - 1 ? area.bottom() + 1 : top + height;
+        window->setGeometry(area.left(), top, area.width(), bottom - top);
+    }
+}
+
+void CMainFrame::arrangeIcons()
+{
+    const QRect area = m_mdiArea->viewport()->rect();
+    int x = area.left();
+    int y = area.bottom() + 1;
+    int rowHeight = 0;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (window->isHidden() || !window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > area.left() && x + size.width() > area.right() + 1) {
+            // A full row: the next one goes above it.
+            x = area.left();
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, size.height());
+        window->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_app.CloseAllForExit())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace quorvex

@@ -1,0 +1,123 @@
+#pragma once
+
+// core
+#include "core/app/CommandTarget.h"
+#include "core/app/IDocumentWindows.h"
+
+// Qt
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+// std
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QKeyEvent;
+class QTimer;
+class QToolBar;
+
+namespace quorvex {
+
+class CChildFrame;
+class CMDIApp;
+class KeyboardLocks;
+struct MenuItem;
+
+/// The main window: the MDI area with the document windows, the menus (128
+/// while no document window exists, 129 while one does), toolbar 128, the
+/// status bar with its lock panes, and accelerator table 128. It carries out
+/// the bar toggles and the Window commands, sends every other command along
+/// the route, and shows what the enable rules answer. It decides nothing
+/// about documents: that is the application's.
+class CMainFrame : public QMainWindow, public CCmdTarget, public IDocumentWindows {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(CMDIApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    /// Builds the menus, the toolbar and the status bar, in that order of
+    /// bars: false when one of them cannot be made (start-up then fails).
+    bool LoadFrame();
+
+    // --- the command route ---
+
+    /// The state of a command as the first object on the route with a rule for it answers.
+    [[nodiscard]] CCmdUI commandState(int id);
+    /// Runs a command: menus, keys and buttons ask its state once more and
+    /// drop it silently when it is disabled.
+    void runCommand(int id, CommandSource source);
+    /// The command of accelerator table 128 that a key press gives; 0 for none.
+    [[nodiscard]] static int acceleratorCommand(const QKeyEvent& event);
+
+    // --- IDocumentWindows ---
+    IViewWindow* createDocumentWindow(CMyFormView& view) override;
+    void activateDocumentWindow(CMyFormView& view) override;
+    void destroyDocumentWindow(CMyFormView& view) override;
+    void setDocumentWindowCaption(CMyFormView& view, std::string_view caption) override;
+    void setFrameCaption(std::string_view caption) override;
+    void closeMainWindow() override;
+
+    // --- what the window shows ---
+    [[nodiscard]] QMdiArea* mdiArea() const { return m_mdiArea; }
+    [[nodiscard]] QToolBar* toolBar() const { return m_toolBar; }
+    /// The id of the menu the menu bar shows: 128 or 129.
+    [[nodiscard]] int menuState() const { return m_menuState; }
+    /// The toolbar's action of a command, or null.
+    [[nodiscard]] QAction* toolbarAction(int id) const { return m_toolbarActions.value(id); }
+    /// The lock pane "CAP", "NUM" or "SCRL".
+    [[nodiscard]] QLabel* lockPane(int index) const;
+    [[nodiscard]] std::vector<CChildFrame*> childFrames() const;
+    [[nodiscard]] CChildFrame* frameOf(const CMyFormView& view) const;
+
+    /// Greys the toolbar's buttons by the enable rules; the program calls it
+    /// whenever it goes idle.
+    void updateToolbarStates();
+    /// Shows the lock panes as the keyboard's lock keys stand.
+    void updateLockPanes();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void registerCommands();
+    bool buildMenus();
+    QMenu* buildPopup(const MenuItem& popup, QWidget* parent);
+    bool buildToolBar();
+    bool buildStatusBar();
+    void applyMenuStates(QMenu* menu);
+    void updateRecentFiles(QMenu* fileMenu);
+    void updateWindowList(QMenu* windowMenu);
+    void setMenuState(int menuId);
+    void onSubWindowActivated(QMdiSubWindow* window);
+    void tileTopToBottom();
+    void arrangeIcons();
+    [[nodiscard]] bool isOurs(const QWidget* widget) const;
+    [[nodiscard]] std::vector<CCmdTarget*> route();
+
+    CMDIApp& m_app;
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    std::vector<QLabel*> m_lockPanes;
+    QHash<int, QAction*> m_toolbarActions;
+    /// The top-level popups of menus 128 and 129.
+    QHash<int, QList<QMenu*>> m_menus;
+    /// Per File menu: the "Recent File" placeholder and the entries shown for it.
+    QHash<QMenu*, QAction*> m_recentPlaceholders;
+    QHash<QMenu*, QList<QAction*>> m_recentEntries;
+    QList<QAction*> m_windowListEntries;
+    QPointer<QMenu> m_windowMenu;
+    int m_menuState = 0;
+    int m_cascadeStep = 0;
+    std::unique_ptr<KeyboardLocks> m_locks;
+    QTimer* m_lockTimer = nullptr;
+};
+
+} // namespace quorvex
