@@ -1,0 +1,141 @@
+// core
+#include "core/document/RecordContainer.h"
+#include "core/document/RecordFields.h"
+
+// support
+#include "PcgBuilder.h"
+
+// gtest
+#include <gtest/gtest.h>
+
+using namespace quorvex;
+using namespace quorvex::test;
+
+namespace {
+
+/// The first name byte of each record, which the tests use as its mark.
+std::string marks(const RecordContainer<ProgramRecord>& c)
+{
+    std::string s;
+    for (const ProgramRecord& r : c)
+        s += r.bytes[0] ? static_cast<char>(r.bytes[0]) : '0';
+    return s;
+}
+
+RecordContainer<ProgramRecord> containerOf(std::string_view marksText)
+{
+    RecordContainer<ProgramRecord> c;
+    for (const char m : marksText)
+        c.append(makeRecord<ProgramRecord>(std::string(1, m)));
+    return c;
+}
+
+} // namespace
+
+TEST(RecordContainer, Operations)
+{
+    auto c = containerOf("");
+    c.append(makeRecord<ProgramRecord>("a"));
+    EXPECT_EQ(marks(c), "a");
+    c.remove(0);
+    EXPECT_TRUE(c.empty());
+
+    c = containerOf("0123456789");
+    c.insert(3, 1, makeRecord<ProgramRecord>("x"));
+    EXPECT_EQ(marks(c), "012x3456789");
+
+    // Beyond the end: zero records fill the gap.
+    c = containerOf("ab");
+    c.insert(4, 2, makeRecord<ProgramRecord>("y"));
+    EXPECT_EQ(marks(c), "ab00yy");
+    EXPECT_EQ(c[2], ProgramRecord{});
+
+    c = containerOf("abcdef");
+    c.remove(1, 3);
+    EXPECT_EQ(marks(c), "aef");
+    c.resize(5);
+    EXPECT_EQ(marks(c), "aef00");
+    c.resize(1);
+    EXPECT_EQ(marks(c), "a");
+
+    // The byte face used by bank access does the same on raw bytes.
+    RecordStore& store = c;
+    const auto bytes = makeRecordBytes(0, "z");
+    store.insertBytes(0, 2, bytes.data());
+    store.appendBytes(bytes.data());
+    EXPECT_EQ(marks(c), "zzaz");
+    EXPECT_EQ(store.recordSize(), 433u);
+}
+
+TEST(RecordFields, NamesArePaddedAndShownUpToAZeroByte)
+{
+    ProgramRecord r;
+    setRecordName(r.data(), "Piano");
+    EXPECT_EQ(recordName(r.data()), "Piano           ");
+    setRecordName(r.data(), "A name longer than sixteen");
+    EXPECT_EQ(recordName(r.data()), "A name longer th");
+    r.bytes[3] = 0;
+    EXPECT_EQ(recordName(r.data()).size(), 16u);
+    EXPECT_EQ(visibleText(recordName(r.data())), "A n");
+    setRecordName(r.data(), "");
+    EXPECT_TRUE(isEmptyName(r.data()));
+}
+
+TEST(RecordFields, CategoriesByte)
+{
+    EXPECT_EQ(factoryCategory(0xFF), 15);
+    EXPECT_EQ(userCategory(0xFF), 15);
+    EXPECT_EQ(factoryCategory(0x00), 0);
+    EXPECT_EQ(userCategory(0x00), 0);
+    EXPECT_EQ(withFactoryCategory(0x5A, 3), 0x53);
+    EXPECT_EQ(withUserCategory(0x5A, 7), 0x7A);
+    EXPECT_EQ(withBothCategories(3, 7), 0x73);
+}
+
+TEST(RecordFields, CategoryTablesOfTheGlobalBlock)
+{
+    GlobalRecord g;
+    setCategoryName(g.data(), CategoryTable::ProgramUser, 2, "Strings");
+    setCategoryName(g.data(), CategoryTable::CombinationUser, 15, "Last");
+    EXPECT_EQ(std::string(g.bytes.begin() + 404 + 32, g.bytes.begin() + 404 + 48), "Strings         ");
+    EXPECT_EQ(categoryName(g.data(), CategoryTable::CombinationUser, 15), "Last            ");
+    EXPECT_EQ(g.bytes[1171], ' '); // the last byte of the last name
+    EXPECT_EQ(g.bytes[1172], 0);                    // the bytes after the tables are not touched
+    EXPECT_EQ(categoryRunOffset(CategoryKind::Program), 148u);
+    EXPECT_EQ(categoryRunOffset(CategoryKind::Combination), 660u);
+}
+
+TEST(RecordFields, Timbres)
+{
+    CombinationRecord c;
+    for (int t = 0; t < kTimbreCount; ++t)
+        setTimbreModeChannel(c.data(), t, t % 2 ? kTimbreOff : kTimbreExt, t);
+    for (int t = 0; t < kTimbreCount; ++t)
+        EXPECT_FALSE(timbreUsesProgram(c.data(), t));
+
+    c.bytes[236 + 19 * 7 + 2] = 0xFF; // bit 7 set, mode 3, channel 31
+    EXPECT_EQ(timbreMode(c.data(), 7), 3);
+    EXPECT_EQ(timbreChannel(c.data(), 7), 31);
+    EXPECT_FALSE(timbreUsesProgram(c.data(), 7));
+    setTimbreModeChannel(c.data(), 7, kTimbreInt, kTimbreChannelGlobal);
+    EXPECT_EQ(c.bytes[236 + 19 * 7 + 2], 16); // bit 7 written as 0
+    EXPECT_TRUE(timbreUsesProgram(c.data(), 7));
+
+    setTimbreProgram(c.data(), 2, 127);
+    setTimbreBank(c.data(), 2, kTimbreBankSolo);
+    EXPECT_EQ(c.bytes[236 + 38], 127);
+    EXPECT_EQ(timbreBank(c.data(), 2), 4);
+}
+
+TEST(RecordFields, BankLettersAndTimbreBankCodes)
+{
+    const std::pair<int, int> codes[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 8}};
+    for (const auto& [code, bank] : codes) {
+        EXPECT_EQ(bankIndexOfTimbreBank(code), bank);
+        EXPECT_EQ(timbreBankOfBankIndex(bank), code);
+    }
+    EXPECT_EQ(bankIndexOfTimbreBank(5), -1);
+    EXPECT_EQ(timbreBankOfBankIndex(4), -1);
+    EXPECT_EQ(std::string({bankLetter(0), bankLetter(3), bankLetter(4), bankLetter(7), bankLetter(8)}), "ADADS");
+    EXPECT_EQ(timbreBankLetter(4), 'S');
+}
