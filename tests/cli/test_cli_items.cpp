@@ -1,0 +1,276 @@
+// quorvex-cli's item subcommands, end to end on generated files.
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+
+// tests
+#include "PcgBuilder.h"
+
+// std
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+// gtest
+#include <gtest/gtest.h>
+
+using namespace quorvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& arg)
+{
+    std::string out = "'";
+    for (char c : arg)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Runs quorvex-cli with the arguments; stdout and stderr are kept apart.
+Result runCli(const test::TempDir& dir, const std::vector<std::string>& args)
+{
+    std::string command = quoted(QUORVEX_CLI_PATH);
+    for (const std::string& arg : args)
+        command += " " + quoted(arg);
+    const fs::path errPath = dir.file("stderr.txt");
+    command += " 2>" + quoted(errPath.string());
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = slurp(errPath);
+    fs::remove(errPath);
+    return result;
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+/// A file as a save leaves it, so nothing is filled when the CLI saves it
+/// again: Program A and Combination A full, Solo 64, one global block,
+/// Program C and D empty (room to paste).
+class CliItems : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CMDIDoc doc;
+        std::vector<std::uint8_t> global = test::makeRecordBytes(kBankGlobals, "");
+        for (int n = 0; n < 16; ++n) {
+            setCategoryName(global.data(), CategoryTable::ProgramFactory, n, "Keys" + std::to_string(n));
+            setCategoryName(global.data(), CategoryTable::ProgramUser, n, "User" + std::to_string(n));
+        }
+        doc.m_globals.appendBytes(global.data());
+        test::fillBank(doc, 0, {"Piano", "PIANO BRIGHT", "Organ", "", "Back\\slash", "Caf\xE9"}, 0x21);
+        test::fillBank(doc, 0, 122, "Prog");
+        test::fillBank(doc, 4, 128, "Combi");
+        test::fillBank(doc, kBankSolo, 64, "Solo");
+        m_file = m_dir.file("in.pcg");
+        test::writeFile(m_file, test::fileBytes(doc));
+    }
+
+    [[nodiscard]] CMDIDoc load(const fs::path& path) const
+    {
+        CMDIDoc doc;
+        test::readFile(doc, path);
+        return doc;
+    }
+    [[nodiscard]] std::string file() const { return m_file.string(); }
+    [[nodiscard]] std::string out() const { return m_dir.file("out.pcg").string(); }
+
+    test::TempDir m_dir;
+    fs::path m_file;
+};
+
+} // namespace
+
+TEST_F(CliItems, ListPrintsTheViewsLines)
+{
+    const Result one = runCli(m_dir, {"list", file(), "--bank", "program a"});
+    ASSERT_EQ(one.code, 0) << one.err;
+    const auto lines = splitLines(one.out);
+    ASSERT_EQ(lines.size(), 128u);
+    EXPECT_EQ(lines[0], "000.  " + padName("Piano") + " \t " + padName("Keys1") + " \t " + padName("User2"));
+    EXPECT_EQ(lines[4].substr(0, 18), "004.  Back\\\\slash ");
+    EXPECT_EQ(lines[5].substr(0, 16), "005.  Caf\\xE9   ");
+
+    const Result all = runCli(m_dir, {"list", file()});
+    ASSERT_EQ(all.code, 0) << all.err;
+    const auto allLines = splitLines(all.out);
+    std::vector<std::string> headers;
+    for (const std::string& line : allLines)
+        if (line.rfind("# ", 0) == 0)
+            headers.push_back(line);
+    EXPECT_EQ(headers.size(), 11u);
+    EXPECT_EQ(headers.front(), "# Program A");
+    EXPECT_EQ(allLines[1], lines[0]);
+    EXPECT_EQ(allLines.back(), "Globals 1");
+    EXPECT_EQ(allLines[allLines.size() - 2], "# Globals");
+}
+
+TEST_F(CliItems, FindPrintsTheSelectedItemNumbers)
+{
+    const Result r = runCli(m_dir, {"find", file(), "--bank", "0", "--text", "ian"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "000\n001\n");
+    const Result none = runCli(m_dir, {"find", file(), "--bank", "Program A", "--text", "zzz"});
+    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.out, "");
+}
+
+TEST_F(CliItems, RenameWritesToTheOutputAndLeavesTheInputAlone)
+{
+    const std::string before = slurp(m_file);
+    const Result r = runCli(m_dir, {"rename", file(), "--bank", "Program A", "--items", "2-3,7", "--name", "Bass",
+                                    "-o", out()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp(m_file), before);
+    const CMDIDoc doc = load(out());
+    const auto names = test::bankNames(doc, 0);
+    for (int i : {2, 3, 7})
+        EXPECT_EQ(names[static_cast<std::size_t>(i)], padName("Bass")) << i;
+    EXPECT_EQ(names[1], padName("PIANO BRIGHT"));
+}
+
+TEST_F(CliItems, ClearAndClearEmptiesSaveBackToTheFile)
+{
+    Result r = runCli(m_dir, {"clear", file(), "--bank", "Program A", "--items", "0,1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(test::bankNames(load(m_file), 0)[0], padName("Organ"));
+
+    // The writer fills the bank again with two nameless records; with the
+    // empty item those three are cleared.
+    r = runCli(m_dir, {"clear-empties", file(), "--bank", "Program A"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "3 items were cleared.\n");
+    EXPECT_EQ(test::bankNames(load(m_file), 0)[1], padName("Back\\slash"));
+
+    r = runCli(m_dir, {"clear-empties", file(), "--bank", "Solo", "-o", out()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "0 items were cleared.\n");
+}
+
+TEST_F(CliItems, MoveSortAndDuplicate)
+{
+    Result r = runCli(m_dir, {"move", file(), "--bank", "Program A", "--items", "2,4", "--to", "top", "-o", out()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto names = test::bankNames(load(out()), 0);
+    EXPECT_EQ(names[0], padName("Back\\slash"));
+    EXPECT_EQ(names[1], padName("Organ"));
+    EXPECT_EQ(names[2], padName("Piano"));
+
+    r = runCli(m_dir, {"sort", file(), "--bank", "Program A", "--descending", "-o", out()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    names = test::bankNames(load(out()), 0);
+    EXPECT_EQ(names[0], padName("Prog 127"));
+    EXPECT_EQ(names[127], std::string(16, ' '));
+
+    r = runCli(m_dir, {"duplicate", file(), "--bank", "Solo", "--items", "5,9", "-o", out()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    // 66 solo records: the writer fills them up to 128.
+    const CMDIDoc doc = load(out());
+    ASSERT_EQ(doc.m_soloBank.size(), 128u);
+    EXPECT_EQ(doc.m_soloBank[64], doc.m_soloBank[5]);
+    EXPECT_EQ(doc.m_soloBank[65], doc.m_soloBank[9]);
+}
+
+TEST_F(CliItems, RefusalsExitWithOneAndWriteNothing)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"duplicate", file(), "--bank", "Program A", "--items", "0", "-o", out()},
+         "You have 1 item(s) to paste or duplicate but only 0 space(s) available."},
+        {{"move", file(), "--bank", "Globals", "--items", "0", "--to", "up", "-o", out()}, "nothing can move"},
+        {{"clear-empties", file(), "--bank", "Globals", "-o", out()}, "not available on the Globals bank"},
+        {{"rename", file(), "--bank", "10", "--items", "0", "--name", "X", "-o", out()},
+         "not available on the Globals bank"},
+        {{"sort", file(), "--bank", "Program C", "-o", out()}, "Program C holds no items"},
+        {{"clear", file(), "--bank", "Drums", "--items", "0", "-o", out()}, "item 0 does not exist in Drums"},
+        {{"copy", file(), "--bank", "Program A", "--items", "0", "--into", file(), "--to-bank", "Solo", "-o",
+          out()},
+         "items copied from Program A cannot be pasted into Solo"},
+        {{"list", m_dir.file("missing.pcg").string()}, "missing.pcg"},
+    };
+    const std::string before = slurp(m_file);
+    for (const auto& c : cases) {
+        const Result r = runCli(m_dir, c.args);
+        EXPECT_EQ(r.code, 1) << c.args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[0] << ": " << r.err;
+        EXPECT_FALSE(fs::exists(out())) << c.args[0];
+    }
+    EXPECT_EQ(slurp(m_file), before);
+}
+
+TEST_F(CliItems, UsageErrorsExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"clear", file(), "--items", "0"},
+        {"clear", file(), "--bank", "Program E", "--items", "0"},
+        {"clear", file(), "--bank", "0", "--items", "3-1"},
+        {"move", file(), "--bank", "0", "--items", "1", "--to", "sideways"},
+        {"rename", file(), "--bank", "0", "--items", "1", "--name", "seventeen chars!!"},
+        {"find", file(), "--bank", "0", "--text", ""},
+        {"sort", file(), "--bank", "0", "--reverse"},
+        {"copy", file(), "--bank", "0", "--items", "1"},
+    };
+    for (const auto& args : cases) {
+        const Result r = runCli(m_dir, args);
+        EXPECT_EQ(r.code, 2) << args[0] << " " << args.back();
+        EXPECT_NE(r.err.find("Usage: quorvex-cli " + args[0]), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(CliItems, CopyPastesIntoAnotherFile)
+{
+    CMDIDoc other;
+    test::fillBank(other, 4, 128, "Theirs");
+    const fs::path destination = m_dir.file("dest.pcg");
+    test::writeFile(destination, test::fileBytes(other));
+    const std::string sourceBefore = slurp(m_file);
+
+    const Result r = runCli(m_dir, {"copy", file(), "--bank", "Program A", "--items", "0,2", "--into",
+                                    destination.string(), "--to-bank", "Program C"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp(m_file), sourceBefore);
+    const CMDIDoc source = load(m_file);
+    const CMDIDoc doc = load(destination);
+    // Two records pasted into an empty bank, which the writer fills to 128.
+    ASSERT_EQ(doc.m_programBanks[2].size(), 128u);
+    EXPECT_EQ(doc.m_programBanks[2][0], source.m_programBanks[0][0]);
+    EXPECT_EQ(doc.m_programBanks[2][1], source.m_programBanks[0][2]);
+    EXPECT_EQ(test::bankNames(doc, 4)[0], padName("Theirs 000"));
+}
