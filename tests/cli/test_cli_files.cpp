@@ -1,0 +1,177 @@
+// quorvex-cli info, check and save, run as a program on generated files.
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+
+// support
+#include "PcgBuilder.h"
+#include "ProcessRunner.h"
+
+// gtest
+#include <gtest/gtest.h>
+
+using namespace quorvex;
+using namespace quorvex::test;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+ProcessResult cli(const std::vector<std::string>& args)
+{
+    return runProcess(QUORVEX_CLI_PATH, args);
+}
+
+/// Program A with 5 records, 10 solo programs and one global block, then
+/// three bytes after the globals that entry 5 does not describe.
+Bytes sampleFile()
+{
+    CMDIDoc doc;
+    fillBank(doc, 0, 128);
+    fillBank(doc, 1, 128);
+    fillBank(doc, kBankSolo, 64);
+    fillBank(doc, kBankGlobals, 1);
+    auto bytes = fileBytes(doc);
+    bytes.insert(bytes.end(), {7, 8, 9});
+    return bytes;
+}
+
+/// Every bank full, and a MOSS section of two programs described by entry 5.
+Bytes v3File()
+{
+    CMDIDoc doc;
+    fillAllBanks(doc);
+    auto bytes = fileBytes(doc);
+    const std::uint8_t entry5[8] = {0x00, 0x05, 0x00, 0x01, 0x00, 0x00, 0x04, 0x14}; // size 2 + 2 * 521
+    std::copy(entry5, entry5 + 8, bytes.begin() + 72);
+    bytes.insert(bytes.end(), {0x00, 0x04});
+    bytes.insert(bytes.end(), 2 * 521, 0x5C);
+    return bytes;
+}
+
+} // namespace
+
+TEST(CliFiles, InfoListsEveryBank)
+{
+    TempDir dir;
+    const auto path = dir.file("sample.pcg").string();
+    writeFile(path, sampleFile());
+    const auto r = cli({"info", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "File: " + path + "\nSize: " + std::to_string(sampleFile().size())
+                         + " bytes\n"
+                           "Program A: 128\nProgram B: 128\nProgram C: 0\nProgram D: 0\n"
+                           "Combination A: 0\nCombination B: 0\nCombination C: 0\nCombination D: 0\n"
+                           "Solo: 64\nDrums: 0\nGlobals: 1\nTrailing bytes: 3\n");
+}
+
+TEST(CliFiles, InfoJsonCountsTheTrailingPrograms)
+{
+    TempDir dir;
+    const auto path = dir.file("v3.pcg").string();
+    writeFile(path, v3File());
+    const auto r = cli({"info", "--json", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"file\": \"" + path + "\", \"size\": 523585, \"trailingBytes\": 1044, \"mossPrograms\": 2, "
+                     "\"banks\": {\"Program A\": 128, \"Program B\": 128, \"Program C\": 128, \"Program D\": 128, "
+                     "\"Combination A\": 128, \"Combination B\": 128, \"Combination C\": 128, \"Combination D\": 128, "
+                     "\"Solo\": 128, \"Drums\": 24, \"Globals\": 1}}\n");
+    const auto text = cli({"info", path});
+    EXPECT_NE(text.out.find("Trailing bytes: 1044\nMOSS programs: 2\n"), std::string::npos) << text.out;
+}
+
+TEST(CliFiles, CheckReportsEachFile)
+{
+    TempDir dir;
+    const auto good = dir.file("good.pcg").string();
+    const auto bad = dir.file("bad.pcg").string();
+    const auto missing = dir.file("missing.pcg").string();
+    writeFile(good, sampleFile());
+    writeFile(bad, RawPcg().entry(1, 1, 2, 2).bytes());
+
+    const auto allGood = cli({"check", good, good});
+    EXPECT_EQ(allGood.exitCode, 0);
+    EXPECT_EQ(allGood.out, good + ": OK\n" + good + ": OK\n");
+
+    const auto mixed = cli({"check", good, bad, missing});
+    EXPECT_EQ(mixed.exitCode, 1);
+    EXPECT_EQ(mixed.out, good + ": OK\n" + bad + ": Unexpected file format.\n" + missing + ": " + missing
+                             + " was not found.\n");
+    EXPECT_NE(mixed.err.find(bad + ": solo section announces 2 banks"), std::string::npos) << mixed.err;
+}
+
+TEST(CliFiles, SaveFillsShortBanksAndKeepsTrailingBytes)
+{
+    TempDir dir;
+    const auto in = dir.file("in.pcg").string();
+    const auto out = dir.file("out.pcg").string();
+    // Short solo and drum kit sections, as the writer never leaves them.
+    const auto shortFile = RawPcg()
+                               .entry(1, 1, 1, 2 + 10 * 521)
+                               .entry(3, 3, 13, 2 + 13 * 1426)
+                               .word(4)
+                               .records(10, 521)
+                               .word(0)
+                               .records(13, 1426);
+    writeFile(in, shortFile.bytes());
+
+    auto r = cli({"save", in, "-o", out});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFileBytes(in), shortFile.bytes());
+    CMDIDoc saved;
+    readFile(saved, out);
+    EXPECT_EQ(saved.m_soloBank.size(), 64u);
+    EXPECT_EQ(saved.m_drumKits.size(), 24u);
+    EXPECT_EQ(recordName(saved.m_drumKits[23].data()), std::string(16, ' '));
+
+    // Trailing bytes come back byte for byte, also when saved in place.
+    writeFile(in, v3File());
+    r = cli({"save", in});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFileBytes(in), v3File());
+    writeFile(in, sampleFile());
+    r = cli({"save", in, "-o", out});
+    EXPECT_EQ(readFileBytes(out), sampleFile());
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.pcg", "out.pcg"}));
+}
+
+TEST(CliFiles, SaveFailures)
+{
+    TempDir dir;
+    const auto in = dir.file("in.pcg").string();
+    writeFile(in, sampleFile());
+
+    auto r = cli({"save", in, "-o", dir.file("no/folder/out.pcg").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Invalid filename.\n");
+
+    r = cli({"save", dir.file("missing.pcg").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, dir.file("missing.pcg").string() + " was not found.\n");
+}
+
+TEST(CliFiles, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"info"},
+        {"info", "a.pcg", "b.pcg"},
+        {"info", "a.pcg", "--bank", "x"},
+        {"check"},
+        {"save", "a.pcg", "-o"},
+        {"save", "a.pcg", "--json"},
+        {"frobnicate"},
+        {},
+    };
+    for (const auto& args : cases) {
+        const auto r = cli(args);
+        EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(r.err.find("Usage: quorvex-cli"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(cli({"--version"}).exitCode, 0);
+    const auto help = cli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* usage : {"info FILE [--json]", "check FILE...", "save FILE [-o OUT]"})
+        EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+}
