@@ -56,6 +56,33 @@ TEST(FormView, ANewViewShowsProgramAWithItsStatus)
     EXPECT_EQ(lines[127].substr(0, 5), "127. ");
     EXPECT_EQ(h.status(), "128 items * 0 selected");
     EXPECT_TRUE(h.itemList().isVisible());
+    EXPECT_EQ(h.itemList().tabStopDistance(), 100);
+}
+
+TEST(FormView, BeforeItsInitialUpdateTheViewShowsNothing)
+{
+    CMDIDoc doc;
+    fillBank(doc, 0, 3);
+    ViewHarness h(doc, ViewHarness::NotUpdated);
+    EXPECT_EQ(h.bankSelector().count(), 11);
+    EXPECT_EQ(h.bankSelector().currentIndex(), -1);
+    EXPECT_TRUE(h.lines().empty());
+    EXPECT_EQ(h.status(), "0 items * 0 selected");
+    for (int id : {ID_EDIT_SELECT_ALL, ID_EDIT_PASTE, ID_SORT_ASCENDING})
+        EXPECT_FALSE(h.enabled(id)) << id;
+}
+
+TEST(FormView, DoubleClickRunsEditCategoriesWithoutItsRule)
+{
+    // Without a global block Edit Categories is disabled, yet a double click opens its dialog.
+    CMDIDoc doc;
+    fillBank(doc, 0, 3);
+    ViewHarness h(doc);
+    h.select({1});
+    EXPECT_FALSE(h.enabled(ID_EDIT_CATEGORIES));
+    h.window().doubleClickListEntry(IDC_ITEMS, 1);
+    EXPECT_EQ(h.port().dialogsRun(), (std::vector<int>{IDD_SET_CATEGORIES}));
+    EXPECT_EQ(h.selected(), (std::vector<int>{1}));
 }
 
 TEST(FormView, LineFormatsOfEveryKindOfBank)
