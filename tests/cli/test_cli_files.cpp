@@ -8,6 +8,9 @@
 #include "PcgBuilder.h"
 #include "ProcessRunner.h"
 
+// cli: the shared parsing is compiled in here, so it is tested without a process
+#include "../../src/cli/CliSupport.cpp"
+
 // gtest
 #include <gtest/gtest.h>
 
@@ -18,7 +21,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-ProcessResult cli(const std::vector<std::string>& args)
+ProcessResult runCli(const std::vector<std::string>& args)
 {
     return runProcess(QUORVEX_CLI_PATH, args);
 }
@@ -57,7 +60,7 @@ TEST(CliFiles, InfoListsEveryBank)
     TempDir dir;
     const auto path = dir.file("sample.pcg").string();
     writeFile(path, sampleFile());
-    const auto r = cli({"info", path});
+    const auto r = runCli({"info", path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "File: " + path + "\nSize: " + std::to_string(sampleFile().size())
                          + " bytes\n"
@@ -71,13 +74,13 @@ TEST(CliFiles, InfoJsonCountsTheTrailingPrograms)
     TempDir dir;
     const auto path = dir.file("v3.pcg").string();
     writeFile(path, v3File());
-    const auto r = cli({"info", "--json", path});
+    const auto r = runCli({"info", "--json", path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "{\"file\": \"" + path + "\", \"size\": 523585, \"trailingBytes\": 1044, \"mossPrograms\": 2, "
                      "\"banks\": {\"Program A\": 128, \"Program B\": 128, \"Program C\": 128, \"Program D\": 128, "
                      "\"Combination A\": 128, \"Combination B\": 128, \"Combination C\": 128, \"Combination D\": 128, "
                      "\"Solo\": 128, \"Drums\": 24, \"Globals\": 1}}\n");
-    const auto text = cli({"info", path});
+    const auto text = runCli({"info", path});
     EXPECT_NE(text.out.find("Trailing bytes: 1044\nMOSS programs: 2\n"), std::string::npos) << text.out;
 }
 
@@ -90,11 +93,11 @@ TEST(CliFiles, CheckReportsEachFile)
     writeFile(good, sampleFile());
     writeFile(bad, RawPcg().entry(1, 1, 2, 2).bytes());
 
-    const auto allGood = cli({"check", good, good});
+    const auto allGood = runCli({"check", good, good});
     EXPECT_EQ(allGood.exitCode, 0);
     EXPECT_EQ(allGood.out, good + ": OK\n" + good + ": OK\n");
 
-    const auto mixed = cli({"check", good, bad, missing});
+    const auto mixed = runCli({"check", good, bad, missing});
     EXPECT_EQ(mixed.exitCode, 1);
     EXPECT_EQ(mixed.out, good + ": OK\n" + bad + ": Unexpected file format.\n" + missing + ": " + missing
                              + " was not found.\n");
@@ -116,7 +119,7 @@ TEST(CliFiles, SaveFillsShortBanksAndKeepsTrailingBytes)
                                .records(13, 1426);
     writeFile(in, shortFile.bytes());
 
-    auto r = cli({"save", in, "-o", out});
+    auto r = runCli({"save", in, "-o", out});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readFileBytes(in), shortFile.bytes());
     CMDIDoc saved;
@@ -127,11 +130,11 @@ TEST(CliFiles, SaveFillsShortBanksAndKeepsTrailingBytes)
 
     // Trailing bytes come back byte for byte, also when saved in place.
     writeFile(in, v3File());
-    r = cli({"save", in});
+    r = runCli({"save", in});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readFileBytes(in), v3File());
     writeFile(in, sampleFile());
-    r = cli({"save", in, "-o", out});
+    r = runCli({"save", in, "-o", out});
     EXPECT_EQ(readFileBytes(out), sampleFile());
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.pcg", "out.pcg"}));
 }
@@ -142,11 +145,11 @@ TEST(CliFiles, SaveFailures)
     const auto in = dir.file("in.pcg").string();
     writeFile(in, sampleFile());
 
-    auto r = cli({"save", in, "-o", dir.file("no/folder/out.pcg").string()});
+    auto r = runCli({"save", in, "-o", dir.file("no/folder/out.pcg").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Invalid filename.\n");
 
-    r = cli({"save", dir.file("missing.pcg").string()});
+    r = runCli({"save", dir.file("missing.pcg").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, dir.file("missing.pcg").string() + " was not found.\n");
 }
@@ -164,14 +167,51 @@ TEST(CliFiles, UsageErrors)
         {},
     };
     for (const auto& args : cases) {
-        const auto r = cli(args);
+        const auto r = runCli(args);
         EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(r.err.find("Usage: quorvex-cli"), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
-    EXPECT_EQ(cli({"--version"}).exitCode, 0);
-    const auto help = cli({"--help"});
+    EXPECT_EQ(runCli({"--version"}).exitCode, 0);
+    const auto help = runCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* usage : {"info FILE [--json]", "check FILE...", "save FILE [-o OUT]"})
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
+}
+
+TEST(CliSupport, ParseBank)
+{
+    const std::pair<const char*, BankIndex> good[] = {
+        {"Program A", 0}, {"program d", 3}, {"COMBINATION B", 5}, {" Solo ", 8}, {"drums", 9}, {"Globals", 10},
+        {"0", 0},         {"10", 10},
+    };
+    for (const auto& [text, bank] : good)
+        EXPECT_EQ(cli::parseBank(text), bank) << text;
+    for (const char* text : {"", "11", "-1", "Program E", "ProgramA", "1x"})
+        EXPECT_THROW((void)cli::parseBank(text), cli::UsageError) << text;
+}
+
+TEST(CliSupport, ParseItems)
+{
+    EXPECT_EQ(cli::parseItems("0-3,7,12"), (std::vector<int>{0, 1, 2, 3, 7, 12}));
+    EXPECT_EQ(cli::parseItems("12,3,3,2-4"), (std::vector<int>{2, 3, 4, 12}));
+    EXPECT_EQ(cli::parseItems("127"), (std::vector<int>{127}));
+    for (const char* text : {"", ",", "1,", "a", "3-1", "1-", "-2", "128", "0-200", "1.5", "99999999999"})
+        EXPECT_THROW((void)cli::parseItems(text), cli::UsageError) << text;
+}
+
+TEST(CliSupport, ParseArguments)
+{
+    const cli::OptionSet options{{"--bank", "-o"}, {"--json", "--descending"}};
+    const std::vector<std::string> args{"in.pcg", "--bank", "Program B", "--json", "-o", "out.pcg", "--", "--json"};
+    const auto parsed = cli::parseArguments(args, options);
+    EXPECT_EQ(parsed.positionals, (std::vector<std::string>{"in.pcg", "--json"}));
+    EXPECT_EQ(parsed.value("--bank"), "Program B");
+    EXPECT_EQ(parsed.value("-o"), "out.pcg");
+    EXPECT_TRUE(parsed.has("--json"));
+    EXPECT_FALSE(parsed.has("--descending"));
+    EXPECT_EQ(cli::parseArguments(std::vector<std::string>{"--bank=Solo", "-"}, options).value("--bank"), "Solo");
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--nope"}, {"--bank"}, {"--json=1"}, {"-x"}})
+        EXPECT_THROW((void)cli::parseArguments(bad, options), cli::UsageError) << bad[0];
 }
