@@ -71,16 +71,35 @@ HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent,
 
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
     QEventLoop loop;
+    QByteArray received;
+    bool lineComplete = false;
+    // Only the first line is wanted: once its line feed is in, the rest is
+    // not waited for, so a large or endless body neither fills the memory nor
+    // holds the program.
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        received += reply->readAll();
+        if (!lineComplete && received.contains('\n')) {
+            lineComplete = true;
+            loop.quit();
+        }
+    });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
+    if (lineComplete) {
+        reply->abort();
+        response.outcome = HttpResponse::Outcome::Ok;
+        response.body.assign(received.constData(), static_cast<std::size_t>(received.size()));
+        return response;
+    }
+
     const QNetworkReply::NetworkError error = reply->error();
     const bool arrived = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (error == QNetworkReply::NoError || (arrived && isStatusError(error))) {
-        const QByteArray body = reply->readAll();
+        received += reply->readAll();
         response.outcome = HttpResponse::Outcome::Ok;
-        response.body.assign(body.constData(), static_cast<std::size_t>(body.size()));
+        response.body.assign(received.constData(), static_cast<std::size_t>(received.size()));
         return response;
     }
 

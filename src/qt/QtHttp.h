@@ -21,7 +21,9 @@ namespace quorvex {
 /// event loop that takes no user input, so the program answers nothing until
 /// the request ends.
 ///
-/// Ok: a response arrived; body holds it, whatever its status code.
+/// Ok: a response arrived, whatever its status code; body holds it, or, when
+/// it has a line feed, at least everything up to that one: the transfer stops
+/// there, since the version check reads only the first line.
 /// NoResponse: an address this layer cannot handle (not valid, no host, or a
 /// scheme other than http and https).
 /// Error: connecting, requesting or reading failed; errorCode is the number of

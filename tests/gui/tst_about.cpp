@@ -10,6 +10,7 @@
 // Qt
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -30,22 +31,30 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// An HTTP server on 127.0.0.1 for one test: it answers every request with the
-/// same raw bytes and closes, or, when it is mute, reads and never answers.
-/// It stops when the object goes.
+/// An HTTP server on 127.0.0.1 for one test: it answers each request with
+/// the raw bytes routed to its path (or the default reply) and closes the
+/// connection, or, when it keeps it open, writes the bytes and then says no
+/// more. An empty reply kept open is a server that never answers. It stops
+/// when the object goes.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(QByteArray reply, bool mute = false) : m_reply(std::move(reply)), m_mute(mute)
+    enum class Ending { Close, KeepOpen };
+
+    explicit LoopbackServer(QByteArray reply, Ending ending = Ending::Close)
+        : m_reply(std::move(reply)), m_ending(ending)
     {
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] { acceptPending(); });
         QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
     }
 
+    /// Requests for path get reply instead of the default one.
+    void route(const QByteArray& path, QByteArray reply) { m_routes.insert(path, std::move(reply)); }
+
     [[nodiscard]] std::string url(const QString& path = QStringLiteral("/version.txt")) const
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path).toStdString();
     }
-    /// The head of the last request received.
+    /// The head of the last complete request received.
     [[nodiscard]] const QByteArray& request() const { return m_request; }
 
 private:
@@ -58,16 +67,24 @@ private:
     }
     void readFrom(QTcpSocket& socket)
     {
-        m_request += socket.readAll();
-        if (m_mute || !m_request.contains("\r\n\r\n"))
+        QByteArray& pending = m_pending[&socket];
+        pending += socket.readAll();
+        const auto headEnd = pending.indexOf("\r\n\r\n");
+        if (headEnd < 0)
             return;
-        socket.write(m_reply);
-        socket.disconnectFromHost();
+        m_request = pending.left(headEnd + 4);
+        pending.clear();
+        const QByteArray path = m_request.split(' ').value(1);
+        socket.write(m_routes.value(path, m_reply));
+        if (m_ending == Ending::Close)
+            socket.disconnectFromHost();
     }
 
     QTcpServer m_server;
     QByteArray m_reply;
-    bool m_mute;
+    Ending m_ending;
+    QHash<QByteArray, QByteArray> m_routes;
+    QHash<QTcpSocket*, QByteArray> m_pending;
     QByteArray m_request;
     std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
 };
@@ -222,6 +239,8 @@ private slots:
 
     void responseBodyArrivesWhateverTheStatus_data();
     void responseBodyArrivesWhateverTheStatus();
+    void transferEndsOnceTheFirstLineIsIn();
+    void redirectIsFollowedToTheVersionText();
     void requestIsAPlainGetWithTheUserAgent();
     void refusedConnectionReportsItsErrorNumber();
     void bodyCutShortIsAReadError();
@@ -248,24 +267,55 @@ void TestAbout::responseBodyArrivesWhateverTheStatus_data()
 {
     QTest::addColumn<QByteArray>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("version with CR LF") << QByteArray("200 OK") << QByteArray("1.2\r\n");
-    QTest::newRow("version alone") << QByteArray("200 OK") << QByteArray("1.2");
-    QTest::newRow("empty body") << QByteArray("200 OK") << QByteArray();
-    QTest::newRow("not found page") << QByteArray("404 Not Found") << QByteArray("<h1>Not Found</h1>\nno such file\n");
-    QTest::newRow("server error page") << QByteArray("500 Internal Server Error") << QByteArray("Oops\n");
-    QTest::newRow("forbidden page") << QByteArray("403 Forbidden") << QByteArray("Go away");
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::newRow("version with CR LF") << QByteArray("200 OK") << QByteArray("1.2\r\n") << QByteArray("1.2");
+    QTest::newRow("version alone") << QByteArray("200 OK") << QByteArray("1.2") << QByteArray("1.2");
+    QTest::newRow("empty body") << QByteArray("200 OK") << QByteArray() << QByteArray();
+    QTest::newRow("not found page") << QByteArray("404 Not Found") << QByteArray("<h1>Not Found</h1>\nno such file\n")
+                                    << QByteArray("<h1>Not Found</h1>");
+    QTest::newRow("server error page") << QByteArray("500 Internal Server Error") << QByteArray("Oops\n")
+                                       << QByteArray("Oops");
+    QTest::newRow("forbidden page") << QByteArray("403 Forbidden") << QByteArray("Go away") << QByteArray("Go away");
 }
 
 void TestAbout::responseBodyArrivesWhateverTheStatus()
 {
     QFETCH(QByteArray, status);
     QFETCH(QByteArray, body);
+    QFETCH(QByteArray, firstLine);
     LoopbackServer server(httpReply(status, body));
 
     const HttpResponse response = qtHttpGet(server.url(), "Quorvex", 10s);
 
     QCOMPARE(response.outcome, HttpResponse::Outcome::Ok);
-    QCOMPARE(QByteArray::fromStdString(response.body), body);
+    // The transfer may stop after the first line feed.
+    QVERIFY(body.startsWith(QByteArray::fromStdString(response.body)));
+    QCOMPARE(QByteArray::fromStdString(firstLineOfBody(response.body)), firstLine);
+}
+
+void TestAbout::transferEndsOnceTheFirstLineIsIn()
+{
+    // The head promises far more than the server ever sends, and it keeps the
+    // connection open: only the line feed can end this before the time-out.
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n1.2\r\nmore",
+                          LoopbackServer::Ending::KeepOpen);
+
+    const HttpResponse response = qtHttpGet(server.url(), "Quorvex", 20s);
+
+    QCOMPARE(response.outcome, HttpResponse::Outcome::Ok);
+    QCOMPARE(firstLineOfBody(response.body), std::string("1.2"));
+}
+
+void TestAbout::redirectIsFollowedToTheVersionText()
+{
+    LoopbackServer server("HTTP/1.1 302 Found\r\nLocation: /moved.txt\r\nContent-Length: 14\r\n"
+                          "Connection: close\r\n\r\nsee\nelsewhere\n");
+    server.route("/moved.txt", httpReply("200 OK", "1.4\r\n"));
+
+    const HttpResponse response = qtHttpGet(server.url(), "Quorvex", 10s);
+
+    QCOMPARE(response.outcome, HttpResponse::Outcome::Ok);
+    QCOMPARE(firstLineOfBody(response.body), std::string("1.4"));
 }
 
 void TestAbout::requestIsAPlainGetWithTheUserAgent()
@@ -292,8 +342,9 @@ void TestAbout::refusedConnectionReportsItsErrorNumber()
 
 void TestAbout::bodyCutShortIsAReadError()
 {
-    // The head promises more than arrives before the server hangs up.
-    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n1.2\r\n");
+    // The head promises more than arrives before the server hangs up, and the
+    // first line never ends.
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n1.2");
 
     const HttpResponse response = qtHttpGet(server.url(), "Quorvex", 10s);
 
@@ -303,7 +354,7 @@ void TestAbout::bodyCutShortIsAReadError()
 
 void TestAbout::silentServerEndsInTheTimeOut()
 {
-    LoopbackServer server({}, true);
+    LoopbackServer server({}, LoopbackServer::Ending::KeepOpen);
     QElapsedTimer clock;
     clock.start();
 
@@ -419,7 +470,7 @@ void TestAbout::boxReportsFailuresAndStaysAsItWas()
 {
     QFETCH(QString, kind);
     QFETCH(QString, message);
-    LoopbackServer silent({}, true);
+    LoopbackServer silent({}, LoopbackServer::Ending::KeepOpen);
     std::string address = kind == u"refused" ? refusingUrl()
                           : kind == u"silent" ? silent.url()
                                               : std::string("gopher://127.0.0.1/version.txt");
