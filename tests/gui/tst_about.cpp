@@ -14,9 +14,14 @@
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // std
@@ -41,10 +46,18 @@ public:
     enum class Ending { Close, KeepOpen };
 
     explicit LoopbackServer(QByteArray reply, Ending ending = Ending::Close)
-        : m_reply(std::move(reply)), m_ending(ending)
+        : m_server(std::make_unique<QTcpServer>()), m_reply(std::move(reply)), m_ending(ending)
     {
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] { acceptPending(); });
-        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
+        start();
+    }
+    /// The same over TLS with the given certificate and key.
+    LoopbackServer(QByteArray reply, const QSslConfiguration& tls)
+        : m_reply(std::move(reply)), m_ending(Ending::Close), m_scheme(QStringLiteral("https"))
+    {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(tls);
+        m_server = std::move(server);
+        start();
     }
 
     /// Requests for path get reply instead of the default one.
@@ -52,17 +65,25 @@ public:
 
     [[nodiscard]] std::string url(const QString& path = QStringLiteral("/version.txt")) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path).toStdString();
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_server->serverPort()).arg(path).toStdString();
     }
     /// The head of the last complete request received.
     [[nodiscard]] const QByteArray& request() const { return m_request; }
 
 private:
+    void start()
+    {
+        // A TLS server hands a connection over only once its handshake is done.
+        QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, [this] { acceptPending(); });
+        QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    }
     void acceptPending()
     {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             m_sockets.emplace_back(socket);
             QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { readFrom(*socket); });
+            if (socket->bytesAvailable() > 0)
+                readFrom(*socket);
         }
     }
     void readFrom(QTcpSocket& socket)
@@ -80,9 +101,10 @@ private:
             socket.disconnectFromHost();
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QByteArray m_reply;
     Ending m_ending;
+    QString m_scheme = QStringLiteral("http");
     QHash<QByteArray, QByteArray> m_routes;
     QHash<QTcpSocket*, QByteArray> m_pending;
     QByteArray m_request;
@@ -241,6 +263,7 @@ private slots:
     void responseBodyArrivesWhateverTheStatus();
     void transferEndsOnceTheFirstLineIsIn();
     void redirectIsFollowedToTheVersionText();
+    void httpsIsFetchedLikeHttp();
     void requestIsAPlainGetWithTheUserAgent();
     void refusedConnectionReportsItsErrorNumber();
     void bodyCutShortIsAReadError();
@@ -316,6 +339,44 @@ void TestAbout::redirectIsFollowedToTheVersionText()
 
     QCOMPARE(response.outcome, HttpResponse::Outcome::Ok);
     QCOMPARE(firstLineOfBody(response.body), std::string("1.4"));
+}
+
+void TestAbout::httpsIsFetchedLikeHttp()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    // A certificate made for this run, trusted by this process only.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
+                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                   dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+    if (!openssl.waitForFinished(20'000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+        QSKIP("openssl cannot make a test certificate here");
+    QFile certificateFile(dir.filePath("cert.pem"));
+    QFile keyFile(dir.filePath("key.pem"));
+    QVERIFY(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(&certificateFile, QSsl::Pem);
+    const QSslKey key(&keyFile, QSsl::Ec, QSsl::Pem);
+    QVERIFY(!certificate.isNull() && !key.isNull());
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificate);
+    tls.setPrivateKey(key);
+    LoopbackServer server(httpReply("200 OK", "1.5\r\n"), tls);
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(saved); });
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    const HttpResponse response = qtHttpGet(server.url(), "Quorvex", 10s);
+
+    QCOMPARE(response.outcome, HttpResponse::Outcome::Ok);
+    QCOMPARE(firstLineOfBody(response.body), std::string("1.5"));
+    QVERIFY(server.request().contains("\r\nUser-Agent: Quorvex\r\n"));
 }
 
 void TestAbout::requestIsAPlainGetWithTheUserAgent()
