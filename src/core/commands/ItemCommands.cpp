@@ -34,17 +34,18 @@ void CMyFormView::registerItemCommands()
     const auto whenSelected = [this](CCmdUI& cmd) { cmd.Enable(hasSelectedEntries()); };
     // The global block has no name: its first 16 bytes are global data, which
     // Rename would overwrite and Clear Empties could take for an empty name.
-    // Both commands therefore stay disabled while the Globals bank is shown.
-    const auto outsideGlobals = [this](bool rule) { return rule && m_nBank != kBankGlobals; };
+    // Both commands therefore stay disabled while the Globals bank is shown
+    // (and their handlers refuse it, for callers that skip the rule).
+    const auto outsideGlobals = [this] { return m_nBank != kBankGlobals; };
 
     OnCommand(ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }, whenListHasEntries);
     OnCommand(ID_EDIT_SELECTNONE, [this] { OnEditSelectNone(); }, whenSelected);
     OnCommand(ID_EDIT_FIND, [this] { OnEditFind(); }, whenListHasEntries);
     OnCommand(ID_EDIT_RENAME, [this] { OnEditRename(); },
-              [this, outsideGlobals](CCmdUI& cmd) { cmd.Enable(outsideGlobals(hasSelectedEntries())); });
+              [this, outsideGlobals](CCmdUI& cmd) { cmd.Enable(hasSelectedEntries() && outsideGlobals()); });
     OnCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); }, whenSelected);
     OnCommand(ID_EDIT_CLEAR_ALL, [this] { OnEditClearEmpties(); },
-              [this, outsideGlobals](CCmdUI& cmd) { cmd.Enable(outsideGlobals(hasListEntries())); });
+              [this, outsideGlobals](CCmdUI& cmd) { cmd.Enable(hasListEntries() && outsideGlobals()); });
     OnCommand(ID_MOVE_TOTOP, [this] { OnMoveToTop(); }, whenSelected);
     OnCommand(ID_MOVE_UP, [this] { OnMoveUp(); }, whenSelected);
     OnCommand(ID_MOVE_DOWN, [this] { OnMoveDown(); }, whenSelected);
@@ -80,6 +81,8 @@ void CMyFormView::OnEditFind()
 
 void CMyFormView::OnEditRename()
 {
+    if (m_nBank == kBankGlobals)
+        return;
     CRenameDlg dialog(m_ui);
     if (dialog.DoModal() != IDOK || dialog.m_strEntry.empty())
         return;
@@ -113,6 +116,8 @@ void CMyFormView::OnEditClear()
 
 void CMyFormView::OnEditClearEmpties()
 {
+    if (m_nBank == kBankGlobals)
+        return;
     if (m_ui.messageBox("Are you sure you want to clear the empty items? This can not be undone.",
                         MessageBoxButtons::YesNo)
         != IDYES)

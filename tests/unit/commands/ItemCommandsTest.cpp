@@ -93,6 +93,10 @@ TEST(ItemCommands, RenameAndClearEmptiesStayOffOnTheGlobalsBank)
     EXPECT_FALSE(h.run(ID_EDIT_CLEAR_ALL));
     h.answerRename("Bass");
     EXPECT_FALSE(h.run(ID_EDIT_RENAME));
+    // Called directly, without the rule, they refuse as well.
+    h.view().OnEditRename();
+    h.view().OnEditClearEmpties();
+    EXPECT_TRUE(h.messages().empty());
     EXPECT_EQ(doc.m_globals.size(), 1u);
     EXPECT_EQ(doc.m_globals[0].bytes[0], 0x20);
     EXPECT_FALSE(doc.IsModified());
