@@ -1,0 +1,110 @@
+#pragma once
+
+// What both fuzz targets check, and the main() that replays inputs when the
+// targets are built without libFuzzer (so a crash it found becomes a plain
+// run: `replay_fuzz_reader crash-file`).
+
+// core
+#include "core/document/ByteStream.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/FileError.h"
+#include "core/view/BankIndex.h"
+
+// std
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <vector>
+
+namespace quorvex::fuzz {
+
+/// Stops the run the way libFuzzer reports a finding.
+[[noreturn]] inline void fail(const char* what)
+{
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+/// Reads bytes into a document; false when the reader refused them, which
+/// must be with a FileError and nothing else.
+inline bool read(CMDIDoc& doc, std::span<const std::uint8_t> bytes)
+{
+    MemoryReadStream in(bytes);
+    CArchive ar(in, CArchive::load);
+    try {
+        doc.Serialize(ar);
+    } catch (const FileError&) {
+        return false;
+    }
+    if (in.position() != bytes.size())
+        fail("reading stopped before the end of the input");
+    return true;
+}
+
+inline std::vector<std::uint8_t> write(CMDIDoc& doc)
+{
+    MemoryWriteStream out;
+    CArchive ar(out, CArchive::store);
+    doc.Serialize(ar);
+    return out.bytes();
+}
+
+/// No bank holds more records than its capacity.
+inline void checkCapacities(const CMDIDoc& doc)
+{
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        if (bankStore(doc, bank)->size() > static_cast<std::size_t>(kBanks[static_cast<std::size_t>(bank)].capacity))
+            fail("a bank holds more records than its capacity");
+}
+
+/// Every bank and the kept trailing bytes are the same in both documents.
+inline void checkSameContent(const CMDIDoc& a, const CMDIDoc& b)
+{
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        const RecordStore& x = *bankStore(a, bank);
+        const RecordStore& y = *bankStore(b, bank);
+        if (x.size() != y.size())
+            fail("a bank came back with another number of records");
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!std::equal(x.recordBytes(i), x.recordBytes(i) + x.recordSize(), y.recordBytes(i)))
+                fail("a record came back changed");
+    }
+    if (a.m_trailingBytes != b.m_trailingBytes)
+        fail("the bytes after the last section came back changed");
+}
+
+} // namespace quorvex::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+#ifndef QUORVEX_WITH_LIBFUZZER
+/// Replays every file named on the command line, and every file in every
+/// folder named there.
+int main(int argc, char** argv)
+{
+    std::vector<std::filesystem::path> inputs;
+    for (int i = 1; i < argc; ++i) {
+        if (std::filesystem::is_directory(argv[i])) {
+            for (const auto& e : std::filesystem::directory_iterator(argv[i]))
+                if (e.is_regular_file())
+                    inputs.push_back(e.path());
+        } else {
+            inputs.emplace_back(argv[i]);
+        }
+    }
+    for (const auto& path : inputs) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+            return 1;
+        }
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    }
+    std::printf("replayed %zu inputs\n", inputs.size());
+    return 0;
+}
+#endif
