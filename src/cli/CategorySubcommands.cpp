@@ -1,10 +1,448 @@
+// The category and combination subcommands of quorvex-cli: links, categories,
+// rename-category, set-categories, find-category and edit-timbre. Each opens
+// its file in a headless library view and runs the view's own command with
+// its dialog answered as a user would answer it.
+
+// cli
+#include "CliSupport.h"
+#include "CliView.h"
 #include "Subcommand.h"
+
+// core
+#include "core/app/CommandIds.h"
+#include "core/document/RecordFields.h"
+#include "core/ui/HeadlessDialogWindow.h"
+#include "core/view/CMyFormView.h"
+
+// std
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quorvex::cli {
 
+namespace {
+
+constexpr std::string_view kLinksUsage = "links FILE --bank BANK --items ITEMS";
+constexpr std::string_view kCategoriesUsage = "categories FILE";
+constexpr std::string_view kRenameCategoryUsage =
+    "rename-category FILE --table program-factory|program-user|combination-factory|combination-user "
+    "--index N[,N...] --name TEXT [-o OUT]";
+constexpr std::string_view kSetCategoriesUsage =
+    "set-categories FILE --bank BANK --items ITEMS [--factory N] [--user N] [-o OUT]";
+constexpr std::string_view kFindCategoryUsage =
+    "find-category FILE --bank BANK --mode a|b|and|or [--factory N] [--user N]";
+constexpr std::string_view kEditTimbreUsage =
+    "edit-timbre FILE --bank BANK --item N --timbre T [--mode INT|OFF|EXT] [--program-bank A|B|C|D|S] "
+    "[--program N] [--channel 1-16|G] [-o OUT]";
+
+// --- arguments ---
+
+std::string onePositional(const ParsedArguments& parsed)
+{
+    if (parsed.positionals.size() != 1)
+        throw UsageError(parsed.positionals.empty() ? "missing FILE" : "too many arguments");
+    return parsed.positionals.front();
+}
+
+std::string required(const ParsedArguments& parsed, const std::string& option, std::string_view what)
+{
+    const auto value = parsed.value(option);
+    if (!value)
+        throw UsageError("missing " + option + " " + std::string(what));
+    return *value;
+}
+
+/// A whole decimal number from first to last; throws UsageError naming the option.
+int parseNumber(const std::string& text, const std::string& option, int first, int last)
+{
+    const bool digits = !text.empty() && text.size() <= 4
+        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    const int value = digits ? std::stoi(text) : -1;
+    if (value < first || value > last)
+        throw UsageError(option + " takes a number from " + std::to_string(first) + " to " + std::to_string(last)
+                         + ", not '" + text + "'");
+    return value;
+}
+
+std::optional<int> categoryOption(const ParsedArguments& parsed, const std::string& option)
+{
+    const auto text = parsed.value(option);
+    if (!text)
+        return std::nullopt;
+    return parseNumber(*text, option, 0, kCategoriesPerTable - 1);
+}
+
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// The position of text among the entries, letter case ignored; throws UsageError.
+template <std::size_t N>
+int choice(const std::string& text, const std::string& option, const std::array<std::string_view, N>& entries)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (lowered(text) == lowered(std::string(entries[i])))
+            return static_cast<int>(i);
+    std::string all;
+    for (std::string_view entry : entries)
+        all += (all.empty() ? "" : "|") + std::string(entry);
+    throw UsageError(option + " takes " + all + ", not '" + text + "'");
+}
+
+/// Banks whose items carry categories: the programs, the combinations and Solo.
+void requireCategoryBank(BankIndex bank, const std::string& option)
+{
+    if (bank == kBankDrums || bank == kBankGlobals)
+        throw UsageError(option + ": " + std::string(kBanks[static_cast<std::size_t>(bank)].label)
+                         + " items have no categories");
+}
+
+// --- output ---
+
+/// Text made safe for scripts as the item subcommands print it: tabs and
+/// printable ASCII stay, a backslash is doubled, every other byte is \xNN.
+std::string printable(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte == '\t' || (byte >= 0x20 && byte <= 0x7E)) {
+            out += c;
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        }
+    }
+    return out;
+}
+
+std::string threeDigits(int number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3d", number);
+    return text;
+}
+
+// --- sessions ---
+
+/// The file named FILE, opened in a view; -o OUT or the file itself is where it is saved.
+struct Session {
+    ItemClipboard clipboard;
+    CliView view{clipboard};
+    std::string output;
+
+    bool open(const ParsedArguments& parsed)
+    {
+        const std::string path = onePositional(parsed);
+        output = parsed.value("-o").value_or(path);
+        return view.open(path);
+    }
+};
+
+/// The category commands need the global block that holds the names.
+bool requireGlobals(Session& session, std::string_view name)
+{
+    if (session.view.view().HasGlobals())
+        return true;
+    std::cerr << "quorvex-cli: " << name << ": the file has no global block, so there are no category names\n";
+    return false;
+}
+
+/// Runs the command, prints its messages and saves.
+int runAndSave(Session& session, std::string_view name, int commandId)
+{
+    if (!session.view.runCommand(commandId))
+        return session.view.printDisabled(name, commandId);
+    session.view.printMessages(std::cout);
+    return session.view.save(session.output) ? kExitOk : kExitFailure;
+}
+
+// --- links ---
+
+int links(std::span<const std::string> args)
+{
+    return runSubcommand(kLinksUsage, [&] {
+        const auto parsed = parseArguments(args, {{"--bank", "--items"}, {}});
+        const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
+        const std::vector<int> items = parseItems(required(parsed, "--items", "ITEMS"));
+        Session session;
+        if (!session.open(parsed))
+            return kExitFailure;
+        session.view.showBank(bank);
+        if (!session.view.selectItems(items))
+            return kExitFailure;
+        std::vector<std::string> lines;
+        session.view.port().queueDialog(IDD_VIEW_LINKS, [&](HeadlessDialogWindow& w) {
+            lines = w.listBox(IDC_LINKS).entries();
+            w.click(IDCANCEL);
+        });
+        if (!session.view.runCommand(ID_EDIT_VIEWLINKS))
+            return session.view.printDisabled("links", ID_EDIT_VIEWLINKS);
+        for (const std::string& line : lines)
+            std::cout << printable(line) << "\n";
+        session.view.printMessages(std::cout); // "No links to view."
+        return kExitOk;
+    });
+}
+
+// --- the category name tables ---
+
+struct TableInfo {
+    std::string_view option;   ///< the value of --table
+    std::string_view title;    ///< the heading of `categories`
+    int listId;                ///< its list in the category names editor
+};
+
+constexpr std::array<TableInfo, 4> kTables{{
+    {"program-factory", "Program Factory", IDC_PROGRAM_FACTORY},
+    {"program-user", "Program User", IDC_PROGRAM_USER},
+    {"combination-factory", "Combination Factory", IDC_COMBINATION_FACTORY},
+    {"combination-user", "Combination User", IDC_COMBINATION_USER},
+}};
+
+int categories(std::span<const std::string> args)
+{
+    return runSubcommand(kCategoriesUsage, [&] {
+        const auto parsed = parseArguments(args, {{}, {}});
+        Session session;
+        if (!session.open(parsed))
+            return kExitFailure;
+        // The names the view itself shows: sixteen spaces each without a global block.
+        const CMyFormView& view = session.view.view();
+        const std::array<const std::array<CMyFormView::CategoryNameField, 32>*, 2> runs{
+            &view.m_programCategoryNames, &view.m_combinationCategoryNames};
+        for (std::size_t table = 0; table < kTables.size(); ++table) {
+            std::cout << "# " << kTables[table].title << "\n";
+            const auto& run = *runs[table / 2];
+            for (int n = 0; n < kCategoriesPerTable; ++n) {
+                const auto& field = run[(table % 2) * 16 + static_cast<std::size_t>(n)];
+                std::cout << n << "\t" << printable(std::string_view(field.data(), field.size())) << "\n";
+            }
+        }
+        return kExitOk;
+    });
+}
+
+int renameCategory(std::span<const std::string> args)
+{
+    return runSubcommand(kRenameCategoryUsage, [&] {
+        const auto parsed = parseArguments(args, {{"--table", "--index", "--name", "-o"}, {}});
+        const std::string tableText = required(parsed, "--table", "TABLE");
+        const auto table = std::find_if(kTables.begin(), kTables.end(),
+                                        [&](const TableInfo& t) { return t.option == lowered(tableText); });
+        if (table == kTables.end())
+            throw UsageError("--table takes program-factory, program-user, combination-factory or "
+                             "combination-user, not '" + tableText + "'");
+        const std::vector<int> indexes = parseItems(required(parsed, "--index", "N"));
+        for (int n : indexes)
+            if (n >= kCategoriesPerTable)
+                throw UsageError("--index takes numbers from 0 to 15, not " + std::to_string(n));
+        const std::string name = required(parsed, "--name", "TEXT");
+        if (name.empty())
+            throw UsageError("--name needs a text");
+        if (name.size() > kNameLength)
+            throw UsageError("--name takes at most 16 characters");
+
+        Session session;
+        if (!session.open(parsed))
+            return kExitFailure;
+        if (!requireGlobals(session, "rename-category"))
+            return kExitFailure;
+        session.view.showBank(kBankGlobals);
+        if (!session.view.selectItems({0}))
+            return kExitFailure;
+        session.view.port().queueDialog(IDD_CATEGORY_NAMES, [&](HeadlessDialogWindow& w) {
+            w.selectListEntries(table->listId, indexes);
+            w.click(IDC_RENAME_SELECTED);
+            w.click(IDOK);
+        });
+        session.view.port().queueDialog(IDD_RENAME, [&](HeadlessDialogWindow& w) {
+            w.setEditText(IDC_RENAME_ENTRY, name);
+            w.click(IDOK);
+        });
+        return runAndSave(session, "rename-category", ID_EDIT_CATEGORIES);
+    });
+}
+
+// --- item categories ---
+
+int setCategories(std::span<const std::string> args)
+{
+    return runSubcommand(kSetCategoriesUsage, [&] {
+        const auto parsed = parseArguments(args, {{"--bank", "--items", "--factory", "--user", "-o"}, {}});
+        const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
+        requireCategoryBank(bank, "--bank");
+        const std::vector<int> items = parseItems(required(parsed, "--items", "ITEMS"));
+        const auto factory = categoryOption(parsed, "--factory");
+        const auto user = categoryOption(parsed, "--user");
+        if (!factory && !user)
+            throw UsageError("give --factory N, --user N or both");
+        const int radio = factory && user ? IDC_RADIO_A_AND_B : factory ? IDC_RADIO_A : IDC_RADIO_B;
+
+        Session session;
+        if (!session.open(parsed))
+            return kExitFailure;
+        if (!requireGlobals(session, "set-categories"))
+            return kExitFailure;
+        session.view.showBank(bank);
+        if (!session.view.selectItems(items))
+            return kExitFailure;
+        session.view.port().queueDialog(IDD_SET_CATEGORIES, [&](HeadlessDialogWindow& w) {
+            w.click(radio);
+            if (factory)
+                w.selectComboEntry(IDC_FACTORY_COMBO, *factory);
+            if (user)
+                w.selectComboEntry(IDC_USER_COMBO, *user);
+            w.click(IDOK);
+        });
+        return runAndSave(session, "set-categories", ID_EDIT_CATEGORIES);
+    });
+}
+
+int findCategory(std::span<const std::string> args)
+{
+    return runSubcommand(kFindCategoryUsage, [&] {
+        const auto parsed = parseArguments(args, {{"--bank", "--mode", "--factory", "--user"}, {}});
+        const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
+        requireCategoryBank(bank, "--bank");
+        constexpr std::array<std::string_view, 4> kModes{"a", "b", "and", "or"};
+        const int mode = choice(required(parsed, "--mode", "MODE"), "--mode", kModes);
+        const auto factory = categoryOption(parsed, "--factory");
+        const auto user = categoryOption(parsed, "--user");
+        const bool needsFactory = mode != 1;
+        const bool needsUser = mode != 0;
+        if (needsFactory && !factory)
+            throw UsageError("--mode " + std::string(kModes[static_cast<std::size_t>(mode)]) + " needs --factory N");
+        if (needsUser && !user)
+            throw UsageError("--mode " + std::string(kModes[static_cast<std::size_t>(mode)]) + " needs --user N");
+        constexpr std::array<int, 4> kRadios{IDC_RADIO_A, IDC_RADIO_B, IDC_RADIO_A_AND_B, IDC_RADIO_A_OR_B};
+
+        Session session;
+        if (!session.open(parsed))
+            return kExitFailure;
+        if (!requireGlobals(session, "find-category"))
+            return kExitFailure;
+        session.view.showBank(bank);
+        session.view.port().queueDialog(IDD_FIND_BY_CATEGORY, [&](HeadlessDialogWindow& w) {
+            w.click(kRadios[static_cast<std::size_t>(mode)]);
+            if (factory)
+                w.selectComboEntry(IDC_FACTORY_COMBO, *factory);
+            if (user)
+                w.selectComboEntry(IDC_USER_COMBO, *user);
+            w.click(IDOK);
+        });
+        if (!session.view.runCommand(ID_EDIT_FINDBYCATEGORY))
+            return session.view.printDisabled("find-category", ID_EDIT_FINDBYCATEGORY);
+        // A fresh view has nothing selected, so the selection is the matches.
+        for (int item : session.view.selection())
+            std::cout << threeDigits(item) << "\n";
+        return kExitOk;
+    });
+}
+
+// --- the combination editor ---
+
+int editTimbre(std::span<const std::string> args)
+{
+    return runSubcommand(kEditTimbreUsage, [&] {
+        const auto parsed = parseArguments(
+            args, {{"--bank", "--item", "--timbre", "--mode", "--program-bank", "--program", "--channel", "-o"}, {}});
+        const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
+        const int item = parseNumber(required(parsed, "--item", "N"), "--item", 0, 127);
+        const int row = parseNumber(required(parsed, "--timbre", "T"), "--timbre", 1, kTimbreCount) - 1;
+        constexpr std::array<std::string_view, 3> kModes{"INT", "OFF", "EXT"};
+        constexpr std::array<std::string_view, 5> kProgramBanks{"A", "B", "C", "D", "S"};
+        constexpr std::array<std::string_view, 17> kChannels{"1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                                             "10", "11", "12", "13", "14", "15", "16", "G"};
+        std::optional<int> mode, programBank, program, channel;
+        if (const auto text = parsed.value("--mode"))
+            mode = choice(*text, "--mode", kModes);
+        if (const auto text = parsed.value("--program-bank"))
+            programBank = choice(*text, "--program-bank", kProgramBanks);
+        if (const auto text = parsed.value("--program"))
+            program = parseNumber(*text, "--program", 0, 127);
+        if (const auto text = parsed.value("--channel"))
+            channel = choice(*text, "--channel", kChannels);
+
+        Session session;
+        if (!session.open(parsed))
+            return kExitFailure;
+        session.view.showBank(bank);
+        if (!session.view.selectItems({item}))
+            return kExitFailure;
+
+        // The fields change in the order a user works: the mode first, since
+        // an OFF row takes no bank or program, then the bank, whose items the
+        // Program list then holds.
+        std::string refusal;
+        session.view.port().queueDialog(IDD_EDIT_COMBINATION, [&](HeadlessDialogWindow& w) {
+            const std::string timbre = "timbre " + std::to_string(row + 1);
+            if (mode)
+                w.selectComboEntry(IDC_TIMBRE_MODE1 + row, *mode);
+            if ((programBank || program) && !w.comboBox(IDC_TIMBRE_BANK1 + row).isEnabled()) {
+                refusal = timbre + " is OFF, so its bank and program can not be changed (give --mode INT or EXT)";
+            } else {
+                if (programBank)
+                    w.selectComboEntry(IDC_TIMBRE_BANK1 + row, *programBank);
+                if (program) {
+                    const int count = w.comboBox(IDC_TIMBRE_PROGRAM1 + row).count();
+                    if (*program < count)
+                        w.selectComboEntry(IDC_TIMBRE_PROGRAM1 + row, *program);
+                    else
+                        refusal = "program " + std::to_string(*program) + " does not exist in the bank of "
+                            + timbre + " (it holds " + std::to_string(count)
+                            + (count == 1 ? " item)" : " items)");
+                }
+            }
+            if (channel)
+                w.selectComboEntry(IDC_TIMBRE_CHANNEL1 + row, *channel);
+            w.click(refusal.empty() ? IDOK : IDCANCEL);
+        });
+        if (!session.view.runCommand(ID_EDIT_ITEM))
+            return session.view.printDisabled("edit-timbre", ID_EDIT_ITEM);
+        if (!refusal.empty()) {
+            std::cerr << "quorvex-cli: edit-timbre: " << refusal << "\n";
+            return kExitFailure;
+        }
+        session.view.printMessages(std::cout);
+        return session.view.save(session.output) ? kExitOk : kExitFailure;
+    });
+}
+
+constexpr std::array kCategorySubcommands{
+    Subcommand{"links", kLinksUsage,
+               "prints the link report of the items: the combinations that use the programs or solos, or the "
+               "programs and solos that the combinations use",
+               links},
+    Subcommand{"categories", kCategoriesUsage, "prints the 64 category names, table by table", categories},
+    Subcommand{"rename-category", kRenameCategoryUsage, "renames names of one category table; saves to OUT or FILE", renameCategory},
+    Subcommand{"set-categories", kSetCategoriesUsage, "sets the factory category, the user category or both of the items; saves to OUT or FILE",
+               setCategories},
+    Subcommand{"find-category", kFindCategoryUsage, "prints the numbers of the items in the given categories",
+               findCategory},
+    Subcommand{"edit-timbre", kEditTimbreUsage,
+               "changes the given fields of timbre T (1-8) of combination N and presses the editor's OK; saves to "
+               "OUT or FILE",
+               editTimbre},
+};
+
+} // namespace
+
 std::span<const Subcommand> categorySubcommands()
 {
-    return {};
+    return kCategorySubcommands;
 }
 
 } // namespace quorvex::cli

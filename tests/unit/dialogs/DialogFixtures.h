@@ -41,14 +41,18 @@ inline void setTimbre(CMDIDoc& doc, int bank, int item, int t, int mode, int cod
     setTimbreProgram(combination, t, program);
 }
 
-/// Appends `count` combinations to a combination bank whose eight timbres are all OFF.
+/// Appends `count` combinations to a combination bank whose eight timbres are
+/// all OFF on channel 1, bank A, program 0: values the editor stores back unchanged.
 inline void fillSilentCombinations(CMDIDoc& doc, int bank, int count, const std::string& prefix = "Combi")
 {
     fillBank(doc, bank, count, prefix);
     auto& combinations = doc.m_combinationBanks[static_cast<std::size_t>(bank - 4)];
     for (std::size_t i = combinations.size() - static_cast<std::size_t>(count); i < combinations.size(); ++i)
-        for (int t = 0; t < kTimbreCount; ++t)
+        for (int t = 0; t < kTimbreCount; ++t) {
             setTimbreModeChannel(combinations[i].data(), t, kTimbreOff, 0);
+            setTimbreBank(combinations[i].data(), t, 0);
+            setTimbreProgram(combinations[i].data(), t, 0);
+        }
 }
 
 } // namespace quorvex::test
