@@ -3,6 +3,7 @@
 // std
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     virtual void write(const std::uint8_t* buffer, std::size_t n) = 0;
     /// Hands buffered bytes to the medium, or throws; a stream without a buffer does nothing.
     virtual void flush() {}
+    /// How many bytes reading can still deliver, when the stream knows it (a
+    /// file or memory); empty for a stream that does not (a pipe). Reading uses
+    /// it to refuse a file that announces more than it holds before allocating.
+    [[nodiscard]] virtual std::optional<std::size_t> remaining() const { return std::nullopt; }
 };
 
 /// The archive that Serialize works on: a byte stream and its direction.
@@ -29,6 +34,8 @@ public:
 
     [[nodiscard]] bool IsLoading() const { return m_mode == load; }
     [[nodiscard]] bool IsStoring() const { return m_mode == store; }
+    /// Bytes the stream can still deliver, when it knows (ByteStream::remaining).
+    [[nodiscard]] std::optional<std::size_t> Remaining() const { return m_stream.remaining(); }
     /// Reads up to n bytes; returns the number delivered.
     std::size_t Read(void* buffer, std::size_t n) { return m_stream.read(static_cast<std::uint8_t*>(buffer), n); }
     void Write(const void* buffer, std::size_t n) { m_stream.write(static_cast<const std::uint8_t*>(buffer), n); }
@@ -44,6 +51,7 @@ public:
     explicit MemoryReadStream(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
     std::size_t read(std::uint8_t* buffer, std::size_t n) override;
     void write(const std::uint8_t* buffer, std::size_t n) override;
+    [[nodiscard]] std::optional<std::size_t> remaining() const override { return m_bytes.size() - m_position; }
     [[nodiscard]] std::size_t position() const { return m_position; }
 
 private:
@@ -58,6 +66,8 @@ public:
     void write(const std::uint8_t* buffer, std::size_t n) override;
     [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
     [[nodiscard]] std::vector<std::uint8_t>& bytes() { return m_bytes; }
+    /// Forgets the bytes written but keeps the memory, for writing again.
+    void clear() { m_bytes.clear(); }
 
 private:
     std::vector<std::uint8_t> m_bytes;

@@ -46,16 +46,19 @@ void writeWord(CArchive& ar, std::uint16_t value)
 
 /// Appends n records read from the archive to a container, or throws when the
 /// file ends before all n are complete; no record is kept that was not read
-/// whole. The container grows by at most the number of records read so far,
-/// so a header that announces more than the file holds costs no more memory
-/// than the bytes that are really there.
+/// whole. Memory follows the bytes that are really there, never a header's
+/// number alone: a stream that knows its length is checked first; otherwise
+/// the container grows by at most the number of records read so far.
 template <class Record>
 void readRecords(CArchive& ar, RecordContainer<Record>& container, std::size_t n, const char* what)
 {
     const std::size_t old = container.size();
+    const std::optional<std::size_t> remaining = ar.Remaining();
+    if (remaining && *remaining / Record::kSize < n)
+        badFormat(std::string("file ends inside the ") + what);
     std::size_t done = 0;
     while (done < n) {
-        const std::size_t step = std::min(n - done, std::max<std::size_t>(done, 1));
+        const std::size_t step = remaining ? n : std::min(n - done, std::max<std::size_t>(done, 1));
         container.resize(old + done + step);
         const std::size_t wanted = step * Record::kSize;
         if (ar.Read(container.recordBytes(old + done), wanted) != wanted) {

@@ -70,7 +70,20 @@ private:
 /// Reads a file descriptor, retrying interrupted reads.
 class FileReadStream final : public ByteStream {
 public:
-    explicit FileReadStream(int fd) : m_fd(fd) {}
+    explicit FileReadStream(int fd) : m_fd(fd)
+    {
+        // Only a plain file has a length to go by; a pipe or device has none.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            m_length = static_cast<std::size_t>(st.st_size);
+    }
+
+    [[nodiscard]] std::optional<std::size_t> remaining() const override
+    {
+        if (!m_length)
+            return std::nullopt;
+        return *m_length > m_delivered ? *m_length - m_delivered : 0;
+    }
 
     std::size_t read(std::uint8_t* buffer, std::size_t n) override
     {
@@ -86,6 +99,7 @@ public:
             }
             delivered += static_cast<std::size_t>(got);
         }
+        m_delivered += delivered;
         return delivered;
     }
 
@@ -96,6 +110,8 @@ public:
 
 private:
     int m_fd;
+    std::optional<std::size_t> m_length;
+    std::size_t m_delivered = 0;
 };
 
 /// Writes to a file descriptor through a buffer, so that a document of many

@@ -2,6 +2,7 @@
 // that files from real instruments hold.
 
 // core
+#include "core/document/ByteStream.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/FileError.h"
 #include "core/document/RecordFields.h"
@@ -25,16 +26,40 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kSoloOf128 = 2 + 128 * 521;
 
-/// Reads the bytes and returns the code it failed with, or nothing.
-std::optional<FileErrorCode> readFailure(const Bytes& bytes)
+/// A stream that does not know its length, as a pipe: reading then takes the
+/// path that grows the banks step by step.
+class UnknownLengthStream final : public ByteStream {
+public:
+    explicit UnknownLengthStream(const Bytes& bytes) : m_inner(bytes) {}
+    std::size_t read(std::uint8_t* buffer, std::size_t n) override { return m_inner.read(buffer, n); }
+    void write(const std::uint8_t* buffer, std::size_t n) override { m_inner.write(buffer, n); }
+
+private:
+    MemoryReadStream m_inner;
+};
+
+std::optional<FileErrorCode> readFailureFrom(ByteStream& stream)
 {
     CMDIDoc doc;
+    CArchive ar(stream, CArchive::load);
     try {
-        readBytes(doc, bytes);
+        doc.Serialize(ar);
     } catch (const FileError& e) {
         return e.code();
     }
     return std::nullopt;
+}
+
+/// Reads the bytes and returns the code it failed with, or nothing; a stream
+/// that knows its length and one that does not must agree.
+std::optional<FileErrorCode> readFailure(const Bytes& bytes)
+{
+    MemoryReadStream known(bytes);
+    UnknownLengthStream unknown(bytes);
+    const auto withLength = readFailureFrom(known);
+    const auto withoutLength = readFailureFrom(unknown);
+    EXPECT_EQ(withLength, withoutLength);
+    return withLength;
 }
 
 Bytes fullFile()
@@ -173,9 +198,11 @@ TEST(PcgInstrumentFiles, V3FileSavesByteForByte)
     const auto changed = fileBytes(doc);
     ASSERT_EQ(changed.size(), file.size());
     const std::size_t at = 80 + 55426 + 2 + 5 * 433;
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (i < at || i >= at + 16)
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (i < at || i >= at + 16) {
             ASSERT_EQ(changed[i], file[i]) << "byte " << i;
+        }
+    }
     EXPECT_EQ(std::string(changed.begin() + at, changed.begin() + at + 16), "Changed         ");
 }
 
