@@ -365,16 +365,20 @@ void CMDIApp::closeDocument(CMDIDoc& doc)
     if (!entry)
         return;
     // Newest window first, so the captions of the rest need no renumbering.
-    while (!entry->views.empty())
-        destroyView(*entry->views.back());
+    // The last one takes the entry with it, so the loop works on a copy.
+    auto views = GetViews(doc);
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        destroyView(**it);
 }
 
 void CMDIApp::discardDocument(OpenDocument* entry)
 {
     if (!entry)
         return;
-    while (!entry->views.empty())
-        destroyView(*entry->views.back());
+    if (!entry->views.empty()) {
+        closeDocument(*entry->doc);
+        return;
+    }
     // A document whose first window failed has no view to take it along.
     std::erase_if(m_documents, [entry](const auto& owned) { return owned.get() == entry; });
 }

@@ -1,0 +1,326 @@
+// core
+#include "FakeDocumentWindows.h"
+#include "PcgBuilder.h"
+#include "core/app/CMDIApp.h"
+#include "core/app/CommandIds.h"
+#include "core/app/CommandRouter.h"
+#include "core/document/CMDIDoc.h"
+#include "core/ui/HeadlessPort.h"
+
+// std
+#include <filesystem>
+#include <fstream>
+
+// gtest
+#include <gtest/gtest.h>
+
+using namespace quorvex;
+using namespace quorvex::test;
+
+namespace {
+
+class AppFlow : public ::testing::Test {
+protected:
+    AppFlow() { app.SetMainWindow(&windows); }
+
+    /// A small PCG file in the temporary folder: one program in bank A.
+    std::string makeFile(const std::string& name)
+    {
+        CMDIDoc doc;
+        fillBank(doc, 0, {"Piano " + name});
+        writeFile(dir.file(name), fileBytes(doc));
+        return dir.file(name).string();
+    }
+
+    [[nodiscard]] std::vector<std::string> titles() const
+    {
+        std::vector<std::string> all;
+        for (const CMDIDoc* doc : app.GetDocuments())
+            all.push_back(doc->GetTitle());
+        return all;
+    }
+
+    /// Closes every window of every document through its close box.
+    void closeAllWindows()
+    {
+        while (!windows.windows.empty())
+            ASSERT_TRUE(app.CloseView(*windows.windows.back().view));
+    }
+
+    TempDir dir;
+    HeadlessPort port;
+    CMDIApp app{port};
+    FakeDocumentWindows windows{app};
+};
+
+TEST_F(AppFlow, UntitledNumbersCountOverTheLifeOfTheProcess)
+{
+    ASSERT_TRUE(app.ProcessShellCommand({}));
+    EXPECT_EQ(windows.captions(), std::vector<std::string>{"Untitled PCG1"});
+    EXPECT_EQ(windows.frameCaption, "Quorvex - Untitled PCG1");
+    EXPECT_TRUE(windows.windows.front().shown);
+
+    app.OnFileNew();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Untitled PCG1", "Untitled PCG2"}));
+    EXPECT_EQ(windows.frameCaption, "Quorvex - Untitled PCG2");
+
+    closeAllWindows();
+    EXPECT_TRUE(app.GetDocuments().empty());
+    EXPECT_EQ(app.GetActiveView(), nullptr);
+    EXPECT_EQ(windows.frameCaption, "Quorvex");
+
+    app.OnFileNew();
+    EXPECT_EQ(titles(), std::vector<std::string>{"Untitled PCG3"});
+    EXPECT_TRUE(port.messageBoxes().empty());
+}
+
+TEST_F(AppFlow, NewWhoseWindowCannotBeMadeReportsAndTakesNoNumber)
+{
+    windows.failNextWindow = true;
+    EXPECT_EQ(app.OnFileNew(), nullptr);
+    EXPECT_EQ(port.lastMessage(), "Failed to create empty document.");
+    EXPECT_TRUE(app.GetDocuments().empty());
+
+    app.OnFileNew();
+    EXPECT_EQ(titles(), std::vector<std::string>{"Untitled PCG1"});
+}
+
+TEST_F(AppFlow, StartWithAFileOpensItAndNothingElse)
+{
+    const std::string path = makeFile("bank.pcg");
+    ASSERT_TRUE(app.ProcessShellCommand({path}));
+    EXPECT_EQ(titles(), std::vector<std::string>{"bank.pcg"});
+    EXPECT_EQ(windows.captions(), std::vector<std::string>{"bank.pcg"});
+    EXPECT_FALSE(app.GetDocuments().front()->IsModified());
+    EXPECT_EQ(app.GetRecentFiles().paths(), std::vector<std::string>{path});
+    // The view was filled: Program A is listed.
+    EXPECT_EQ(windows.windows.front().form->listBox(IDC_ITEMS).entryText(0).rfind("000.  Piano bank.pcg", 0), 0u);
+}
+
+TEST_F(AppFlow, StartWithAnUnreadableFileReportsAndFails)
+{
+    const std::string missing = dir.file("gone.pcg").string();
+    EXPECT_FALSE(app.ProcessShellCommand({missing}));
+    ASSERT_EQ(port.messageBoxes().size(), 1u);
+    EXPECT_EQ(port.lastMessage(), missing + " was not found.");
+    EXPECT_TRUE(app.GetDocuments().empty());
+    EXPECT_TRUE(windows.windows.empty());
+    EXPECT_TRUE(app.GetRecentFiles().paths().empty());
+
+    const std::string bad = dir.file("bad.pcg").string();
+    writeFile(bad, std::vector<std::uint8_t>(100, 0x41));
+    EXPECT_FALSE(app.ProcessShellCommand({bad}));
+    EXPECT_EQ(port.lastMessage(), "Unexpected file format.");
+    EXPECT_TRUE(app.GetDocuments().empty());
+}
+
+TEST_F(AppFlow, OpeningAnOpenFileActivatesItsFirstWindow)
+{
+    const std::string a = makeFile("a.pcg");
+    const std::string b = makeFile("b.pcg");
+    CMDIDoc* docA = app.OpenDocumentFile(a);
+    CMyFormView* firstOfA = windows.active;
+    app.OnWindowNew();
+    app.OpenDocumentFile(b);
+    ASSERT_EQ(windows.windows.size(), 3u);
+
+    // Another spelling of the same file, and through the Open dialog.
+    EXPECT_EQ(app.OpenDocumentFile((dir.path() / "." / "a.pcg").string()), docA);
+    EXPECT_EQ(windows.active, firstOfA);
+    EXPECT_EQ(app.GetActiveView(), firstOfA);
+    port.queueOpenFileName(b);
+    app.OnFileOpen();
+    EXPECT_EQ(app.GetActiveDocument()->GetTitle(), "b.pcg");
+    EXPECT_EQ(windows.windows.size(), 3u);
+    EXPECT_EQ(app.GetDocuments().size(), 2u);
+    ASSERT_EQ(port.openRequests().size(), 1u);
+    EXPECT_EQ(port.openRequests().front().title, "Open");
+    EXPECT_TRUE(port.messageBoxes().empty());
+}
+
+TEST_F(AppFlow, RecentFilesKeepTheLastFourAcrossARestart)
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"1.pcg", "2.pcg", "3.pcg", "4.pcg", "5.pcg"})
+        paths.push_back(makeFile(name));
+    for (const std::string& path : paths) {
+        port.queueOpenFileName(path);
+        app.OnFileOpen();
+    }
+    const std::vector<std::string> expected{paths[4], paths[3], paths[2], paths[1]};
+    EXPECT_EQ(app.GetRecentFiles().paths(), expected);
+
+    // Opening an entry again moves it to the top.
+    app.OnOpenRecentFile(ID_FILE_MRU_FILE1 + 2);
+    EXPECT_EQ(app.GetRecentFiles().paths().front(), paths[2]);
+
+    app.ExitInstance();
+    EXPECT_EQ(port.profile().getString("Recent File List", "File1"), paths[2]);
+    EXPECT_EQ(port.profile().getString("Recent File List", "File4"), paths[1]);
+
+    CMDIApp restarted(port);
+    restarted.LoadStdProfileSettings();
+    EXPECT_EQ(restarted.GetRecentFiles().paths(), app.GetRecentFiles().paths());
+}
+
+TEST_F(AppFlow, ARecentFileThatCannotBeOpenedIsReportedAndRemoved)
+{
+    const std::string kept = makeFile("kept.pcg");
+    const std::string deleted = makeFile("deleted.pcg");
+    port.profile().setString("Recent File List", "File1", deleted);
+    port.profile().setString("Recent File List", "File2", kept);
+    app.LoadStdProfileSettings();
+    std::filesystem::remove(deleted);
+
+    // Only existing entries are enabled.
+    CommandRouter router([this] { return CommandRoute{nullptr, nullptr, nullptr, &app, nullptr}; });
+    EXPECT_TRUE(router.query(ID_FILE_MRU_FILE1 + 1).enabled);
+    EXPECT_FALSE(router.query(ID_FILE_MRU_FILE1 + 2).enabled);
+
+    router.execute(ID_FILE_MRU_FILE1, CommandSource::Menu);
+    EXPECT_EQ(port.lastMessage(), deleted + " was not found.");
+    EXPECT_EQ(app.GetRecentFiles().paths(), std::vector<std::string>{kept});
+    EXPECT_TRUE(app.GetDocuments().empty());
+}
+
+TEST_F(AppFlow, SeveralWindowsOfADocumentAreNumbered)
+{
+    const std::string path = makeFile("live.pcg");
+    CMDIDoc* doc = app.OpenDocumentFile(path);
+    CMyFormView* second = app.OnWindowNew();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(windows.captions(), (std::vector<std::string>{"live.pcg:1", "live.pcg:2"}));
+    EXPECT_EQ(app.GetViews(*doc).size(), 2u);
+    EXPECT_EQ(windows.frameCaption, "Quorvex - live.pcg");
+
+    // Closing one of two windows asks nothing, even when modified.
+    doc->SetModifiedFlag();
+    EXPECT_TRUE(app.CloseView(*second));
+    EXPECT_TRUE(port.messageBoxes().empty());
+    EXPECT_EQ(windows.captions(), std::vector<std::string>{"live.pcg"});
+    ASSERT_EQ(app.GetDocuments().size(), 1u);
+    EXPECT_EQ(app.GetActiveView(), app.GetViews(*doc).front());
+}
+
+/// The save question on closing a modified untitled document's last window.
+struct SaveAnswerCase {
+    const char* name;
+    int answer;
+    bool saveSucceeds;   ///< Yes: the Save As target can be written
+    bool closed;
+};
+
+class SaveQuestion : public AppFlow, public ::testing::WithParamInterface<SaveAnswerCase> {};
+
+TEST_P(SaveQuestion, DecidesWhetherTheDocumentCloses)
+{
+    const SaveAnswerCase& c = GetParam();
+    CMDIDoc* doc = app.OnFileNew();
+    fillBank(*doc, 0, {"Organ"});
+    doc->SetModifiedFlag();
+    const auto target = c.saveSucceeds ? dir.file("saved.pcg") : dir.file("missing") / "saved.pcg";
+    port.queueAnswer(c.answer);
+    if (c.answer == IDYES)
+        port.queueSaveFileName(target.string());
+
+    EXPECT_EQ(app.CloseView(*windows.windows.front().view), c.closed);
+    EXPECT_EQ(port.messageBoxes().front().text, "Save changes to Untitled PCG1?");
+    EXPECT_EQ(port.messageBoxes().front().buttons, MessageBoxButtons::YesNoCancel);
+    EXPECT_EQ(app.GetDocuments().size(), c.closed ? 0u : 1u);
+    EXPECT_EQ(std::filesystem::exists(target), c.answer == IDYES && c.saveSucceeds);
+    if (!c.closed) {
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(windows.windows.size(), 1u);
+    }
+    if (c.answer == IDYES && !c.saveSucceeds) {
+        EXPECT_EQ(port.lastMessage(), "Invalid filename.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
+                         ::testing::Values(SaveAnswerCase{"Cancel", IDCANCEL, false, false},
+                                           SaveAnswerCase{"No", IDNO, false, true},
+                                           SaveAnswerCase{"YesAndSaved", IDYES, true, true},
+                                           SaveAnswerCase{"YesButSaveFails", IDYES, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppFlow, SaveAsProposesANameAndRetitlesTheDocument)
+{
+    CMDIDoc* doc = app.OnFileNew();
+    app.OnWindowNew();
+    const std::string target = dir.file("Untitled.pcg").string();
+    port.queueSaveFileName(target);
+    ASSERT_TRUE(app.OnFileSave(*doc));
+    ASSERT_EQ(port.saveRequests().size(), 1u);
+    EXPECT_EQ(port.saveRequests().front().title, "Save As");
+    EXPECT_EQ(port.saveRequests().front().proposedName, "Untitled.pcg");
+    EXPECT_EQ(windows.captions(), (std::vector<std::string>{"Untitled.pcg:1", "Untitled.pcg:2"}));
+    EXPECT_EQ(windows.frameCaption, "Quorvex - Untitled.pcg");
+    EXPECT_EQ(app.GetRecentFiles().paths().front(), doc->GetPathName());
+    EXPECT_EQ(std::filesystem::file_size(target), 80u);
+
+    // A document with a file saves to it without asking; a cancelled Save As writes nothing.
+    doc->SetModifiedFlag();
+    EXPECT_TRUE(app.OnFileSave(*doc));
+    EXPECT_EQ(port.saveRequests().size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+    port.queueSaveFileName(std::nullopt);
+    EXPECT_FALSE(app.OnFileSaveAs(*doc));
+    EXPECT_EQ(port.saveRequests().back().proposedName, doc->GetPathName());
+    EXPECT_EQ(port.waitCursorDepth(), 0);
+}
+
+TEST_F(AppFlow, ExitAsksEveryModifiedDocumentAndCancelKeepsAll)
+{
+    CMDIDoc* first = app.OnFileNew();
+    app.OnFileNew();
+    CMDIDoc* third = app.OnFileNew();
+    first->SetModifiedFlag();
+    third->SetModifiedFlag();
+
+    port.queueAnswer(IDNO);
+    port.queueAnswer(IDCANCEL);
+    app.OnAppExit();
+    EXPECT_FALSE(windows.mainWindowClosed);
+    EXPECT_EQ(app.GetDocuments().size(), 3u);
+    ASSERT_EQ(port.messageBoxes().size(), 2u);
+    EXPECT_EQ(port.messageBoxes()[1].text, "Save changes to Untitled PCG3?");
+
+    port.queueAnswer(IDNO);
+    port.queueAnswer(IDNO);
+    app.OnAppExit();
+    EXPECT_TRUE(windows.mainWindowClosed);
+    EXPECT_TRUE(app.GetDocuments().empty());
+    EXPECT_TRUE(windows.windows.empty());
+}
+
+TEST_F(AppFlow, CommandsFollowTheActiveDocument)
+{
+    CommandRouter router([this] {
+        CommandRoute route;
+        route.view = app.GetActiveView();
+        route.document = route.view ? &app.GetDocumentTarget() : nullptr;
+        route.application = &app;
+        return route;
+    });
+    // No document: the application's commands only.
+    for (const int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID_APP_ABOUT})
+        EXPECT_TRUE(router.query(id).enabled) << id;
+    for (const int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EDIT_SELECT_ALL, ID_EDIT_PASTE,
+                         ID_EDIT_UNDO, ID_FILE_PRINT})
+        EXPECT_FALSE(router.query(id).enabled) << id;
+    EXPECT_FALSE(router.execute(ID_EDIT_PASTE, CommandSource::Key));
+
+    router.execute(ID_FILE_NEW, CommandSource::Key);
+    for (const int id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+        EXPECT_TRUE(router.query(id).enabled) << id;
+    EXPECT_FALSE(router.query(ID_EDIT_UNDO).enabled);
+
+    // Close through the route closes the active document and all its windows.
+    app.OnWindowNew();
+    router.execute(ID_FILE_CLOSE, CommandSource::Menu);
+    EXPECT_TRUE(app.GetDocuments().empty());
+    EXPECT_TRUE(windows.windows.empty());
+}
+
+} // namespace
