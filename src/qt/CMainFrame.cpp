@@ -52,44 +52,44 @@ QString shortNameOf(int id)
     return newline == std::string_view::npos ? QString() : displayText(text.substr(newline + 1));
 }
 
-/// The Qt key of an accelerator's key code: letters and digits are their own
-/// codes in both, the rest are named.
-int qtKey(int acceleratorKey)
+/// The table's code of a Qt key other than a letter or digit; 0 for keys the table does not use.
+int acceleratorKeyOf(int qtKey)
 {
-    switch (acceleratorKey) {
-    case kKeyBackspace:
-        return Qt::Key_Backspace;
-    case kKeyInsert:
-        return Qt::Key_Insert;
-    case kKeyDelete:
-        return Qt::Key_Delete;
-    case kKeyF6:
-        return Qt::Key_F6;
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return kKeyBackspace;
+    case Qt::Key_Insert:
+        return kKeyInsert;
+    case Qt::Key_Delete:
+        return kKeyDelete;
+    case Qt::Key_F6:
+        return kKeyF6;
     default:
-        return acceleratorKey;
+        return 0;
     }
 }
 
-bool isLetterOrDigit(int acceleratorKey)
-{
-    return (acceleratorKey >= 'A' && acceleratorKey <= 'Z') || (acceleratorKey >= '0' && acceleratorKey <= '9');
-}
-
-/// Whether a key press types the control character c of Ctrl+[ (27) or
-/// Ctrl+] (29). The Escape key also types 27 and some keyboards give control
-/// characters for Ctrl and a digit; neither is what the entries stand for.
-bool typesControlCharacter(const QKeyEvent& event, int c)
+/// The control character a press types, for the table's character entries
+/// (27 from Ctrl+[, 29 from Ctrl+]); 0 for any other. The Escape key types 27
+/// too, and X11 keyboards type control characters for Ctrl and a digit
+/// (Ctrl+3 gives 27, Ctrl+5 gives 29); those are not the keys the entries
+/// stand for, and Ctrl+3 is Move Down.
+int controlCharacterOf(const QKeyEvent& event)
 {
     const int key = event.key();
     if (key == Qt::Key_Escape || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return false;
+        return 0;
     const QString text = event.text();
-    if (text.size() == 1 && text.at(0).unicode() == c)
-        return true;
+    if (text.size() == 1 && text.at(0).unicode() < 32)
+        return text.at(0).unicode();
     // Where the window system gives no text with Ctrl, the key tells it.
-    const bool ctrlOnly = (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
-                          Qt::ControlModifier;
-    return ctrlOnly && ((c == 27 && key == Qt::Key_BracketLeft) || (c == 29 && key == Qt::Key_BracketRight));
+    if (event.modifiers() & Qt::ControlModifier) {
+        if (key == Qt::Key_BracketLeft)
+            return 27;
+        if (key == Qt::Key_BracketRight)
+            return 29;
+    }
+    return 0;
 }
 
 } // namespace
@@ -107,6 +107,7 @@ CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent) : QMainWindow(parent), m_a
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
 
+    m_router.setRouteProvider([this] { return route(); });
     registerCommands();
     // Keys are the accelerator table's wherever they are typed in this window.
     qApp->installEventFilter(this);
@@ -269,62 +270,53 @@ bool CMainFrame::buildStatusBar()
 
 // --- the command route ---
 
-std::vector<CCmdTarget*> CMainFrame::route()
+CommandRoute CMainFrame::route()
 {
     // View, document, child frame (no handlers of its own), application, main frame.
-    std::vector<CCmdTarget*> targets;
+    CommandRoute route;
     if (CMyFormView* view = m_app.GetActiveView()) {
-        targets.push_back(view);
-        targets.push_back(&m_app.GetDocumentTarget());
+        route.view = view;
+        route.document = &m_app.GetDocumentTarget();
     }
-    targets.push_back(&m_app);
-    targets.push_back(this);
-    return targets;
+    route.application = &m_app;
+    route.mainFrame = this;
+    return route;
 }
 
 CCmdUI CMainFrame::commandState(int id)
 {
-    CCmdUI ui;
-    ui.id = id;
-    for (CCmdTarget* target : route())
-        if (target->OnUpdateCmdUI(ui))
-            return ui;
-    ui.Enable(false);
-    return ui;
+    return m_router.query(id);
 }
 
 void CMainFrame::runCommand(int id, CommandSource source)
 {
-    if (source != CommandSource::Code && !commandState(id).enabled)
-        return;
-    for (CCmdTarget* target : route())
-        if (target->OnCmdMsg(id))
-            return;
+    m_router.execute(id, source);
+}
+
+KeyPress CMainFrame::keyPressOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    KeyPress press;
+    // Meta is not a modifier of the table: nothing with it held is bound.
+    if (modifiers & Qt::MetaModifier)
+        return press;
+    press.ctrl = modifiers & Qt::ControlModifier;
+    press.shift = modifiers & Qt::ShiftModifier;
+    press.alt = modifiers & Qt::AltModifier;
+    const int key = event.key();
+    const bool letterOrDigit = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    // Letters and digits of the table are those of the main keyboard.
+    if (letterOrDigit && !(modifiers & Qt::KeypadModifier))
+        press.key = key;
+    else
+        press.key = acceleratorKeyOf(key);
+    press.character = controlCharacterOf(event);
+    return press;
 }
 
 int CMainFrame::acceleratorCommand(const QKeyEvent& event)
 {
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (modifiers & Qt::MetaModifier)
-        return 0;
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool alt = modifiers & Qt::AltModifier;
-    const bool keypad = modifiers & Qt::KeypadModifier;
-    // Keys first: some keyboards type a control character with Ctrl and a digit.
-    for (const Accelerator& entry : acceleratorTable()) {
-        if (entry.character || entry.ctrl != ctrl || entry.shift != shift || entry.alt != alt)
-            continue;
-        if (event.key() != qtKey(entry.key))
-            continue;
-        if (keypad && isLetterOrDigit(entry.key))
-            continue;
-        return entry.command;
-    }
-    for (const Accelerator& entry : acceleratorTable())
-        if (entry.character && typesControlCharacter(event, entry.key))
-            return entry.command;
-    return 0;
+    return CommandRouter::commandForKey(keyPressOf(event)).value_or(0);
 }
 
 bool CMainFrame::isOurs(const QWidget* widget) const

@@ -1,6 +1,7 @@
 #pragma once
 
 // core
+#include "core/app/CommandRouter.h"
 #include "core/app/CommandTarget.h"
 #include "core/app/IDocumentWindows.h"
 
@@ -53,6 +54,8 @@ public:
     /// Runs a command: menus, keys and buttons ask its state once more and
     /// drop it silently when it is disabled.
     void runCommand(int id, CommandSource source);
+    /// A Qt key press as the accelerator table sees it.
+    [[nodiscard]] static KeyPress keyPressOf(const QKeyEvent& event);
     /// The command of accelerator table 128 that a key press gives; 0 for none.
     [[nodiscard]] static int acceleratorCommand(const QKeyEvent& event);
 
@@ -100,9 +103,10 @@ private:
     void tileTopToBottom();
     void arrangeIcons();
     [[nodiscard]] bool isOurs(const QWidget* widget) const;
-    [[nodiscard]] std::vector<CCmdTarget*> route();
+    [[nodiscard]] CommandRoute route();
 
     CMDIApp& m_app;
+    CommandRouter m_router;
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::vector<QLabel*> m_lockPanes;
