@@ -28,11 +28,23 @@ namespace quorvex::fuzz {
     std::abort();
 }
 
-/// Reads bytes into a document; false when the reader refused them, which
-/// must be with a FileError and nothing else.
-inline bool read(CMDIDoc& doc, std::span<const std::uint8_t> bytes)
+/// A stream that does not know its length, as a pipe: the reader then grows
+/// the banks step by step instead of checking the length first.
+class UnknownLengthStream final : public ByteStream {
+public:
+    explicit UnknownLengthStream(std::span<const std::uint8_t> bytes) : m_inner(bytes) {}
+    std::size_t read(std::uint8_t* buffer, std::size_t n) override { return m_inner.read(buffer, n); }
+    void write(const std::uint8_t* buffer, std::size_t n) override { m_inner.write(buffer, n); }
+    [[nodiscard]] std::size_t position() const { return m_inner.position(); }
+
+private:
+    MemoryReadStream m_inner;
+};
+
+template <class Stream>
+bool readFrom(CMDIDoc& doc, std::span<const std::uint8_t> bytes)
 {
-    MemoryReadStream in(bytes);
+    Stream in(bytes);
     CArchive ar(in, CArchive::load);
     try {
         doc.Serialize(ar);
@@ -42,6 +54,23 @@ inline bool read(CMDIDoc& doc, std::span<const std::uint8_t> bytes)
     if (in.position() != bytes.size())
         fail("reading stopped before the end of the input");
     return true;
+}
+
+inline void checkSameContent(const CMDIDoc& a, const CMDIDoc& b);
+
+/// Reads bytes into a document; false when the reader refused them, which
+/// must be with a FileError and nothing else. The bytes are read twice, from
+/// a stream that knows its length and from one that does not: both must give
+/// the same answer and the same document.
+inline bool read(CMDIDoc& doc, std::span<const std::uint8_t> bytes)
+{
+    const bool accepted = readFrom<MemoryReadStream>(doc, bytes);
+    CMDIDoc again;
+    if (readFrom<UnknownLengthStream>(again, bytes) != accepted)
+        fail("a stream without a length changed the reader's answer");
+    if (accepted)
+        checkSameContent(doc, again);
+    return accepted;
 }
 
 inline std::vector<std::uint8_t> write(CMDIDoc& doc)
