@@ -1,0 +1,94 @@
+// The link report over a full document: every program of Program A selected
+// (128 x 4 x 128 combination reads, the worst case of the programs side), and
+// every combination of Combination A selected (128 x 8 timbre lookups).
+
+// core
+#include "core/commands/ItemClipboard.h"
+#include "core/dialogs/LinkReport.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+#include "core/ui/HeadlessPort.h"
+#include "core/ui/HeadlessViewWindow.h"
+#include "core/view/CMyFormView.h"
+
+// std
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// benchmark
+#include <benchmark/benchmark.h>
+
+using namespace quorvex;
+
+namespace {
+
+/// Four full program banks and four full combination banks; combination l of
+/// bank k plays program (l + t) % 128 of bank t % 4 in timbre t, so every
+/// program is used by many combinations.
+void fillDocument(CMDIDoc& doc)
+{
+    for (int b = 0; b < 4; ++b) {
+        for (int i = 0; i < 128; ++i) {
+            ProgramRecord program;
+            setRecordName(program.data(), "Program " + std::to_string(i));
+            doc.m_programBanks[b].append(program);
+            CombinationRecord combination;
+            setRecordName(combination.data(), "Combi " + std::to_string(i));
+            for (int t = 0; t < kTimbreCount; ++t) {
+                setTimbreModeChannel(combination.data(), t, kTimbreInt, t);
+                setTimbreBank(combination.data(), t, t % 4);
+                setTimbreProgram(combination.data(), t, (i + t) % 128);
+            }
+            doc.m_combinationBanks[b].append(combination);
+        }
+    }
+}
+
+struct Fixture {
+    CMDIDoc doc;
+    HeadlessPort port;
+    HeadlessViewWindow window;
+    ItemClipboard clipboard;
+    CMyFormView view{doc, port, clipboard};
+
+    explicit Fixture(int bank)
+    {
+        fillDocument(doc);
+        view.Create(window);
+        window.setEventHandler([this](int id, ControlEvent event) { view.OnControlEvent(id, event); });
+        view.OnInitialUpdate();
+        window.selectComboEntry(1004, bank);
+        window.listBox(1005).setRangeSelected(0, 127, true);
+        if (view.m_nBank != bank || window.listBox(1005).selectedCount() != 128)
+            throw std::logic_error("the bench view does not show a full selected bank");
+    }
+};
+
+void BM_LinksAllProgramsSelected(benchmark::State& state)
+{
+    Fixture f(0);
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const LinkReport report = BuildLinkReport(f.view);
+        lines = report.lines.size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_LinksAllProgramsSelected)->Unit(benchmark::kMillisecond);
+
+void BM_LinksAllCombinationsSelected(benchmark::State& state)
+{
+    Fixture f(4);
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const LinkReport report = BuildLinkReport(f.view);
+        lines = report.lines.size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_LinksAllCombinationsSelected)->Unit(benchmark::kMillisecond);
+
+} // namespace
