@@ -8,6 +8,8 @@ namespace quorvex {
 /// Draws list entries whose text holds tab characters with the tabs expanded
 /// at fixed stops, so that columns of consecutive entries line up.
 class TabStopDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
 public:
     explicit TabStopDelegate(QObject* parent = nullptr);
 
