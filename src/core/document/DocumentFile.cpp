@@ -181,7 +181,8 @@ int createTemporaryFile(const std::filesystem::path& folder, const std::string& 
         std::string suffix(6, 'x');
         for (char& c : suffix)
             c = kLetters[random() % (sizeof kLetters - 1)];
-        const std::string candidate = (folder / ("." + name + "." + suffix + ".tmp")).string();
+        // Cut a long name so the temporary one still fits the folder's limit.
+        const std::string candidate = (folder / ("." + name.substr(0, 200) + "." + suffix + ".tmp")).string();
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             tempPath = candidate;
@@ -329,8 +330,13 @@ void DocumentFile::save(CMDIDoc& doc, const std::string& path)
             throw createError(errno);
         if (::flock(temp.get(), LOCK_EX | LOCK_NB) != 0)
             throw FileError(FileErrorCode::SaveFailed, "lock: " + errorText(errno));
-        if (replacing && ::fchmod(temp.get(), oldStat.st_mode & 07777) != 0)
-            throw FileError(FileErrorCode::SaveFailed, "permissions: " + errorText(errno));
+        if (replacing) {
+            // The owner can be kept only where the system allows it (root, or
+            // a group the user belongs to); the permission bits always.
+            [[maybe_unused]] const int ownerKept = ::fchown(temp.get(), oldStat.st_uid, oldStat.st_gid);
+            if (::fchmod(temp.get(), oldStat.st_mode & 07777) != 0)
+                throw FileError(FileErrorCode::SaveFailed, "permissions: " + errorText(errno));
+        }
 
         {
             const auto stream = writeStream(temp.get());

@@ -270,6 +270,33 @@ TEST(DocumentFileSave, ReplacesTheFileKeepingItsPermissionBits)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"bank.pcg"});
 }
 
+TEST(DocumentFileSave, KeepsTheOwnerWhereTheSystemAllows)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    TempDir dir;
+    const auto path = dir.file("theirs.pcg");
+    writeFile(path, smallFile());
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    CMDIDoc doc;
+    saveDocument(doc, path.string());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+}
+
+TEST(DocumentFileSave, LongestFileNameStillSaves)
+{
+    TempDir dir;
+    const auto path = dir.file(std::string(251, 'n') + ".pcg");
+    writeFile(path, smallFile());
+    CMDIDoc doc;
+    saveDocument(doc, path.string());
+    EXPECT_EQ(fs::file_size(path), 80u);
+    EXPECT_EQ(dir.entries().size(), 1u);
+}
+
 TEST(DocumentFileSave, SymbolicLinkIsFollowed)
 {
     TempDir dir;
