@@ -1,12 +1,9 @@
 // Quorvex: the librarian's main window.
 
 // qt
+#include "ApplicationShell.h"
 #include "CMainFrame.h"
-#include "QtPort.h"
 #include "QtText.h"
-
-// core
-#include "core/app/CMDIApp.h"
 
 // Qt
 #include <QApplication>
@@ -25,29 +22,19 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(fromUtf8(CMDIApp::kRegistryKey));
     QApplication::setApplicationName(fromUtf8(CMDIApp::kAppName));
 
-    QtPort port;
-    CMDIApp app(port);
-    app.LoadStdProfileSettings();
-
-    CMainFrame frame(app);
-    if (!frame.LoadFrame())
-        return 1;
-    port.setMainWindow(&frame);
-    port.setCommandStateProvider([&frame](int id) { return frame.commandState(id); });
-    port.setCommandSink([&frame](int id) { frame.runCommand(id, CommandSource::Menu); });
-    app.SetMainWindow(&frame);
-
-    // QApplication has taken its own options out of argv.
+    // QApplication has taken its own options out of the arguments.
     std::vector<std::string> arguments;
     for (const QString& argument : QApplication::arguments().mid(1))
         arguments.push_back(toUtf8(argument));
-    if (!app.ProcessShellCommand(arguments)) {
-        app.ExitInstance();
+
+    ApplicationShell shell;
+    const bool started = shell.start(arguments);
+    if (!started || !shell.frame()) {
+        shell.end();
         return 1;
     }
-
-    frame.show();
+    shell.frame()->show();
     const int result = QApplication::exec();
-    app.ExitInstance();
+    shell.end();
     return result;
 }

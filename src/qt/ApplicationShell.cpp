@@ -1,0 +1,38 @@
+#include "ApplicationShell.h"
+
+// qt
+#include "CMainFrame.h"
+
+namespace quorvex {
+
+ApplicationShell::ApplicationShell() = default;
+
+ApplicationShell::~ApplicationShell()
+{
+    // The windows go before the application that owns their views.
+    m_frame.reset();
+}
+
+bool ApplicationShell::start(const std::vector<std::string>& arguments)
+{
+    m_app.LoadStdProfileSettings();
+    // The one document template is the application's own (CMDIApp).
+    m_frame = std::make_unique<CMainFrame>(m_app);
+    if (!m_frame->LoadFrame()) {
+        m_frame.reset();
+        return false;
+    }
+    m_port.setMainWindow(m_frame.get());
+    CMainFrame* frame = m_frame.get();
+    m_port.setCommandStateProvider([frame](int id) { return frame->commandState(id); });
+    m_port.setCommandSink([frame](int id) { frame->runCommand(id, CommandSource::Menu); });
+    m_app.SetMainWindow(frame);
+    return m_app.ProcessShellCommand(arguments);
+}
+
+void ApplicationShell::end()
+{
+    m_app.ExitInstance();
+}
+
+} // namespace quorvex

@@ -1,0 +1,127 @@
+// Start-up as main() does it, offscreen: without an argument, with a file,
+// with a file that cannot be read; the recent-file list across a restart.
+
+// core
+#include "core/app/CommandIds.h"
+#include "core/app/RecentFileList.h"
+
+// Qt
+#include "ShellTestSupport.h"
+
+#include <QFile>
+#include <QToolBar>
+
+using namespace quorvex;
+using namespace quorvex::test;
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutArgumentShowsOneUntitledWindow();
+    void withAFileOpensOnlyThatFile();
+    void withAnUnreadableFileReportsAndFails();
+    void recentFilesSurviveARestart();
+    void cleanup();
+
+private:
+    QTemporaryDir m_files;
+};
+
+void tst_Startup::withoutArgumentShowsOneUntitledWindow()
+{
+    ApplicationShell shell;
+    QVERIFY(shell.start({}));
+    CMainFrame& frame = *shell.frame();
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+
+    QCOMPARE(windowTitles(frame), QStringList{"Untitled PCG1"});
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Quorvex - Untitled PCG1"));
+    QCOMPARE(menuBarTitles(frame), (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
+    QCOMPARE(frame.childFrames().front()->size(), QSize(218, 260));
+    QCOMPARE(frame.toolBar()->orientation(), Qt::Horizontal);
+    QCOMPARE(frame.toolBarArea(frame.toolBar()), Qt::TopToolBarArea);
+
+    QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(windowTitles(frame), (QStringList{"Untitled PCG1", "Untitled PCG2"}));
+
+    // Both closed: the no-document menu; numbers are not reused.
+    for (CChildFrame* child : frame.childFrames())
+        QVERIFY(child->close());
+    QTRY_VERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    QCOMPARE(menuBarTitles(frame), (QStringList{"&File", "&View", "&Help"}));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Quorvex"));
+    frame.toolbarAction(ID_FILE_NEW)->trigger();
+    QCOMPARE(windowTitles(frame), QStringList{"Untitled PCG3"});
+    QCOMPARE(menuBarTitles(frame).size(), 5);
+}
+
+void tst_Startup::withAFileOpensOnlyThatFile()
+{
+    const QString path = writePcgFile(m_files.filePath("set.pcg"), {"Grand Piano", "Warm Pad"});
+    ApplicationShell shell;
+    QVERIFY(shell.start({path.toStdString()}));
+    QCOMPARE(windowTitles(*shell.frame()), QStringList{"set.pcg"});
+    QCOMPARE(shell.app().GetDocuments().size(), 1u);
+    QCOMPARE(shell.frame()->windowTitle(), QStringLiteral("Quorvex - set.pcg"));
+}
+
+void tst_Startup::withAnUnreadableFileReportsAndFails()
+{
+    const QString missing = m_files.filePath("missing.pcg");
+    ModalAnswerer answerer;
+    ApplicationShell shell;
+    QVERIFY(!shell.start({missing.toStdString()}));
+    QCOMPARE(answerer.messages(), QStringList{missing + " was not found."});
+    QVERIFY(shell.frame()->childFrames().empty());
+    QVERIFY(shell.app().GetDocuments().empty());
+}
+
+void tst_Startup::recentFilesSurviveARestart()
+{
+    QStringList paths;
+    for (const char* name : {"1.pcg", "2.pcg", "3.pcg", "4.pcg", "5.pcg"})
+        paths.append(writePcgFile(m_files.filePath(name), {name}));
+    const auto entry = [&paths](int index, int file) {
+        return QString::fromStdString(RecentFileList::menuText(std::size_t(index), paths[file].toStdString()));
+    };
+    const QStringList expected{entry(0, 4), entry(1, 3), entry(2, 2), entry(3, 1)};
+    const auto recentEntries = [](CMainFrame& frame) {
+        QStringList texts = menuTexts(menuBarMenu(frame, "&File"));
+        return texts.mid(texts.indexOf("-") + 1, texts.lastIndexOf("-") - texts.indexOf("-") - 1);
+    };
+    {
+        ApplicationShell shell;
+        QVERIFY(shell.start({}));
+        for (const QString& path : paths)
+            QVERIFY(shell.app().OpenDocumentFile(path.toStdString()));
+        QCOMPARE(recentEntries(*shell.frame()), expected);
+        shell.end();
+    }
+    ApplicationShell restarted;
+    QVERIFY(restarted.start({}));
+    CMainFrame& frame = *restarted.frame();
+    QCOMPARE(recentEntries(frame), expected);
+
+    // An entry whose file has gone is reported and leaves the menu.
+    QVERIFY(QFile::remove(paths[4]));
+    ModalAnswerer answerer;
+    QMenu* fileMenu = menuBarMenu(frame, "&File");
+    emit fileMenu->aboutToShow();
+    const QList<QAction*> actions = fileMenu->actions();
+    const auto first = std::find_if(actions.begin(), actions.end(),
+                                    [](QAction* a) { return a->data().toInt() == ID_FILE_MRU_FILE1; });
+    QVERIFY(first != actions.end());
+    (*first)->trigger();
+    QCOMPARE(answerer.messages(), QStringList{paths[4] + " was not found."});
+    QCOMPARE(recentEntries(frame), (QStringList{entry(0, 3), entry(1, 2), entry(2, 1)}));
+}
+
+void tst_Startup::cleanup()
+{
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+QUORVEX_SHELL_TEST_MAIN(tst_Startup)
+#include "tst_startup.moc"
