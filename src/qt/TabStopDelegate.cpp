@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QTextOption>
 
 namespace quorvex {
 
@@ -74,15 +75,12 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(itemOption.font);
     painter->setPen(option.palette.color(group, role));
     painter->setClipRect(textRect);
-    const QFontMetrics metrics(itemOption.font);
-    const QList<int> offsets = pieceOffsets(text, metrics);
-    const QStringList pieces = text.split(QLatin1Char('\t'));
-    for (qsizetype i = 0; i < pieces.size() && i < offsets.size(); ++i) {
-        const QRect pieceRect(textRect.left() + offsets[i], textRect.top(),
-                              textRect.width() - offsets[i], textRect.height());
-        if (pieceRect.width() > 0)
-            painter->drawText(pieceRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, pieces[i]);
-    }
+    // One layout of the whole line, its tabs expanded at our stops: the same
+    // stops that pieceOffsets computes, for the price of one text shaping.
+    QTextOption textOption(Qt::AlignLeft | Qt::AlignVCenter);
+    textOption.setWrapMode(QTextOption::NoWrap);
+    textOption.setTabStopDistance(stopDistance(QFontMetrics(itemOption.font)));
+    painter->drawText(QRectF(textRect), text, textOption);
     painter->restore();
 }
 
