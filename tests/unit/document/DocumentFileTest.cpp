@@ -58,6 +58,7 @@ public:
     int fsyncErrno = 0;
     std::function<void()> whileWriting; ///< runs when the write stream is made
     std::function<void()> whileReading;
+    bool failReading = false;
 
 protected:
     std::unique_ptr<ByteStream> writeStream(int fd) override
@@ -73,6 +74,22 @@ protected:
     {
         if (whileReading)
             whileReading();
+        if (failReading) {
+            // A medium that breaks after the header, as a failing disk would.
+            struct BrokenStream final : ByteStream {
+                std::unique_ptr<ByteStream> inner;
+                std::size_t read(std::uint8_t* buffer, std::size_t n) override
+                {
+                    if (n > 80)
+                        throw FileError(FileErrorCode::OpenFailed, "read: Input/output error");
+                    return inner->read(buffer, n);
+                }
+                void write(const std::uint8_t*, std::size_t) override {}
+            };
+            auto broken = std::make_unique<BrokenStream>();
+            broken->inner = DocumentFile::readStream(fd);
+            return broken;
+        }
         return DocumentFile::readStream(fd);
     }
     int flushToDisk(int fd) override
@@ -204,6 +221,20 @@ TEST(DocumentFileOpen, FailuresGiveTheTextForTheCause)
         EXPECT_EQ(failure([&] { openDocument(doc, dir.file(c.name).string()); }, &message), c.code) << c.name;
         EXPECT_EQ(message, c.message);
     }
+}
+
+TEST(DocumentFileOpen, ReadErrorIsFailedToOpen)
+{
+    TempDir dir;
+    const auto path = dir.file("bank.pcg");
+    writeFile(path, smallFile());
+    FaultyFile file;
+    file.failReading = true;
+    CMDIDoc doc;
+    std::string message;
+    EXPECT_EQ(failure([&] { file.open(doc, path.string()); }, &message), FileErrorCode::OpenFailed);
+    EXPECT_EQ(message, "Failed to open document.");
+    EXPECT_TRUE(doc.GetPathName().empty());
 }
 
 TEST(DocumentFileOpen, FileWithoutReadPermissionIsAccessDenied)
