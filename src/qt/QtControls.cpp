@@ -223,7 +223,8 @@ int QtListBox::addEntry(std::string_view text)
     auto* item = new QListWidgetItem(displayText(text));
     item->setData(kEntryBytesRole, QByteArray(text.data(), qsizetype(text.size())));
     m_list->addItem(item);
-    return m_list->count() - 1;
+    // A sorted list puts the entry in its place.
+    return m_list->row(item);
 }
 
 void QtListBox::setTabStopDistance(int dialogUnits)
@@ -307,7 +308,10 @@ std::string QtListBox::entryText(int position) const
 
 int QtListBox::caretIndex() const
 {
-    return m_list ? m_list->currentRow() : -1;
+    if (!m_list || m_list->count() == 0)
+        return -1;
+    // Until the user moves it, the caret rests on the first entry.
+    return std::max(m_list->currentRow(), 0);
 }
 
 // --- QtComboBox ---
