@@ -36,10 +36,12 @@
 
 namespace quorvex::test {
 
-/// Writes a PCG file whose Program A holds the given names.
+/// Writes a PCG file whose Program A holds the given names, with one global
+/// block (so the category commands have their name tables).
 inline QString writePcgFile(const QString& path, const std::vector<std::string>& names)
 {
     CMDIDoc doc;
+    doc.m_globals.append(GlobalRecord{});
     for (const std::string& name : names) {
         ProgramRecord program{};
         setRecordName(program.data(), name);

@@ -1,0 +1,302 @@
+// The main window offscreen: menus and toolbar in both menu states, keys
+// through the accelerator table, the bar toggles, several windows on one
+// document, and the save question on closing.
+
+// core
+#include "core/app/CommandIds.h"
+#include "core/app/Resources.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+#include "core/view/CMyFormView.h"
+
+// Qt
+#include "ShellTestSupport.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QToolBar>
+
+using namespace quorvex;
+using namespace quorvex::test;
+
+class tst_MainFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void withoutDocumentOnlyApplicationCommandsAreEnabled();
+    void toolbarHasItsButtonsInGroups();
+    void menuKeyTextsBindNothing();
+    void unboundAndDisabledKeysDoNothing();
+    void keysReachTheActiveView();
+    void barTogglesShowTheirState();
+    void severalWindowsOnOneDocument();
+    void saveQuestionOnClosingTheLastWindow();
+    void exitCancelledKeepsEverything();
+
+private:
+    CMainFrame& frame() { return *m_shell->frame(); }
+    /// The item list of a document window.
+    static QListWidget* listOf(CChildFrame* child) { return child->form()->itemListWidget(); }
+
+    QTemporaryDir m_files;
+    std::unique_ptr<ApplicationShell> m_shell;
+};
+
+void tst_MainFrame::init()
+{
+    m_shell = std::make_unique<ApplicationShell>();
+    QVERIFY(m_shell->start({}));
+    frame().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+}
+
+void tst_MainFrame::cleanup()
+{
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    // Nothing left to ask about.
+    for (CMDIDoc* doc : m_shell->app().GetDocuments())
+        doc->SetModifiedFlag(false);
+    m_shell.reset();
+}
+
+void tst_MainFrame::withoutDocumentOnlyApplicationCommandsAreEnabled()
+{
+    QVERIFY(frame().childFrames().front()->close());
+    QCOMPARE(menuBarTitles(frame()), (QStringList{"&File", "&View", "&Help"}));
+    QCOMPARE(menuTexts(menuBarMenu(frame(), "&File")),
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File", "-", "E&xit"}));
+
+    frame().updateToolbarStates();
+    QList<int> enabled;
+    for (const int id : toolbarButtons())
+        if (id != 0 && frame().toolbarAction(id)->isEnabled())
+            enabled.append(id);
+    QCOMPARE(enabled, (QList<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_APP_ABOUT}));
+
+    ModalAnswerer answerer;
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_S})
+        QTest::keyClick(&frame(), key.key(), key.keyboardModifiers());
+    QTest::qWait(30);
+    QVERIFY(frame().childFrames().empty());
+    QCOMPARE(answerer.unanswered(), 0);
+}
+
+void tst_MainFrame::toolbarHasItsButtonsInGroups()
+{
+    QToolBar* bar = frame().toolBar();
+    QCOMPARE(bar->iconSize(), QSize(16, 15));
+    QList<int> ids;
+    int buttons = 0;
+    for (QAction* action : bar->actions()) {
+        ids.append(action->isSeparator() ? 0 : action->data().toInt());
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        QVERIFY(!action->icon().isNull());
+        const std::string_view text = loadString(action->data().toInt());
+        QCOMPARE(action->toolTip().toStdString(), std::string(text.substr(text.find('\n') + 1)));
+        QCOMPARE(action->statusTip().toStdString(), std::string(text.substr(0, text.find('\n'))));
+    }
+    QCOMPARE(buttons, 24);
+    QCOMPARE(ids.count(0), 7);
+    const auto expected = toolbarButtons();
+    QCOMPARE(ids, QList<int>(expected.begin(), expected.end()));
+    QVERIFY(bar->isMovable() && bar->isFloatable());
+    QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
+
+    QCOMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
+    // Offscreen there is no keyboard to ask: the lock panes stay hidden.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(frame().lockPane(i) && frame().lockPane(i)->isHidden());
+    QCOMPARE(frame().lockPane(2)->text(), QStringLiteral("SCRL"));
+}
+
+void tst_MainFrame::menuKeyTextsBindNothing()
+{
+    QMenu* edit = menuBarMenu(frame(), "&Edit");
+    QVERIFY(edit);
+    const QStringList texts = menuTexts(edit);
+    QVERIFY(texts.contains("Edit Categories...\tCtrl+K"));
+    QVERIFY(texts.contains("Find By Category...\tCtrl+G"));
+    QCOMPARE(texts.front(), QStringLiteral("&Undo\tCtrl+Z"));
+    QVERIFY(!edit->actions().front()->isEnabled());
+    const std::function<void(QMenu*)> check = [&check](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+            if (action->menu())
+                check(action->menu());
+        }
+    };
+    for (QAction* top : frame().menuBar()->actions())
+        check(top->menu());
+}
+
+void tst_MainFrame::unboundAndDisabledKeysDoNothing()
+{
+    const QString path = writePcgFile(m_files.filePath("keys.pcg"), {"Organ", "Strings"});
+    QVERIFY(m_shell->app().OpenDocumentFile(path.toStdString()));
+    CMyFormView* view = m_shell->app().GetActiveView();
+    CChildFrame* child = frame().frameOf(*view);
+    QListWidget* list = listOf(child);
+    list->item(1)->setSelected(true);
+    ModalAnswerer answerer;
+
+    const QList<QKeyCombination> keys{Qt::CTRL | Qt::Key_K, Qt::CTRL | Qt::Key_G,     Qt::CTRL | Qt::Key_Z,
+                                      Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_P, Qt::Key_F6,
+                                      Qt::SHIFT | Qt::Key_F6,    Qt::Key_Escape,        Qt::CTRL | Qt::Key_V};
+    for (const QKeyCombination key : keys)
+        QTest::keyClick(list, key.key(), key.keyboardModifiers());
+    QTest::qWait(30);
+    QCOMPARE(answerer.unanswered(), 0);
+    QVERIFY(answerer.messages().isEmpty());
+    QVERIFY(!view->GetDocument()->IsModified());
+    QCOMPARE(frame().childFrames().size(), std::size_t(2));
+    QCOMPARE(list->selectedItems().size(), 1);
+
+    // The menu items that show Ctrl+K and Ctrl+G work.
+    QMenu* edit = menuBarMenu(frame(), "&Edit");
+    emit edit->aboutToShow();
+    for (QAction* action : edit->actions())
+        if (action->data().toInt() == ID_EDIT_CATEGORIES || action->data().toInt() == ID_EDIT_FINDBYCATEGORY) {
+            QVERIFY(action->isEnabled());
+            action->trigger();
+        }
+    QCOMPARE(answerer.unanswered(), 2);
+}
+
+void tst_MainFrame::keysReachTheActiveView()
+{
+    const QString path = writePcgFile(m_files.filePath("source.pcg"), {"Grand Piano", "Warm Pad", "Bass"});
+    CMDIDoc* source = m_shell->app().OpenDocumentFile(path.toStdString());
+    QVERIFY(source);
+    CChildFrame* sourceFrame = frame().frameOf(*m_shell->app().GetActiveView());
+    CChildFrame* untitled = frame().childFrames().front();
+    QVERIFY(untitled != sourceFrame);
+    QCOMPARE(frame().mdiArea()->currentSubWindow(), sourceFrame);
+
+    QListWidget* list = listOf(sourceFrame);
+    const int count = list->count();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(list->selectedItems().size(), count);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+
+    frame().mdiArea()->setActiveSubWindow(untitled);
+    QCOMPARE(m_shell->app().GetActiveView(), untitled->view());
+    CMDIDoc* target = untitled->view()->GetDocument();
+    QTest::keyClick(listOf(untitled), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(int(target->m_programBanks[0].size()), count);
+    QCOMPARE(recordName(target->m_programBanks[0][0].data()), recordName(source->m_programBanks[0][0].data()));
+    QCOMPARE(listOf(untitled)->count(), count);
+    QVERIFY(target->IsModified());
+
+    // Ctrl+] is the character 29: Sort Descending in the active view.
+    QTest::keyClick(listOf(untitled), Qt::Key_BracketRight, Qt::ControlModifier);
+    QVERIFY(listOf(untitled)->item(0)->text().startsWith("000.  Warm Pad"));
+}
+
+void tst_MainFrame::barTogglesShowTheirState()
+{
+    QMenu* view = menuBarMenu(frame(), "&View");
+    const auto toggle = [view](int id) {
+        emit view->aboutToShow();
+        for (QAction* action : view->actions())
+            if (action->data().toInt() == id)
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    QVERIFY(toggle(ID_VIEW_TOOLBAR)->isChecked());
+    toggle(ID_VIEW_TOOLBAR)->trigger();
+    QVERIFY(frame().toolBar()->isHidden());
+    QVERIFY(!toggle(ID_VIEW_TOOLBAR)->isChecked());
+    toggle(ID_VIEW_TOOLBAR)->trigger();
+    QVERIFY(!frame().toolBar()->isHidden());
+    QCOMPARE(frame().toolBarArea(frame().toolBar()), Qt::TopToolBarArea);
+
+    toggle(ID_VIEW_STATUS_BAR)->trigger();
+    QVERIFY(frame().statusBar()->isHidden());
+    QVERIFY(!toggle(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+void tst_MainFrame::severalWindowsOnOneDocument()
+{
+    const QString path = writePcgFile(m_files.filePath("live.pcg"), {"Lead"});
+    CMDIDoc* doc = m_shell->app().OpenDocumentFile(path.toStdString());
+    frame().runCommand(ID_WINDOW_NEW, CommandSource::Menu);
+    QCOMPARE(windowTitles(frame()), (QStringList{"Untitled PCG1", "live.pcg:1", "live.pcg:2"}));
+
+    const QStringList texts = menuTexts(menuBarMenu(frame(), "&Window"));
+    QCOMPARE(texts.mid(texts.indexOf("-") + 1), (QStringList{"&1 Untitled PCG1", "&2 live.pcg:1", "&3 live.pcg:2"}));
+    QMenu* windowMenu = menuBarMenu(frame(), "&Window");
+    QVERIFY(windowMenu->actions().back()->isChecked());
+    QVERIFY(!windowMenu->actions()[windowMenu->actions().size() - 2]->isChecked());
+
+    // Opening the file again activates its first window.
+    QVERIFY(m_shell->app().OpenDocumentFile(path.toStdString()) == doc);
+    QCOMPARE(frame().mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("live.pcg:1"));
+
+    QVERIFY(frame().childFrames().back()->close());
+    QCOMPARE(windowTitles(frame()), (QStringList{"Untitled PCG1", "live.pcg"}));
+    QCOMPARE(m_shell->app().GetDocuments().size(), 2u);
+
+    frame().runCommand(ID_WINDOW_TILE_HORZ, CommandSource::Menu);
+    const auto frames = frame().childFrames();
+    QCOMPARE(frames[0]->geometry().width(), frame().mdiArea()->viewport()->width());
+    QVERIFY(frames[0]->geometry().bottom() < frames[1]->geometry().top());
+}
+
+void tst_MainFrame::saveQuestionOnClosingTheLastWindow()
+{
+    const QString path = writePcgFile(m_files.filePath("keep.pcg"), {"Old Name"});
+    ModalAnswerer answerer;
+    const auto openModified = [&]() {
+        CMDIDoc* doc = m_shell->app().OpenDocumentFile(path.toStdString());
+        setRecordName(doc->m_programBanks[0][0].data(), "New Name");
+        doc->SetModifiedFlag();
+        return frame().frameOf(*m_shell->app().GetActiveView());
+    };
+    const auto savedName = [&path] {
+        CMDIDoc check;
+        openDocument(check, path.toStdString());
+        return recordName(check.m_programBanks[0][0].data());
+    };
+
+    CChildFrame* child = openModified();
+    answerer.queueButton(QMessageBox::Cancel);
+    QVERIFY(!child->close());
+    QCOMPARE(answerer.messages().back(), QStringLiteral("Save changes to keep.pcg?"));
+    QCOMPARE(frame().childFrames().size(), std::size_t(2));
+
+    answerer.queueButton(QMessageBox::No);
+    QVERIFY(child->close());
+    QCOMPARE(frame().childFrames().size(), std::size_t(1));
+    QCOMPARE(savedName(), std::string("Old Name        "));
+
+    child = openModified();
+    answerer.queueButton(QMessageBox::Yes);
+    QVERIFY(child->close());
+    QCOMPARE(frame().childFrames().size(), std::size_t(1));
+    QCOMPARE(savedName(), std::string("New Name        "));
+    QCOMPARE(answerer.messages().size(), 3);
+}
+
+void tst_MainFrame::exitCancelledKeepsEverything()
+{
+    m_shell->app().GetDocuments().front()->SetModifiedFlag();
+    ModalAnswerer answerer;
+    answerer.queueButton(QMessageBox::Cancel);
+    frame().runCommand(ID_APP_EXIT, CommandSource::Menu);
+    QVERIFY(frame().isVisible());
+    QCOMPARE(frame().childFrames().size(), std::size_t(1));
+
+    answerer.queueButton(QMessageBox::No);
+    QVERIFY(frame().close());
+    QVERIFY(!frame().isVisible());
+    QVERIFY(m_shell->app().GetDocuments().empty());
+}
+
+QUORVEX_SHELL_TEST_MAIN(tst_MainFrame)
+#include "tst_mainframe.moc"
