@@ -12,6 +12,9 @@
 #include <QContextMenuEvent>
 #include <QResizeEvent>
 
+// std
+#include <algorithm>
+
 namespace quorvex {
 
 FormWidget::FormWidget(QWidget* parent) : QWidget(parent)
@@ -23,6 +26,8 @@ FormWidget::FormWidget(QWidget* parent) : QWidget(parent)
     }
     m_controls = buildControls(*this, *form, [this](int id, ControlEvent event) { onControlEvent(id, event); });
     m_templateSize = dialogSize(*form);
+    if (QWidget* selector = m_controls->widget(IDC_BANK))
+        m_selectorWidth = selector->width();
 }
 
 FormWidget::~FormWidget() = default;
@@ -77,8 +82,21 @@ void FormWidget::contextMenuEvent(QContextMenuEvent* event)
 void FormWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitBankSelector();
     if (m_view)
         m_view->OnSize();
+}
+
+void FormWidget::fitBankSelector()
+{
+    // The selector keeps its place; only where this system's font makes the
+    // template wider than the window does it give up width, so that its
+    // drop-down arrow stays in sight, with the list's margin of 6 pixels.
+    QWidget* selector = m_controls->widget(IDC_BANK);
+    if (!selector || m_selectorWidth <= 0)
+        return;
+    const int room = width() - selector->x() - 6;
+    selector->resize(std::clamp(room, std::min(m_selectorWidth, 48), m_selectorWidth), selector->height());
 }
 
 } // namespace quorvex

@@ -51,10 +51,12 @@ protected:
 
 private:
     void onControlEvent(int id, ControlEvent event);
+    void fitBankSelector();
 
     std::unique_ptr<QtControlSet> m_controls;
     CMyFormView* m_view = nullptr;
     QSize m_templateSize;
+    int m_selectorWidth = 0; ///< the bank selector's width by the template
 };
 
 } // namespace quorvex

@@ -175,6 +175,8 @@ void tst_FormWidget::layoutFollowsTheClientArea_data()
     QTest::addColumn<QRect>("status");
     QTest::newRow("300 x 200") << QSize(300, 200) << QRect(6, 46, 288, 124) << QRect(6, 176, 288, 18);
     QTest::newRow("640 x 480") << QSize(640, 480) << QRect(6, 46, 628, 404) << QRect(6, 456, 628, 18);
+    // A new document window's client area, narrower than the template in this font.
+    QTest::newRow("210 x 230") << QSize(210, 230) << QRect(6, 46, 198, 154) << QRect(6, 206, 198, 18);
     QTest::newRow("too small") << QSize(10, 50) << QRect(6, 46, 0, 0) << QRect(6, 26, 0, 18);
 }
 
@@ -188,9 +190,13 @@ void tst_FormWidget::layoutFollowsTheClientArea()
     QCOMPARE(shown.form.clientRect(), (Rect{0, 0, client.width(), client.height()}));
     QCOMPARE(shown.list()->geometry(), list);
     QCOMPARE(statusLabel(shown.form)->geometry(), status);
-    // The bank selector keeps its template place.
+    // The bank selector keeps its template place, and its template width
+    // where the window has room; else it ends at the list's right margin.
     const DialogUnits units = dialogUnitsFor(shown.form.font());
-    QCOMPARE(shown.form.findChild<QComboBox*>()->pos(), QPoint(units.toPixelsX(28), units.toPixelsY(8)));
+    const QComboBox* selector = shown.form.findChild<QComboBox*>();
+    QCOMPARE(selector->pos(), QPoint(units.toPixelsX(28), units.toPixelsY(8)));
+    if (client.width() >= 100)
+        QCOMPARE(selector->width(), std::min(units.toPixelsX(104), client.width() - 6 - selector->x()));
 }
 
 void tst_FormWidget::rebuildShowsAlignedTabColumns()
