@@ -70,7 +70,8 @@ void tst_MainFrame::withoutDocumentOnlyApplicationCommandsAreEnabled()
     QCOMPARE(menuTexts(menuBarMenu(frame(), "&File")),
              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File", "-", "E&xit"}));
 
-    frame().updateToolbarStates();
+    // The buttons follow in idle time, without being told.
+    QTRY_VERIFY(!frame().toolbarAction(ID_FILE_SAVE)->isEnabled());
     QList<int> enabled;
     for (const int id : toolbarButtons())
         if (id != 0 && frame().toolbarAction(id)->isEnabled())
