@@ -6,6 +6,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QTimer>
 
 // std
 #include <algorithm>
@@ -16,6 +17,10 @@
 namespace quorvex {
 
 namespace {
+
+/// How long after its end a tone's sink is kept, for the samples still in
+/// the device's buffer to sound.
+constexpr int kReleaseDelayMs = 300;
 
 /// The samples of a sine in the device's own format, with short ramps at
 /// both ends so the tone starts and stops without a click.
@@ -93,19 +98,20 @@ void QtTone::play(int frequencyHz, int durationMs)
     m_buffer.open(QIODevice::ReadOnly);
     m_sink = std::make_unique<QAudioSink>(device, format);
     QAudioSink* sink = m_sink.get();
-    connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
-        // Idle: every sample has been played. Stopped with an error: the
-        // device went away; either way the tone is over. The sink is let go
-        // outside its own signal, and only if no newer tone replaced it.
-        if (state == QAudio::IdleState || state == QAudio::StoppedState)
-            QMetaObject::invokeMethod(
-                this,
-                [this, sink] {
-                    if (m_sink.get() == sink)
-                        stop();
-                },
-                Qt::QueuedConnection);
+    // The sink runs out of data (idle) as soon as its own buffer holds the
+    // last samples, well before they have sounded; so the tone is let go a
+    // little after its duration instead, or at once when the device fails.
+    // Only this tone: a newer one has a newer number.
+    const int tone = ++m_toneNumber;
+    const auto release = [this, tone] {
+        if (m_toneNumber == tone)
+            stop();
+    };
+    connect(sink, &QAudioSink::stateChanged, this, [this, sink, release](QAudio::State state) {
+        if (state == QAudio::StoppedState && sink->error() != QAudio::NoError)
+            QMetaObject::invokeMethod(this, release, Qt::QueuedConnection);
     });
+    QTimer::singleShot(durationMs + kReleaseDelayMs, this, release);
     m_sink->start(&m_buffer);
     if (m_sink->error() != QAudio::NoError) {
         stop();

@@ -30,6 +30,7 @@ private:
     std::unique_ptr<QAudioSink> m_sink;
     QByteArray m_samples;
     QBuffer m_buffer;
+    int m_toneNumber = 0;
 };
 
 } // namespace quorvex
