@@ -175,7 +175,8 @@ CMDIDoc* CMDIApp::OpenDocumentFile(const std::string& path)
     try {
         entry->doc = std::make_unique<CMDIDoc>();
         WaitCursor wait(m_ui);
-        openDocument(*entry->doc, path);
+        // The full path: the recent-file list must name the file from any folder.
+        openDocument(*entry->doc, DocumentFile::fullPath(path));
     } catch (const FileError& error) {
         m_ui.messageBox(error.message());
         return nullptr;
@@ -279,7 +280,7 @@ bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
     }
     try {
         WaitCursor wait(m_ui);
-        saveDocument(doc, path);
+        saveDocument(doc, DocumentFile::fullPath(path));
     } catch (const FileError& error) {
         m_ui.messageBox(error.message());
         return false;

@@ -97,6 +97,18 @@ TEST_F(AppFlow, StartWithAFileOpensItAndNothingElse)
     EXPECT_EQ(windows.windows.front().form->listBox(IDC_ITEMS).entryText(0).rfind("000.  Piano bank.pcg", 0), 0u);
 }
 
+TEST_F(AppFlow, ARelativePathIsKeptInFull)
+{
+    const std::string path = makeFile("relative.pcg");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    CMDIDoc* doc = app.OpenDocumentFile("relative.pcg");
+    std::filesystem::current_path(previous);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(app.GetRecentFiles().paths(), std::vector<std::string>{path});
+}
+
 TEST_F(AppFlow, StartWithAnUnreadableFileReportsAndFails)
 {
     const std::string missing = dir.file("gone.pcg").string();
