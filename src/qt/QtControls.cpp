@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -152,6 +153,17 @@ void QtRadioButton::showText(const QString& text)
 // --- QtListWidget ---
 
 QtListWidget::QtListWidget(QWidget* parent) : QListWidget(parent) {}
+
+void QtListWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Copying items is the program's own command; a copy key that reaches
+    // the list (the command is disabled) is passed on, not carried out here.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
 
 void QtListWidget::mousePressEvent(QMouseEvent* event)
 {

@@ -109,12 +109,14 @@ private:
 };
 
 /// The list widget behind a list box: the right mouse button leaves the
-/// selection alone (it only asks for the context menu).
+/// selection alone (it only asks for the context menu), and the copy key
+/// does not put entries on the system clipboard, which the program never uses.
 class QtListWidget : public QListWidget {
 public:
     explicit QtListWidget(QWidget* parent = nullptr);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

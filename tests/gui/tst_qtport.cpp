@@ -15,6 +15,7 @@
 #include "qt/QtPort.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -288,6 +289,12 @@ void tst_QtPort::listsReportOnlyTheUsersChanges()
     QCOMPARE(box->selectedPositions(10), (std::vector<int>{0}));
     QVERIFY(std::find(built.events.cbegin(), built.events.cend(),
                       std::make_pair(IDC_PROGRAM_USER, ControlEvent::DoubleClicked)) != built.events.cend());
+
+    // The copy key leaves the system clipboard alone.
+    QGuiApplication::clipboard()->setText("before");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
 
     // Emptying the list by the logic is silent as well.
     built.events.clear();
