@@ -433,7 +433,10 @@ void CMainFrame::updateWindowList(QMenu* windowMenu)
     QMdiSubWindow* active = m_mdiArea->currentSubWindow();
     int number = 1;
     for (CChildFrame* frame : frames) {
-        QAction* action = windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(frame->windowTitle()));
+        // A '&' of a title shows as itself, not as an access letter.
+        QString title = frame->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
         action->setCheckable(true);
         action->setChecked(frame == active);
         QPointer<CChildFrame> target(frame);

@@ -110,6 +110,13 @@ void tst_MainFrame::toolbarHasItsButtonsInGroups()
     QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
 
     QCOMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
+    // The pointer resting on a button shows its prompt; leaving gives "Ready" back.
+    QWidget* cut = bar->widgetForAction(frame().toolbarAction(ID_EDIT_CUT));
+    QTest::mouseMove(cut);
+    QTRY_COMPARE(frame().statusBar()->currentMessage(),
+                 QStringLiteral("Cut the selection and put it on the Clipboard"));
+    QTest::mouseMove(frame().mdiArea()->viewport());
+    QTRY_COMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
     // Offscreen there is no keyboard to ask: the lock panes stay hidden.
     for (int i = 0; i < 3; ++i)
         QVERIFY(frame().lockPane(i) && frame().lockPane(i)->isHidden());
