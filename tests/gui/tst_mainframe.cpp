@@ -12,6 +12,8 @@
 // Qt
 #include "ShellTestSupport.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
@@ -35,6 +37,7 @@ private slots:
     void barTogglesShowTheirState();
     void severalWindowsOnOneDocument();
     void saveQuestionOnClosingTheLastWindow();
+    void yesOnAnUntitledDocumentAsksForAName();
     void exitCancelledKeepsEverything();
 
 private:
@@ -289,6 +292,42 @@ void tst_MainFrame::saveQuestionOnClosingTheLastWindow()
     QCOMPARE(frame().childFrames().size(), std::size_t(1));
     QCOMPARE(savedName(), std::string("New Name        "));
     QCOMPARE(answerer.messages().size(), 3);
+}
+
+void tst_MainFrame::yesOnAnUntitledDocumentAsksForAName()
+{
+    CChildFrame* child = frame().childFrames().front();
+    child->view()->GetDocument()->SetModifiedFlag();
+    ModalAnswerer answerer;
+    QString proposed;
+    const auto saveAs = [&proposed](const QString& path) {
+        return [&proposed, path](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Save As"));
+            proposed = dialog->selectedFiles().value(0);
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        };
+    };
+
+    // Yes, and the save fails: the window stays, the document stays modified.
+    const QString unwritable = m_files.filePath("missing/Untitled.pcg");
+    answerer.queueButton(QMessageBox::Yes);
+    answerer.queue(saveAs(unwritable));
+    QVERIFY(!child->close());
+    QTRY_COMPARE(answerer.messages().size(), 2);
+    QCOMPARE(answerer.messages().back(), QStringLiteral("Invalid filename."));
+    QVERIFY(proposed.endsWith("/Untitled.pcg"));
+    QCOMPARE(frame().childFrames().size(), std::size_t(1));
+    QVERIFY(child->view()->GetDocument()->IsModified());
+
+    const QString target = m_files.filePath("Untitled.pcg");
+    answerer.queueButton(QMessageBox::Yes);
+    answerer.queue(saveAs(target));
+    QVERIFY(child->close());
+    QVERIFY(frame().childFrames().empty());
+    QVERIFY(QFile::exists(target));
 }
 
 void tst_MainFrame::exitCancelledKeepsEverything()
