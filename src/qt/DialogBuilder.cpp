@@ -207,6 +207,7 @@ private:
         auto* edit = new QLineEdit(&m_parent);
         edit->setGeometry(rectOf(control));
         edit->setReadOnly(has(control, kReadOnly));
+        edit->setFrame(has(control, kBorder));
         edit->setAlignment(textAlignment(control) & Qt::AlignHorizontal_Mask);
         auto adapter = std::make_unique<QtEdit>(control.id, edit);
         adapter->setText(control.text);
@@ -249,6 +250,8 @@ private:
                                                             : QAbstractItemView::SingleSelection);
         list->setSortingEnabled(has(control, kSorted));
         list->setUniformItemSizes(true);
+        if (!has(control, kBorder))
+            list->setFrameShape(QFrame::NoFrame);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setVerticalScrollBarPolicy(has(control, kVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
