@@ -35,6 +35,10 @@ FormWidget::~FormWidget() = default;
 void FormWidget::setView(CMyFormView* view)
 {
     m_view = view;
+    // The form may have its size already: the view lays it out now, not at
+    // the next resize.
+    if (m_view)
+        m_view->OnSize();
 }
 
 IControl* FormWidget::findControl(int id)

@@ -31,7 +31,8 @@ public:
     explicit FormWidget(QWidget* parent = nullptr);
     ~FormWidget() override;
 
-    /// The view that receives the form's events; null detaches it.
+    /// The view that receives the form's events; null detaches it. A view
+    /// lays out the form at once (OnSize).
     void setView(CMyFormView* view);
     [[nodiscard]] CMyFormView* view() const { return m_view; }
 

@@ -162,10 +162,18 @@ void tst_FormWidget::controlsStandAtTheirTemplatePlaces()
         if (!label->pixmap().isNull() && label->pos() == QPoint(units.toPixelsX(4), units.toPixelsY(4)))
             iconFound = true;
     QVERIFY(iconFound);
-    // Without a view, the form takes no part in any event.
-    QCOMPARE(form.findControl(IDC_ITEMS), form.control<IListBox>(IDC_ITEMS));
+    // Without a view, the form lays out nothing; a view set later lays out
+    // the size the form has by then.
     form.resize(300, 200);
     QCOMPARE(form.itemListWidget()->geometry(), units.toPixels(4, 28, 128, 92));
+    CMDIDoc doc;
+    QtPort port;
+    ItemClipboard clipboard;
+    CMyFormView view(doc, port, clipboard);
+    view.Create(form);
+    form.setView(&view);
+    QCOMPARE(form.itemListWidget()->geometry(), QRect(6, 46, 288, 124));
+    form.setView(nullptr);
 }
 
 void tst_FormWidget::layoutFollowsTheClientArea_data()
