@@ -32,6 +32,8 @@ private slots:
     void withoutDocumentOnlyApplicationCommandsAreEnabled();
     void toolbarHasItsButtonsInGroups();
     void menuKeyTextsBindNothing();
+    void keyPressesMapToTheTable_data();
+    void keyPressesMapToTheTable();
     void unboundAndDisabledKeysDoNothing();
     void keysReachTheActiveView();
     void barTogglesShowTheirState();
@@ -144,6 +146,48 @@ void tst_MainFrame::menuKeyTextsBindNothing()
     };
     for (QAction* top : frame().menuBar()->actions())
         check(top->menu());
+}
+
+void tst_MainFrame::keyPressesMapToTheTable_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("command");
+
+    const int ctrl = Qt::ControlModifier;
+    const int shift = Qt::ShiftModifier;
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << shift << QString() << ID_EDIT_CUT;
+    QTest::newRow("Ctrl+Insert") << int(Qt::Key_Insert) << ctrl << QString() << ID_EDIT_COPY;
+    QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << shift << QString() << ID_EDIT_PASTE;
+    QTest::newRow("Alt+Backspace") << int(Qt::Key_Backspace) << alt << QString() << ID_EDIT_UNDO;
+    QTest::newRow("Shift+F6") << int(Qt::Key_F6) << shift << QString() << ID_PREV_PANE;
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << QStringLiteral("\x17") << ID_FILE_CLOSE;
+    // The sort entries are the characters of Ctrl+[ and Ctrl+], with or without text.
+    QTest::newRow("Ctrl+[ typing 27")
+        << int(Qt::Key_BracketLeft) << ctrl << QStringLiteral("\x1b") << ID_SORT_ASCENDING;
+    QTest::newRow("Ctrl+] without text") << int(Qt::Key_BracketRight) << ctrl << QString() << ID_SORT_DESCENDING;
+    // X11 types 27 for Ctrl+3 and 29 for Ctrl+5; Escape types 27 too.
+    QTest::newRow("Ctrl+3 typing 27") << int(Qt::Key_3) << ctrl << QStringLiteral("\x1b") << ID_MOVE_DOWN;
+    QTest::newRow("Ctrl+5 typing 29") << int(Qt::Key_5) << ctrl << QStringLiteral("\x1d") << 0;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << QStringLiteral("\x1b") << 0;
+    // Exact modifiers, main keyboard only, and no entry for K or G.
+    QTest::newRow("Ctrl+Shift+N") << int(Qt::Key_N) << (ctrl | shift) << QString() << 0;
+    QTest::newRow("Ctrl+keypad 1") << int(Qt::Key_1) << (ctrl | int(Qt::KeypadModifier)) << QString() << 0;
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K) << ctrl << QStringLiteral("\x0b") << 0;
+    QTest::newRow("Ctrl+G") << int(Qt::Key_G) << ctrl << QStringLiteral("\x07") << 0;
+    QTest::newRow("Meta+N") << int(Qt::Key_N) << (ctrl | int(Qt::MetaModifier)) << QString() << 0;
+}
+
+void tst_MainFrame::keyPressesMapToTheTable()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, command);
+    const QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QCOMPARE(CMainFrame::acceleratorCommand(press), command);
 }
 
 void tst_MainFrame::unboundAndDisabledKeysDoNothing()
