@@ -25,6 +25,27 @@ namespace {
 
 const QString kFileFilters = QStringLiteral("PCG (*.pcg);;All Files (*.*)");
 
+/// While a window waits for the user, the pointer is the normal arrow even
+/// inside a long operation's wait cursor, as over any window that asks.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() : m_pushed(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_pushed)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileAsking()
+    {
+        if (m_pushed)
+            QApplication::restoreOverrideCursor();
+    }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    bool m_pushed;
+};
+
 QWidget* ownerOr(QWidget* mainWindow)
 {
     return mainWindow ? mainWindow : QApplication::activeWindow();
@@ -105,6 +126,7 @@ int QtPort::runModal(CDialog& dialog)
     const DialogTemplate* dialogTemplate = findDialogTemplate(dialog.templateId());
     if (!dialogTemplate)
         return -1;
+    const ArrowWhileAsking arrow;
     QtDialogWindow window(*dialogTemplate, dialog, ownerOr(m_mainWindow));
     return window.run();
 }
@@ -137,7 +159,10 @@ int QtPort::messageBox(std::string_view text, MessageBoxButtons buttons)
         box.setEscapeButton(cancel);
         break;
     }
-    box.exec();
+    {
+        const ArrowWhileAsking arrow;
+        box.exec();
+    }
     const QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == yes)
         return IDYES;
@@ -183,6 +208,7 @@ void QtPort::showContextMenu(int menuId, Point screenPoint)
         return;
     int chosen = 0;
     {
+        const ArrowWhileAsking arrow;
         QMenu menu(ownerOr(m_mainWindow));
         fillMenu(menu, resource->items.front().items, m_stateProvider);
         if (const QAction* action = menu.exec(QPoint(screenPoint.x, screenPoint.y)))
@@ -201,6 +227,7 @@ std::optional<std::string> QtPort::openFileName(const FileDialogRequest& request
     dialog.setNameFilter(kFileFilters);
     if (!request.proposedName.empty())
         dialog.selectFile(fromUtf8(request.proposedName));
+    const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return toUtf8(dialog.selectedFiles().front());
@@ -219,6 +246,7 @@ std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request
     dialog.setDefaultSuffix(extension);
     if (!request.proposedName.empty())
         dialog.selectFile(fromUtf8(request.proposedName));
+    const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return toUtf8(dialog.selectedFiles().front());

@@ -505,6 +505,15 @@ void tst_QtPort::waitCursorNests()
     port.beginWaitCursor();
     QVERIFY(QApplication::overrideCursor());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // A question asked during the wait shows the normal pointer.
+    Qt::CursorShape whileAsking = Qt::WaitCursor;
+    whenShown([&](QWidget* box) {
+        whileAsking = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        box->close();
+    });
+    port.messageBox("Disk full while accessing bank.pcg.");
+    QCOMPARE(whileAsking, Qt::ArrowCursor);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     port.endWaitCursor();
     QVERIFY(QApplication::overrideCursor());
     port.endWaitCursor();
