@@ -127,7 +127,8 @@ protected:
 /// notification: the widget reports only the user's own changes.
 class QtListBox : public QtControlBase, public IListBox {
 public:
-    /// dialogUnitWidth: pixels of four horizontal dialog units, for the tab stops.
+    /// fourDialogUnitsWidth: pixels of four horizontal dialog units (the
+    /// average character width), for the tab stops.
     QtListBox(int id, QtListWidget* list, TabStopDelegate* delegate, int fourDialogUnitsWidth);
 
     void setVisible(bool visible) override;
