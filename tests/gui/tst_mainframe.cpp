@@ -38,6 +38,7 @@ private slots:
     void keysReachTheActiveView();
     void barTogglesShowTheirState();
     void severalWindowsOnOneDocument();
+    void windowCommandsArrangeTheWindows();
     void saveQuestionOnClosingTheLastWindow();
     void yesOnAnUntitledDocumentAsksForAName();
     void exitCancelledKeepsEverything();
@@ -301,6 +302,33 @@ void tst_MainFrame::severalWindowsOnOneDocument()
     const auto frames = frame().childFrames();
     QCOMPARE(frames[0]->geometry().width(), frame().mdiArea()->viewport()->width());
     QVERIFY(frames[0]->geometry().bottom() < frames[1]->geometry().top());
+}
+
+void tst_MainFrame::windowCommandsArrangeTheWindows()
+{
+    for (int i = 0; i < 3; ++i)
+        frame().runCommand(ID_FILE_NEW, CommandSource::Menu);
+    const auto frames = frame().childFrames();
+    QCOMPARE(frames.size(), std::size_t(4));
+    // New windows cascade from the corner.
+    QVERIFY(frames[1]->pos().x() > frames[0]->pos().x() && frames[1]->pos().y() > frames[0]->pos().y());
+
+    frames[0]->showMinimized();
+    frames[1]->showMinimized();
+    frame().runCommand(ID_WINDOW_ARRANGE, CommandSource::Menu);
+    const int bottom = frame().mdiArea()->viewport()->height();
+    QCOMPARE(frames[0]->geometry().bottom() + 1, bottom);
+    QCOMPARE(frames[1]->geometry().bottom() + 1, bottom);
+    QCOMPARE(frames[1]->x(), frames[0]->geometry().right() + 1);
+
+    // Tiling stacks the others above the row of icons, without overlap.
+    frame().runCommand(ID_WINDOW_TILE_HORZ, CommandSource::Menu);
+    QCOMPARE(frames[2]->y(), 0);
+    QCOMPARE(frames[3]->y(), frames[2]->geometry().bottom() + 1);
+    QVERIFY(frames[3]->geometry().bottom() < frames[0]->y());
+
+    frame().runCommand(ID_WINDOW_CASCADE, CommandSource::Menu);
+    QVERIFY(frames[3]->pos() != frames[2]->pos());
 }
 
 void tst_MainFrame::saveQuestionOnClosingTheLastWindow()
