@@ -52,13 +52,20 @@ const std::string& fullFile()
     static QTemporaryDir dir;
     static const std::string path = [] {
         CMDIDoc doc;
+        for (int i = 0; i < 128; ++i) {
+            ProgramRecord program{};
+            setRecordName(program.data(), "Program " + std::to_string(i));
+            for (auto& bank : doc.m_programBanks)
+                bank.append(program);
+            CombinationRecord combination{};
+            setRecordName(combination.data(), "Combination " + std::to_string(i));
+            for (auto& bank : doc.m_combinationBanks)
+                bank.append(combination);
+            doc.m_soloBank.append(SoloRecord{});
+        }
+        for (int i = 0; i < 24; ++i)
+            doc.m_drumKits.append(DrumKitRecord{});
         doc.m_globals.append(GlobalRecord{});
-        for (auto& bank : doc.m_programBanks)
-            for (int i = 0; i < 128; ++i) {
-                ProgramRecord record{};
-                setRecordName(record.data(), "Program " + std::to_string(i));
-                bank.append(record);
-            }
         const std::string file = dir.filePath("full.pcg").toStdString();
         saveDocument(doc, file);
         return file;
