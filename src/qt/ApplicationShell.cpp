@@ -9,7 +9,9 @@ ApplicationShell::ApplicationShell() = default;
 
 ApplicationShell::~ApplicationShell()
 {
-    // The windows go before the application that owns their views.
+    // The windows go before the application that owns their views, and the
+    // application stops talking to them first.
+    m_app.SetMainWindow(nullptr);
     m_frame.reset();
 }
 

@@ -116,6 +116,11 @@ CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent) : QMainWindow(parent), m_a
 CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
+    // The document windows go with the MDI area after this object's own part
+    // has gone: what they signal on the way must not reach it.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        disconnect(dispatcher, nullptr, this, nullptr);
 }
 
 bool CMainFrame::LoadFrame()
