@@ -123,6 +123,14 @@ void tst_MainFrame::toolbarHasItsButtonsInGroups()
                  QStringLiteral("Cut the selection and put it on the Clipboard"));
     QTest::mouseMove(frame().mdiArea()->viewport());
     QTRY_COMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
+    // So does the pointer on a menu item.
+    QMenu* file = menuBarMenu(frame(), "&File");
+    frame().menuBar()->setActiveAction(file->menuAction());
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    file->setActiveAction(file->actions().at(1));
+    QTRY_COMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Open an existing document"));
+    file->close();
+    QTRY_COMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
     // Offscreen there is no keyboard to ask: the lock panes stay hidden.
     for (int i = 0; i < 3; ++i)
         QVERIFY(frame().lockPane(i) && frame().lockPane(i)->isHidden());
