@@ -36,6 +36,7 @@ private slots:
     void keyPressesMapToTheTable();
     void unboundAndDisabledKeysDoNothing();
     void keysReachTheActiveView();
+    void contextMenuTakesTheCommandRoute();
     void barTogglesShowTheirState();
     void severalWindowsOnOneDocument();
     void windowCommandsArrangeTheWindows();
@@ -260,6 +261,46 @@ void tst_MainFrame::keysReachTheActiveView()
     // Ctrl+] is the character 29: Sort Descending in the active view.
     QTest::keyClick(listOf(untitled), Qt::Key_BracketRight, Qt::ControlModifier);
     QVERIFY(listOf(untitled)->item(0)->text().startsWith("000.  Warm Pad"));
+}
+
+void tst_MainFrame::contextMenuTakesTheCommandRoute()
+{
+    const QString path = writePcgFile(m_files.filePath("menu.pcg"), {"One", "Two"});
+    QVERIFY(m_shell->app().OpenDocumentFile(path.toStdString()));
+    QListWidget* list = listOf(frame().frameOf(*m_shell->app().GetActiveView()));
+    list->item(0)->setSelected(true);
+
+    QStringList disabled;
+    bool chosen = false;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        answer.stop();
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->menu() && !action->isEnabled())
+                disabled.append(action->text());
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == ID_EDIT_SELECT_ALL) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chosen = true;
+            }
+        if (menu->isVisible())
+            menu->close();
+    });
+    answer.start();
+    const QPoint at = list->viewport()->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &request);
+
+    QVERIFY(chosen);
+    // Greyed by the same rules as the Edit menu: nothing undoes, nothing was
+    // copied, and Edit works on combinations only.
+    QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
+    QCOMPARE(list->selectedItems().size(), list->count());
 }
 
 void tst_MainFrame::barTogglesShowTheirState()
