@@ -510,6 +510,9 @@ void CMainFrame::activateDocumentWindow(CMyFormView& view)
     frame->attachView();
     if (frame->isHidden())
         frame->show();
+    // A window brought forward, by Open of its file for one, comes out of its icon.
+    if (frame->isMinimized())
+        frame->showNormal();
     m_mdiArea->setActiveSubWindow(frame);
 }
 

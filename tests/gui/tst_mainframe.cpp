@@ -339,9 +339,12 @@ void tst_MainFrame::severalWindowsOnOneDocument()
     QVERIFY(windowMenu->actions().back()->isChecked());
     QVERIFY(!windowMenu->actions()[windowMenu->actions().size() - 2]->isChecked());
 
-    // Opening the file again activates its first window.
+    // Opening the file again activates its first window, out of its icon.
+    frame().childFrames()[1]->showMinimized();
     QVERIFY(m_shell->app().OpenDocumentFile(path.toStdString()) == doc);
     QCOMPARE(frame().mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("live.pcg:1"));
+    QVERIFY(!frame().mdiArea()->currentSubWindow()->isMinimized());
+    QCOMPARE(frame().childFrames().size(), std::size_t(3));
 
     QVERIFY(frame().childFrames().back()->close());
     QCOMPARE(windowTitles(frame()), (QStringList{"Untitled PCG1", "live.pcg"}));
