@@ -3,6 +3,10 @@
 // qt
 #include "CMainFrame.h"
 
+// Qt
+#include <QGuiApplication>
+#include <QSessionManager>
+
 namespace quorvex {
 
 ApplicationShell::ApplicationShell() = default;
@@ -29,6 +33,17 @@ bool ApplicationShell::start(const std::vector<std::string>& arguments)
     m_port.setCommandStateProvider([frame](int id) { return frame->commandState(id); });
     m_port.setCommandSink([frame](int id) { frame->runCommand(id, CommandSource::Menu); });
     m_app.SetMainWindow(frame);
+    // The desktop session ending asks about modified documents and closes
+    // them as Exit does, so the quit that follows asks nothing twice; a
+    // Cancel keeps the session and every document.
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, frame, [this](QSessionManager& manager) {
+        if (manager.allowsInteraction()) {
+            const bool mayEnd = m_app.CloseAllForExit();
+            manager.release();
+            if (!mayEnd)
+                manager.cancel();
+        }
+    });
     return m_app.ProcessShellCommand(arguments);
 }
 
