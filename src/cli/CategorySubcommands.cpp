@@ -43,20 +43,7 @@ constexpr std::string_view kEditTimbreUsage =
 
 // --- arguments ---
 
-std::string onePositional(const ParsedArguments& parsed)
-{
-    if (parsed.positionals.size() != 1)
-        throw UsageError(parsed.positionals.empty() ? "missing FILE" : "too many arguments");
-    return parsed.positionals.front();
-}
 
-std::string required(const ParsedArguments& parsed, const std::string& option, std::string_view what)
-{
-    const auto value = parsed.value(option);
-    if (!value)
-        throw UsageError("missing " + option + " " + std::string(what));
-    return *value;
-}
 
 /// A whole decimal number from first to last; throws UsageError naming the option.
 int parseNumber(const std::string& text, const std::string& option, int first, int last)
@@ -108,32 +95,7 @@ void requireCategoryBank(BankIndex bank, const std::string& option)
 
 // --- output ---
 
-/// Text made safe for scripts as the item subcommands print it: tabs and
-/// printable ASCII stay, a backslash is doubled, every other byte is \xNN.
-std::string printable(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\') {
-            out += "\\\\";
-        } else if (byte == '\t' || (byte >= 0x20 && byte <= 0x7E)) {
-            out += c;
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        }
-    }
-    return out;
-}
 
-std::string threeDigits(int number)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%.3d", number);
-    return text;
-}
 
 // --- sessions ---
 
@@ -160,14 +122,6 @@ bool requireGlobals(Session& session, std::string_view name)
     return false;
 }
 
-/// Runs the command, prints its messages and saves.
-int runAndSave(Session& session, std::string_view name, int commandId)
-{
-    if (!session.view.runCommand(commandId))
-        return session.view.printDisabled(name, commandId);
-    session.view.printMessages(std::cout);
-    return session.view.save(session.output) ? kExitOk : kExitFailure;
-}
 
 // --- links ---
 
@@ -175,8 +129,8 @@ int links(std::span<const std::string> args)
 {
     return runSubcommand(kLinksUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items"}, {}});
-        const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
-        const std::vector<int> items = parseItems(required(parsed, "--items", "ITEMS"));
+        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
+        const std::vector<int> items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
         Session session;
         if (!session.open(parsed))
             return kExitFailure;
@@ -191,7 +145,7 @@ int links(std::span<const std::string> args)
         if (!session.view.runCommand(ID_EDIT_VIEWLINKS))
             return session.view.printDisabled("links", ID_EDIT_VIEWLINKS);
         for (const std::string& line : lines)
-            std::cout << printable(line) << "\n";
+            std::cout << printableText(line) << "\n";
         session.view.printMessages(std::cout); // "No links to view."
         return kExitOk;
     });
@@ -228,7 +182,7 @@ int categories(std::span<const std::string> args)
             const auto& run = *runs[table / 2];
             for (int n = 0; n < kCategoriesPerTable; ++n) {
                 const auto& field = run[(table % 2) * 16 + static_cast<std::size_t>(n)];
-                std::cout << n << "\t" << printable(std::string_view(field.data(), field.size())) << "\n";
+                std::cout << n << "\t" << printableText(std::string_view(field.data(), field.size())) << "\n";
             }
         }
         return kExitOk;
@@ -239,17 +193,17 @@ int renameCategory(std::span<const std::string> args)
 {
     return runSubcommand(kRenameCategoryUsage, [&] {
         const auto parsed = parseArguments(args, {{"--table", "--index", "--name", "-o"}, {}});
-        const std::string tableText = required(parsed, "--table", "TABLE");
+        const std::string tableText = requiredValue(parsed, "--table", "TABLE");
         const auto table = std::find_if(kTables.begin(), kTables.end(),
                                         [&](const TableInfo& t) { return t.option == lowered(tableText); });
         if (table == kTables.end())
             throw UsageError("--table takes program-factory, program-user, combination-factory or "
                              "combination-user, not '" + tableText + "'");
-        const std::vector<int> indexes = parseItems(required(parsed, "--index", "N"));
+        const std::vector<int> indexes = parseItems(requiredValue(parsed, "--index", "N"));
         for (int n : indexes)
             if (n >= kCategoriesPerTable)
                 throw UsageError("--index takes numbers from 0 to 15, not " + std::to_string(n));
-        const std::string name = required(parsed, "--name", "TEXT");
+        const std::string name = requiredValue(parsed, "--name", "TEXT");
         if (name.empty())
             throw UsageError("--name needs a text");
         if (name.size() > kNameLength)
@@ -272,7 +226,7 @@ int renameCategory(std::span<const std::string> args)
             w.setEditText(IDC_RENAME_ENTRY, name);
             w.click(IDOK);
         });
-        return runAndSave(session, "rename-category", ID_EDIT_CATEGORIES);
+        return session.view.runAndSave("rename-category", ID_EDIT_CATEGORIES, session.output);
     });
 }
 
@@ -282,9 +236,9 @@ int setCategories(std::span<const std::string> args)
 {
     return runSubcommand(kSetCategoriesUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "--factory", "--user", "-o"}, {}});
-        const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
+        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
         requireCategoryBank(bank, "--bank");
-        const std::vector<int> items = parseItems(required(parsed, "--items", "ITEMS"));
+        const std::vector<int> items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
         const auto factory = categoryOption(parsed, "--factory");
         const auto user = categoryOption(parsed, "--user");
         if (!factory && !user)
@@ -307,7 +261,7 @@ int setCategories(std::span<const std::string> args)
                 w.selectComboEntry(IDC_USER_COMBO, *user);
             w.click(IDOK);
         });
-        return runAndSave(session, "set-categories", ID_EDIT_CATEGORIES);
+        return session.view.runAndSave("set-categories", ID_EDIT_CATEGORIES, session.output);
     });
 }
 
@@ -315,10 +269,10 @@ int findCategory(std::span<const std::string> args)
 {
     return runSubcommand(kFindCategoryUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--mode", "--factory", "--user"}, {}});
-        const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
+        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
         requireCategoryBank(bank, "--bank");
         constexpr std::array<std::string_view, 4> kModes{"a", "b", "and", "or"};
-        const int mode = choice(required(parsed, "--mode", "MODE"), "--mode", kModes);
+        const int mode = choice(requiredValue(parsed, "--mode", "MODE"), "--mode", kModes);
         const auto factory = categoryOption(parsed, "--factory");
         const auto user = categoryOption(parsed, "--user");
         const bool needsFactory = mode != 1;
@@ -347,7 +301,7 @@ int findCategory(std::span<const std::string> args)
             return session.view.printDisabled("find-category", ID_EDIT_FINDBYCATEGORY);
         // A fresh view has nothing selected, so the selection is the matches.
         for (int item : session.view.selection())
-            std::cout << threeDigits(item) << "\n";
+            std::cout << itemNumberText(item) << "\n";
         return kExitOk;
     });
 }
@@ -359,9 +313,9 @@ int editTimbre(std::span<const std::string> args)
     return runSubcommand(kEditTimbreUsage, [&] {
         const auto parsed = parseArguments(
             args, {{"--bank", "--item", "--timbre", "--mode", "--program-bank", "--program", "--channel", "-o"}, {}});
-        const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
-        const int item = parseNumber(required(parsed, "--item", "N"), "--item", 0, 127);
-        const int row = parseNumber(required(parsed, "--timbre", "T"), "--timbre", 1, kTimbreCount) - 1;
+        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
+        const int item = parseNumber(requiredValue(parsed, "--item", "N"), "--item", 0, 127);
+        const int row = parseNumber(requiredValue(parsed, "--timbre", "T"), "--timbre", 1, kTimbreCount) - 1;
         constexpr std::array<std::string_view, 3> kModes{"INT", "OFF", "EXT"};
         constexpr std::array<std::string_view, 5> kProgramBanks{"A", "B", "C", "D", "S"};
         constexpr std::array<std::string_view, 17> kChannels{"1", "2", "3", "4", "5", "6", "7", "8", "9",

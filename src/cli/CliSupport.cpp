@@ -199,4 +199,44 @@ std::string jsonString(std::string_view text)
     return out + "\"";
 }
 
+std::string onePositional(const ParsedArguments& parsed, std::string_view what)
+{
+    if (parsed.positionals.size() != 1)
+        throw UsageError(parsed.positionals.empty() ? "missing " + std::string(what) : "too many arguments");
+    return parsed.positionals.front();
+}
+
+std::string requiredValue(const ParsedArguments& parsed, const std::string& option, std::string_view what)
+{
+    const auto value = parsed.value(option);
+    if (!value)
+        throw UsageError("missing " + option + " " + std::string(what));
+    return *value;
+}
+
+std::string printableText(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte == '\t' || (byte >= 0x20 && byte <= 0x7E)) {
+            out += c;
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        }
+    }
+    return out;
+}
+
+std::string itemNumberText(int number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3d", number);
+    return text;
+}
+
 } // namespace quorvex::cli

@@ -75,6 +75,21 @@ struct ParsedArguments {
 /// "Usage: quorvex-cli <usage>" on stderr, and exit code 2.
 [[nodiscard]] int runSubcommand(std::string_view usage, const std::function<int()>& body);
 
+/// The one positional argument (FILE); throws UsageError when it is missing or there are more.
+[[nodiscard]] std::string onePositional(const ParsedArguments& parsed, std::string_view what = "FILE");
+
+/// The value of an option the subcommand cannot do without; throws UsageError naming it.
+[[nodiscard]] std::string requiredValue(const ParsedArguments& parsed, const std::string& option,
+                                        std::string_view what);
+
+/// Text made safe for scripts: tabs and printable ASCII stay, a backslash is
+/// doubled, and every other byte becomes \xNN (two capital hex digits). The
+/// output is then plain ASCII that decodes back unambiguously.
+[[nodiscard]] std::string printableText(std::string_view text);
+
+/// An item number as the program prints it: at least three digits, zero-filled.
+[[nodiscard]] std::string itemNumberText(int number);
+
 /// Text as a JSON string literal, quotes included.
 [[nodiscard]] std::string jsonString(std::string_view text);
 

@@ -76,6 +76,14 @@ bool CliView::runCommand(int commandId)
     return m_router.execute(commandId, CommandSource::Menu);
 }
 
+int CliView::runAndSave(std::string_view name, int commandId, const std::string& output)
+{
+    if (!runCommand(commandId))
+        return printDisabled(name, commandId);
+    printMessages(std::cout);
+    return save(output) ? kExitOk : kExitFailure;
+}
+
 int CliView::printDisabled(std::string_view name, int commandId)
 {
     const BankIndex shown = bank();

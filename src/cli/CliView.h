@@ -79,6 +79,11 @@ public:
     /// Writes takeMessages() to `out`, one message per line.
     void printMessages(std::ostream& out);
 
+    /// The common end of a subcommand that changes the file: runs the command
+    /// through its enable rule, prints its messages and saves to `output`.
+    /// Returns the exit code (kExitFailure when the command was disabled or the save failed).
+    [[nodiscard]] int runAndSave(std::string_view name, int commandId, const std::string& output);
+
     /// Saves the document as Save does, to `path`; on failure prints the
     /// program's message to stderr and returns false.
     [[nodiscard]] bool save(const std::string& path);

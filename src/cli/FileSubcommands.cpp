@@ -22,12 +22,6 @@ constexpr std::string_view kInfoUsage = "info FILE [--json]";
 constexpr std::string_view kCheckUsage = "check FILE...";
 constexpr std::string_view kSaveUsage = "save FILE [-o OUT]";
 
-std::string onePositional(const ParsedArguments& parsed, std::string_view what)
-{
-    if (parsed.positionals.size() != 1)
-        throw UsageError(parsed.positionals.empty() ? "missing " + std::string(what) : "too many arguments");
-    return parsed.positionals.front();
-}
 
 int info(std::span<const std::string> args)
 {

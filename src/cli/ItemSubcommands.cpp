@@ -32,25 +32,12 @@ constexpr std::string_view kSortUsage = "sort FILE --bank BANK [--descending] [-
 constexpr std::string_view kDuplicateUsage = "duplicate FILE --bank BANK --items ITEMS [-o OUT]";
 constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --into DEST [--to-bank BANK2] [-o OUT]";
 
-std::string onePositional(const ParsedArguments& parsed, std::string_view what)
-{
-    if (parsed.positionals.size() != 1)
-        throw UsageError(parsed.positionals.empty() ? "missing " + std::string(what) : "too many arguments");
-    return parsed.positionals.front();
-}
 
-std::string required(const ParsedArguments& parsed, const std::string& option, std::string_view what)
-{
-    const auto value = parsed.value(option);
-    if (!value)
-        throw UsageError("missing " + option + " " + std::string(what));
-    return *value;
-}
 
 /// The text of --name or --text: what the dialog's field would take.
 std::string entryText(const ParsedArguments& parsed, const std::string& option)
 {
-    const std::string text = required(parsed, option, "TEXT");
+    const std::string text = requiredValue(parsed, option, "TEXT");
     if (text.empty())
         throw UsageError(option + " needs a text");
     if (text.size() > kNameLength)
@@ -58,33 +45,7 @@ std::string entryText(const ParsedArguments& parsed, const std::string& option)
     return text;
 }
 
-/// A list line made safe for scripts: tabs and printable ASCII stay, a
-/// backslash is doubled, and every other byte becomes \xNN (two capital hex
-/// digits). The output is then plain ASCII that decodes back unambiguously.
-std::string printable(std::string_view line)
-{
-    std::string out;
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\') {
-            out += "\\\\";
-        } else if (byte == '\t' || (byte >= 0x20 && byte <= 0x7E)) {
-            out += c;
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        }
-    }
-    return out;
-}
 
-std::string threeDigits(int number)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%.3d", number);
-    return text;
-}
 
 /// The file named FILE, opened and shown at --bank; --items selected when asked for.
 struct Session {
@@ -98,23 +59,14 @@ bool openSession(Session& session, const ParsedArguments& parsed, bool withItems
 {
     session.path = onePositional(parsed, "FILE");
     session.output = parsed.value("-o").value_or(session.path);
-    const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
-    const std::vector<int> items = withItems ? parseItems(required(parsed, "--items", "ITEMS")) : std::vector<int>{};
+    const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
+    const std::vector<int> items = withItems ? parseItems(requiredValue(parsed, "--items", "ITEMS")) : std::vector<int>{};
     if (!session.view.open(session.path))
         return false;
     session.view.showBank(bank);
     return !withItems || session.view.selectItems(items);
 }
 
-/// Runs the command, prints its messages and saves: the common end of every
-/// subcommand that changes the file.
-int runAndSave(Session& session, std::string_view name, int commandId)
-{
-    if (!session.view.runCommand(commandId))
-        return session.view.printDisabled(name, commandId);
-    session.view.printMessages(std::cout);
-    return session.view.save(session.output) ? kExitOk : kExitFailure;
-}
 
 /// Paste and Duplicate add nothing when the bank has no room; the document
 /// then stays unmodified, the capacity message goes to stderr and nothing is written.
@@ -149,7 +101,7 @@ int list(std::span<const std::string> args)
             if (only == -1)
                 std::cout << "# " << kBanks[static_cast<std::size_t>(bank)].label << "\n";
             for (const std::string& line : session.lines())
-                std::cout << printable(line) << "\n";
+                std::cout << printableText(line) << "\n";
         }
         return kExitOk;
     });
@@ -170,7 +122,7 @@ int find(std::span<const std::string> args)
         if (!session.view.runCommand(ID_EDIT_FIND))
             return session.view.printDisabled("find", ID_EDIT_FIND);
         for (int item : session.view.selection())
-            std::cout << threeDigits(item) << "\n";
+            std::cout << itemNumberText(item) << "\n";
         return kExitOk;
     });
 }
@@ -187,7 +139,7 @@ int rename(std::span<const std::string> args)
             w.setEditText(IDC_RENAME_ENTRY, name);
             w.click(IDOK);
         });
-        return runAndSave(session, "rename", ID_EDIT_RENAME);
+        return session.view.runAndSave("rename", ID_EDIT_RENAME, session.output);
     });
 }
 
@@ -198,7 +150,7 @@ int clear(std::span<const std::string> args)
         Session session;
         if (!openSession(session, parsed, true))
             return kExitFailure;
-        return runAndSave(session, "clear", ID_EDIT_CLEAR);
+        return session.view.runAndSave("clear", ID_EDIT_CLEAR, session.output);
     });
 }
 
@@ -209,7 +161,7 @@ int clearEmpties(std::span<const std::string> args)
         Session session;
         if (!openSession(session, parsed, false))
             return kExitFailure;
-        return runAndSave(session, "clear-empties", ID_EDIT_CLEAR_ALL);
+        return session.view.runAndSave("clear-empties", ID_EDIT_CLEAR_ALL, session.output);
     });
 }
 
@@ -217,7 +169,7 @@ int move(std::span<const std::string> args)
 {
     return runSubcommand(kMoveUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "--to", "-o"}, {}});
-        const std::string to = required(parsed, "--to", "top|up|down|bottom");
+        const std::string to = requiredValue(parsed, "--to", "top|up|down|bottom");
         const struct {
             std::string_view name;
             int command;
@@ -253,7 +205,8 @@ int sort(std::span<const std::string> args)
         Session session;
         if (!openSession(session, parsed, false))
             return kExitFailure;
-        return runAndSave(session, "sort", parsed.has("--descending") ? ID_SORT_DESCENDING : ID_SORT_ASCENDING);
+        const int command = parsed.has("--descending") ? ID_SORT_DESCENDING : ID_SORT_ASCENDING;
+        return session.view.runAndSave("sort", command, session.output);
     });
 }
 
@@ -273,9 +226,9 @@ int copy(std::span<const std::string> args)
     return runSubcommand(kCopyUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "--into", "--to-bank", "-o"}, {}});
         const std::string sourcePath = onePositional(parsed, "SRC");
-        const BankIndex bank = parseBank(required(parsed, "--bank", "BANK"));
-        const std::vector<int> items = parseItems(required(parsed, "--items", "ITEMS"));
-        const std::string destinationPath = required(parsed, "--into", "DEST");
+        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
+        const std::vector<int> items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
+        const std::string destinationPath = requiredValue(parsed, "--into", "DEST");
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
 
