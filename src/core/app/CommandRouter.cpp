@@ -40,17 +40,19 @@ bool CommandRouter::execute(int id, CommandSource source)
 
 std::optional<int> CommandRouter::commandForKey(const KeyPress& press)
 {
+    // Keys with their modifiers first: some keyboards produce the control
+    // characters of the sort entries for other keys too (X11 gives 27 for
+    // Ctrl+3), and the key the user pressed is what its menu item promises.
     for (const Accelerator& entry : acceleratorTable()) {
-        if (entry.character) {
-            // Bound to the control character, whichever key made it; but only
-            // as typed with Ctrl: Escape produces 27 as well, and must not sort
-            // the bank.
-            if (press.character == entry.key && press.ctrl)
-                return entry.command;
-        } else if (press.key == entry.key && press.ctrl == entry.ctrl && press.shift == entry.shift &&
-                   press.alt == entry.alt) {
+        if (!entry.character && press.key == entry.key && press.ctrl == entry.ctrl && press.shift == entry.shift
+            && press.alt == entry.alt)
             return entry.command;
-        }
+    }
+    // Then the control characters, whichever key made them; but only as typed
+    // with Ctrl: Escape produces 27 as well, and must not sort the bank.
+    for (const Accelerator& entry : acceleratorTable()) {
+        if (entry.character && press.character == entry.key && press.ctrl)
+            return entry.command;
     }
     return std::nullopt;
 }

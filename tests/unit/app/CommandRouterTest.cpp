@@ -148,6 +148,8 @@ TEST(CommandRouter, KeysMapThroughTheAcceleratorTable)
         {"Ctrl+]", {0xDD, true, false, false, 29}, ID_SORT_DESCENDING},
         {"Ctrl+Shift+[ (27 too)", {0xDB, true, true, false, 27}, ID_SORT_ASCENDING},
         {"Escape", {0x1B, false, false, false, 27}, std::nullopt},
+        // X11 types 27 and 29 for Ctrl+3 and Ctrl+5 too: the key's own entry wins.
+        {"Ctrl+3 typing 27", {'3', true, false, false, 27}, ID_MOVE_DOWN},
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(CommandRouter::commandForKey(c.press), c.command) << c.name;
