@@ -7,14 +7,13 @@
 // tests
 #include "../unit/dialogs/DialogFixtures.h"
 #include "PcgBuilder.h"
+#include "ProcessRunner.h"
 
 // std
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 // gtest
@@ -25,58 +24,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::ProcessResult;
 
-std::string quoted(const std::string& arg)
+Result runCli(const std::vector<std::string>& args)
 {
-    std::string out = "'";
-    for (char c : arg)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+    return test::runProcess(QUORVEX_CLI_PATH, args);
 }
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::splitLines;
 
-/// Runs quorvex-cli with the arguments; stdout and stderr are kept apart.
-Result runCli(const test::TempDir& dir, const std::vector<std::string>& args)
+/// The file's bytes, to compare before and after a refused command.
+std::vector<std::uint8_t> slurp(const fs::path& path)
 {
-    std::string command = quoted(QUORVEX_CLI_PATH);
-    for (const std::string& arg : args)
-        command += " " + quoted(arg);
-    const fs::path errPath = dir.file("stderr.txt");
-    command += " 2>" + quoted(errPath.string());
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = slurp(errPath);
-    fs::remove(errPath);
-    return result;
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return test::readFileBytes(path);
 }
 
 /// The named category tables, Program A with 8 programs whose categories
@@ -119,29 +79,29 @@ protected:
 
 TEST_F(CliCategories, LinksPrintsTheReportLinesOrTheMessage)
 {
-    Result r = runCli(m_dir, {"links", file(), "--bank", "Program A", "--items", "5"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    Result r = runCli({"links", file(), "--bank", "Program A", "--items", "5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "A 005\tB 007  Combi 007       \n");
 
-    r = runCli(m_dir, {"links", file(), "--bank", "Combination B", "--items", "7"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    r = runCli({"links", file(), "--bank", "Combination B", "--items", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(splitLines(r.out), (std::vector<std::string>{"B 007\tA 005  Prog 005        ",
                                                           "B 007\tA 005  Prog 005        ",
                                                           "B 007\tS 012  Solo 012        "}));
 
-    r = runCli(m_dir, {"links", file(), "--bank", "Solo", "--items", "3,4"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    r = runCli({"links", file(), "--bank", "Solo", "--items", "3,4"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "No links to view.\n");
 
-    r = runCli(m_dir, {"links", file(), "--bank", "Drums", "--items", "0"});
-    EXPECT_EQ(r.code, 1);
+    r = runCli({"links", file(), "--bank", "Drums", "--items", "0"});
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err, "");
 }
 
 TEST_F(CliCategories, CategoriesPrintsTheFourTables)
 {
-    const Result r = runCli(m_dir, {"categories", file()});
-    ASSERT_EQ(r.code, 0) << r.err;
+    const Result r = runCli({"categories", file()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = splitLines(r.out);
     ASSERT_EQ(lines.size(), 68u);
     EXPECT_EQ(lines[0], "# Program Factory");
@@ -156,10 +116,10 @@ TEST_F(CliCategories, CategoriesPrintsTheFourTables)
 
 TEST_F(CliCategories, RenameCategoryChangesTheChosenNamesOnly)
 {
-    const std::string before = slurp(m_file);
-    const Result r = runCli(m_dir, {"rename-category", file(), "--table", "combination-user", "--index", "3,5",
+    const auto before = slurp(m_file);
+    const Result r = runCli({"rename-category", file(), "--table", "combination-user", "--index", "3,5",
                                     "--name", "Pads", "-o", out()});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(slurp(m_file), before);
     GlobalRecord expected = test::namedGlobal();
     setCategoryName(expected.data(), CategoryTable::CombinationUser, 3, "Pads");
@@ -185,8 +145,8 @@ TEST_F(CliCategories, SetCategoriesByMode)
         SCOPED_TRACE(c.options.front());
         std::vector<std::string> args{"set-categories", file(), "--bank", "Program A", "--items", "1,5", "-o", out()};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const Result r = runCli(m_dir, args);
-        ASSERT_EQ(r.code, 0) << r.err;
+        const Result r = runCli(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
         const CMDIDoc doc = load(out());
         EXPECT_EQ(doc.m_programBanks[0][1].bytes[kCategoriesOffset], c.item1);
         EXPECT_EQ(doc.m_programBanks[0][5].bytes[kCategoriesOffset], c.item5);
@@ -210,18 +170,18 @@ TEST_F(CliCategories, FindCategoryPrintsTheMatches)
     for (const Case& c : cases) {
         std::vector<std::string> args{"find-category", file(), "--bank", "Program A"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const Result r = runCli(m_dir, args);
-        ASSERT_EQ(r.code, 0) << r.err;
+        const Result r = runCli(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, c.out) << c.options[1];
     }
 }
 
 TEST_F(CliCategories, EditTimbreChangesTheGivenFields)
 {
-    const Result r = runCli(m_dir, {"edit-timbre", file(), "--bank", "Combination B", "--item", "7", "--timbre", "2",
+    const Result r = runCli({"edit-timbre", file(), "--bank", "Combination B", "--item", "7", "--timbre", "2",
                                     "--mode", "int", "--program-bank", "S", "--program", "9", "--channel", "G", "-o",
                                     out()});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     const CMDIDoc before = load(file());
     const CMDIDoc after = load(out());
     CombinationRecord expected = before.m_combinationBanks[1][7];
@@ -231,9 +191,9 @@ TEST_F(CliCategories, EditTimbreChangesTheGivenFields)
     EXPECT_TRUE(after.m_combinationBanks[1][7] == expected);
 
     // Only the channel: the rest of the timbre keeps its values.
-    const Result channel = runCli(m_dir, {"edit-timbre", file(), "--bank", "Combination B", "--item", "7",
+    const Result channel = runCli({"edit-timbre", file(), "--bank", "Combination B", "--item", "7",
                                           "--timbre", "5", "--channel", "16", "-o", out()});
-    ASSERT_EQ(channel.code, 0) << channel.err;
+    ASSERT_EQ(channel.exitCode, 0) << channel.err;
     const auto& timbres = load(out()).m_combinationBanks[1][7];
     EXPECT_EQ(timbreChannel(timbres.data(), 4), 15);
     EXPECT_EQ(timbreBank(timbres.data(), 4), kTimbreBankSolo);
@@ -242,7 +202,7 @@ TEST_F(CliCategories, EditTimbreChangesTheGivenFields)
 
 TEST_F(CliCategories, EditTimbreRefusesWhatTheEditorWouldNotTake)
 {
-    const std::string before = slurp(m_file);
+    const auto before = slurp(m_file);
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -262,13 +222,13 @@ TEST_F(CliCategories, EditTimbreRefusesWhatTheEditorWouldNotTake)
     for (const Case& c : cases) {
         std::vector<std::string> args{"edit-timbre", file(), "--bank", "Combination B"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const Result r = runCli(m_dir, args);
-        EXPECT_EQ(r.code, c.code) << r.err;
+        const Result r = runCli(args);
+        EXPECT_EQ(r.exitCode, c.code) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    const Result program = runCli(m_dir, {"edit-timbre", file(), "--bank", "Program A", "--item", "1", "--timbre", "1",
+    const Result program = runCli({"edit-timbre", file(), "--bank", "Program A", "--item", "1", "--timbre", "1",
                                           "--mode", "OFF"});
-    EXPECT_EQ(program.code, 1);
+    EXPECT_EQ(program.exitCode, 1);
     EXPECT_EQ(slurp(m_file), before);
 }
 
@@ -288,10 +248,10 @@ TEST_F(CliCategories, UsageErrors)
         {"links", file(), "--bank", "Program A"},
         {"categories"},
     };
-    const std::string before = slurp(m_file);
+    const auto before = slurp(m_file);
     for (const auto& args : cases) {
-        const Result r = runCli(m_dir, args);
-        EXPECT_EQ(r.code, 2) << args[0] << " " << (args.size() > 5 ? args[5] : "");
+        const Result r = runCli(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0] << " " << (args.size() > 5 ? args[5] : "");
         EXPECT_NE(r.err.find("Usage: quorvex-cli"), std::string::npos);
     }
     EXPECT_EQ(slurp(m_file), before);
@@ -305,16 +265,16 @@ TEST(CliCategoriesWithoutGlobals, CategoryCommandsExplainTheMissingBlock)
     const fs::path path = dir.file("bare.pcg");
     test::writeFile(path, test::fileBytes(doc));
 
-    const Result names = runCli(dir, {"categories", path.string()});
-    ASSERT_EQ(names.code, 0) << names.err;
+    const Result names = runCli({"categories", path.string()});
+    ASSERT_EQ(names.exitCode, 0) << names.err;
     EXPECT_EQ(splitLines(names.out)[1], "0\t" + std::string(16, ' '));
 
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"set-categories", path.string(), "--bank", "Program A", "--items", "1", "--user", "2"},
              {"find-category", path.string(), "--bank", "Program A", "--mode", "a", "--factory", "0"},
              {"rename-category", path.string(), "--table", "program-user", "--index", "1", "--name", "X"}}) {
-        const Result r = runCli(dir, args);
-        EXPECT_EQ(r.code, 1) << args[0];
+        const Result r = runCli(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0];
         EXPECT_NE(r.err.find("no global block"), std::string::npos) << r.err;
     }
 }

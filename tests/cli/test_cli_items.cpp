@@ -6,14 +6,13 @@
 
 // tests
 #include "PcgBuilder.h"
+#include "ProcessRunner.h"
 
 // std
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 // gtest
@@ -24,58 +23,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = test::ProcessResult;
 
-std::string quoted(const std::string& arg)
+Result runCli(const std::vector<std::string>& args)
 {
-    std::string out = "'";
-    for (char c : arg)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+    return test::runProcess(QUORVEX_CLI_PATH, args);
 }
 
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::splitLines;
 
-/// Runs quorvex-cli with the arguments; stdout and stderr are kept apart.
-Result runCli(const test::TempDir& dir, const std::vector<std::string>& args)
+/// The file's bytes, to compare before and after a refused command.
+std::vector<std::uint8_t> slurp(const fs::path& path)
 {
-    std::string command = quoted(QUORVEX_CLI_PATH);
-    for (const std::string& arg : args)
-        command += " " + quoted(arg);
-    const fs::path errPath = dir.file("stderr.txt");
-    command += " 2>" + quoted(errPath.string());
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = slurp(errPath);
-    fs::remove(errPath);
-    return result;
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return test::readFileBytes(path);
 }
 
 /// A file as a save leaves it, so nothing is filled when the CLI saves it
@@ -117,16 +77,16 @@ protected:
 
 TEST_F(CliItems, ListPrintsTheViewsLines)
 {
-    const Result one = runCli(m_dir, {"list", file(), "--bank", "program a"});
-    ASSERT_EQ(one.code, 0) << one.err;
+    const Result one = runCli({"list", file(), "--bank", "program a"});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
     const auto lines = splitLines(one.out);
     ASSERT_EQ(lines.size(), 128u);
     EXPECT_EQ(lines[0], "000.  " + padName("Piano") + " \t " + padName("Keys1") + " \t " + padName("User2"));
     EXPECT_EQ(lines[4].substr(0, 18), "004.  Back\\\\slash ");
     EXPECT_EQ(lines[5].substr(0, 16), "005.  Caf\\xE9   ");
 
-    const Result all = runCli(m_dir, {"list", file()});
-    ASSERT_EQ(all.code, 0) << all.err;
+    const Result all = runCli({"list", file()});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
     const auto allLines = splitLines(all.out);
     std::vector<std::string> headers;
     for (const std::string& line : allLines)
@@ -141,20 +101,20 @@ TEST_F(CliItems, ListPrintsTheViewsLines)
 
 TEST_F(CliItems, FindPrintsTheSelectedItemNumbers)
 {
-    const Result r = runCli(m_dir, {"find", file(), "--bank", "0", "--text", "ian"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    const Result r = runCli({"find", file(), "--bank", "0", "--text", "ian"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "000\n001\n");
-    const Result none = runCli(m_dir, {"find", file(), "--bank", "Program A", "--text", "zzz"});
-    EXPECT_EQ(none.code, 0);
+    const Result none = runCli({"find", file(), "--bank", "Program A", "--text", "zzz"});
+    EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.out, "");
 }
 
 TEST_F(CliItems, RenameWritesToTheOutputAndLeavesTheInputAlone)
 {
-    const std::string before = slurp(m_file);
-    const Result r = runCli(m_dir, {"rename", file(), "--bank", "Program A", "--items", "2-3,7", "--name", "Bass",
+    const auto before = slurp(m_file);
+    const Result r = runCli({"rename", file(), "--bank", "Program A", "--items", "2-3,7", "--name", "Bass",
                                     "-o", out()});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(slurp(m_file), before);
     const CMDIDoc doc = load(out());
     const auto names = test::bankNames(doc, 0);
@@ -165,40 +125,40 @@ TEST_F(CliItems, RenameWritesToTheOutputAndLeavesTheInputAlone)
 
 TEST_F(CliItems, ClearAndClearEmptiesSaveBackToTheFile)
 {
-    Result r = runCli(m_dir, {"clear", file(), "--bank", "Program A", "--items", "0,1"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    Result r = runCli({"clear", file(), "--bank", "Program A", "--items", "0,1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(test::bankNames(load(m_file), 0)[0], padName("Organ"));
 
     // The writer fills the bank again with two nameless records; with the
     // empty item those three are cleared.
-    r = runCli(m_dir, {"clear-empties", file(), "--bank", "Program A"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    r = runCli({"clear-empties", file(), "--bank", "Program A"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "3 items were cleared.\n");
     EXPECT_EQ(test::bankNames(load(m_file), 0)[1], padName("Back\\slash"));
 
-    r = runCli(m_dir, {"clear-empties", file(), "--bank", "Solo", "-o", out()});
-    ASSERT_EQ(r.code, 0) << r.err;
+    r = runCli({"clear-empties", file(), "--bank", "Solo", "-o", out()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "0 items were cleared.\n");
 }
 
 TEST_F(CliItems, MoveSortAndDuplicate)
 {
-    Result r = runCli(m_dir, {"move", file(), "--bank", "Program A", "--items", "2,4", "--to", "top", "-o", out()});
-    ASSERT_EQ(r.code, 0) << r.err;
+    Result r = runCli({"move", file(), "--bank", "Program A", "--items", "2,4", "--to", "top", "-o", out()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     auto names = test::bankNames(load(out()), 0);
     EXPECT_EQ(names[0], padName("Back\\slash"));
     EXPECT_EQ(names[1], padName("Organ"));
     EXPECT_EQ(names[2], padName("Piano"));
 
-    r = runCli(m_dir, {"sort", file(), "--bank", "Program A", "--descending", "-o", out()});
-    ASSERT_EQ(r.code, 0) << r.err;
+    r = runCli({"sort", file(), "--bank", "Program A", "--descending", "-o", out()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     names = test::bankNames(load(out()), 0);
     EXPECT_EQ(names[0], padName("Prog 127"));
     EXPECT_EQ(names[127], std::string(16, ' '));
 
-    r = runCli(m_dir, {"duplicate", file(), "--bank", "Solo", "--items", "5,9", "-o", out()});
-    ASSERT_EQ(r.code, 0) << r.err;
+    r = runCli({"duplicate", file(), "--bank", "Solo", "--items", "5,9", "-o", out()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     // 66 solo records: the writer fills them up to 128.
     const CMDIDoc doc = load(out());
     ASSERT_EQ(doc.m_soloBank.size(), 128u);
@@ -225,10 +185,10 @@ TEST_F(CliItems, RefusalsExitWithOneAndWriteNothing)
          "items copied from Program A cannot be pasted into Solo"},
         {{"list", m_dir.file("missing.pcg").string()}, "missing.pcg"},
     };
-    const std::string before = slurp(m_file);
+    const auto before = slurp(m_file);
     for (const auto& c : cases) {
-        const Result r = runCli(m_dir, c.args);
-        EXPECT_EQ(r.code, 1) << c.args[0] << ": " << r.err;
+        const Result r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args[0] << ": " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[0] << ": " << r.err;
         EXPECT_FALSE(fs::exists(out())) << c.args[0];
     }
@@ -248,8 +208,8 @@ TEST_F(CliItems, UsageErrorsExitWithTwo)
         {"copy", file(), "--bank", "0", "--items", "1"},
     };
     for (const auto& args : cases) {
-        const Result r = runCli(m_dir, args);
-        EXPECT_EQ(r.code, 2) << args[0] << " " << args.back();
+        const Result r = runCli(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0] << " " << args.back();
         EXPECT_NE(r.err.find("Usage: quorvex-cli " + args[0]), std::string::npos) << r.err;
     }
 }
@@ -260,11 +220,11 @@ TEST_F(CliItems, CopyPastesIntoAnotherFile)
     test::fillBank(other, 4, 128, "Theirs");
     const fs::path destination = m_dir.file("dest.pcg");
     test::writeFile(destination, test::fileBytes(other));
-    const std::string sourceBefore = slurp(m_file);
+    const auto sourceBefore = slurp(m_file);
 
-    const Result r = runCli(m_dir, {"copy", file(), "--bank", "Program A", "--items", "0,2", "--into",
+    const Result r = runCli({"copy", file(), "--bank", "Program A", "--items", "0,2", "--into",
                                     destination.string(), "--to-bank", "Program C"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(slurp(m_file), sourceBefore);
     const CMDIDoc source = load(m_file);
     const CMDIDoc doc = load(destination);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 // POSIX: starting a process and waiting for it
@@ -58,6 +59,15 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return result;
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 } // namespace quorvex::test

@@ -19,4 +19,7 @@ struct ProcessResult {
 /// Runs `program` with the arguments (no shell involved) and waits for it.
 [[nodiscard]] ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args);
 
+/// The lines of a program's output, without their line ends.
+[[nodiscard]] std::vector<std::string> splitLines(const std::string& text);
+
 } // namespace quorvex::test
