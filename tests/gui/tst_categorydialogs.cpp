@@ -35,29 +35,13 @@
 #include <functional>
 #include <string>
 
+#include "GuiTestSupport.h"
+
 using namespace quorvex;
 
 namespace {
 
-/// Runs answer on the first modal widget that shows, from inside the modal
-/// loop the test started; a window it leaves open is closed so the test goes on.
-void whenShown(std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
-        QWidget* widget = QApplication::activeModalWidget();
-        if (!widget)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        const QPointer<QWidget> shown(widget);
-        answer(widget);
-        if (shown && shown->isVisible())
-            shown->close();
-    });
-    timer->start();
-}
+using test::whenShown;
 
 /// Checks that the dialog window has the template's caption and size and
 /// that its controls stand at their template places, in template order.

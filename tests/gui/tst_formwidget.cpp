@@ -32,29 +32,13 @@
 #include <string>
 #include <vector>
 
+#include "GuiTestSupport.h"
+
 using namespace quorvex;
 
 namespace {
 
-/// Runs answer on the first modal widget (or popup) that shows; closes what
-/// it leaves open, so a failed check does not hang the test.
-void whenShown(std::function<void(QWidget*)> answer, bool popup = false)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer), popup] {
-        QWidget* widget = popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-        if (!widget)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        const QPointer<QWidget> shown(widget);
-        answer(widget);
-        if (shown && shown->isVisible())
-            shown->close();
-    });
-    timer->start();
-}
+using test::whenShown;
 
 /// A document with category names and named programs in bank A, a few
 /// combinations in bank A and nothing else.

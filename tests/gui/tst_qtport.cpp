@@ -36,32 +36,15 @@
 #include <memory>
 #include <vector>
 
+#include "GuiTestSupport.h"
+
 using namespace quorvex;
 
 Q_DECLARE_METATYPE(MessageBoxButtons)
 
 namespace {
 
-/// Runs answer on the first modal widget (or popup menu) that shows, from
-/// inside the modal loop that the test started. A window that answer leaves
-/// open (a failed check returns early) is closed, so the test goes on.
-void whenShown(std::function<void(QWidget*)> answer, bool popup = false)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer), popup] {
-        QWidget* widget = popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-        if (!widget)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        const QPointer<QWidget> shown(widget);
-        answer(widget);
-        if (shown && shown->isVisible())
-            shown->close();
-    });
-    timer->start();
-}
+using test::whenShown;
 
 /// A dialog whose logic ends it at once, from OnInitDialog.
 class EndsAtOnce : public CDialog {
