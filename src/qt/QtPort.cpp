@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QStatusTipEvent>
 #include <QPushButton>
 
 namespace quorvex {
@@ -53,8 +55,36 @@ QWidget* ownerOr(QWidget* mainWindow)
 
 /// Fills menu with the items of a menu resource's popup; submenus likewise.
 /// Every menu asks its items' states when it is about to show.
-void fillMenu(QMenu& menu, std::span<const MenuItem> items, const std::function<CCmdUI(int)>& stateOf)
+/// The prompt of a command: its string up to the "\n" before the short name.
+QString promptOf(int id)
 {
+    const std::string_view text = loadString(id);
+    return displayText(text.substr(0, text.find('\n')));
+}
+
+/// Shows the prompt of the item under the pointer in the status bar of
+/// `statusOwner`: a popup that no menu bar opened has no widget of its own to
+/// tell, so the main window is told directly. Leaving the menu gives the idle
+/// text back.
+void showPromptsIn(QMenu& menu, QWidget* statusOwner)
+{
+    if (!statusOwner)
+        return;
+    const QPointer<QWidget> owner(statusOwner);
+    const auto tell = [owner](const QString& text) {
+        if (!owner)
+            return;
+        QStatusTipEvent tip(text);
+        QCoreApplication::sendEvent(owner, &tip);
+    };
+    QObject::connect(&menu, &QMenu::hovered, &menu, [tell](QAction* action) { tell(action->statusTip()); });
+    QObject::connect(&menu, &QMenu::aboutToHide, &menu, [tell] { tell(QString()); });
+}
+
+void fillMenu(QMenu& menu, std::span<const MenuItem> items, const std::function<CCmdUI(int)>& stateOf,
+              QWidget* statusOwner)
+{
+    showPromptsIn(menu, statusOwner);
     for (const MenuItem& item : items) {
         switch (item.kind) {
         case MenuItem::Separator:
@@ -62,13 +92,14 @@ void fillMenu(QMenu& menu, std::span<const MenuItem> items, const std::function<
             break;
         case MenuItem::Popup: {
             QMenu* submenu = menu.addMenu(displayText(item.text));
-            fillMenu(*submenu, item.items, stateOf);
+            fillMenu(*submenu, item.items, stateOf, statusOwner);
             break;
         }
         case MenuItem::Command: {
             // Qt shows the text after the tab right-aligned, as the key column.
             QAction* action = menu.addAction(displayText(item.text));
             action->setData(item.id);
+            action->setStatusTip(promptOf(item.id));
             break;
         }
         }
@@ -210,7 +241,7 @@ void QtPort::showContextMenu(int menuId, Point screenPoint)
     {
         const ArrowWhileAsking arrow;
         QMenu menu(ownerOr(m_mainWindow));
-        fillMenu(menu, resource->items.front().items, m_stateProvider);
+        fillMenu(menu, resource->items.front().items, m_stateProvider, m_mainWindow);
         if (const QAction* action = menu.exec(QPoint(screenPoint.x, screenPoint.y)))
             chosen = action->data().toInt();
     }

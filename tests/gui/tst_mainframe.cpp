@@ -271,6 +271,7 @@ void tst_MainFrame::contextMenuTakesTheCommandRoute()
     list->item(0)->setSelected(true);
 
     QStringList disabled;
+    QString prompt;
     bool chosen = false;
     QTimer answer;
     answer.setInterval(10);
@@ -282,6 +283,12 @@ void tst_MainFrame::contextMenuTakesTheCommandRoute()
         for (QAction* action : menu->actions())
             if (!action->isSeparator() && !action->menu() && !action->isEnabled())
                 disabled.append(action->text());
+        // The item under the pointer shows its prompt in the status bar.
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == ID_EDIT_CLEAR) {
+                menu->setActiveAction(action);
+                prompt = frame().statusBar()->currentMessage();
+            }
         for (QAction* action : menu->actions())
             if (action->data().toInt() == ID_EDIT_SELECT_ALL) {
                 menu->setActiveAction(action);
@@ -301,6 +308,8 @@ void tst_MainFrame::contextMenuTakesTheCommandRoute()
     // copied, and Edit works on combinations only.
     QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
     QCOMPARE(list->selectedItems().size(), list->count());
+    QCOMPARE(prompt, QStringLiteral("Delete the selected items"));
+    QTRY_COMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
 }
 
 void tst_MainFrame::barTogglesShowTheirState()
