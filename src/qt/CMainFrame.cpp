@@ -2,6 +2,7 @@
 
 // qt
 #include "CChildFrame.h"
+#include "FloatingToolbar.h"
 #include "FormWidget.h"
 #include "KeyboardLocks.h"
 #include "ProgramIcon.h"
@@ -138,8 +139,14 @@ bool CMainFrame::LoadFrame()
 void CMainFrame::registerCommands()
 {
     OnCommand(
-        ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); },
-        [this](CCmdUI& ui) { ui.SetCheck(m_toolBar && !m_toolBar->isHidden()); });
+        ID_VIEW_TOOLBAR,
+        [this] {
+            // Shown again, the bar comes back where it was: docked or floating.
+            QWidget* bar = m_toolbarFloats && m_floatingToolbar ? static_cast<QWidget*>(m_floatingToolbar)
+                                                                : static_cast<QWidget*>(m_toolBar);
+            bar->setVisible(!isToolbarShown());
+        },
+        [this](CCmdUI& ui) { ui.SetCheck(isToolbarShown()); });
     OnCommand(
         ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
         [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
@@ -237,7 +244,80 @@ bool CMainFrame::buildToolBar()
     if (buttons == 0)
         return false;
     addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    // Qt's own floating toolbar keeps one row and cannot be resized; once the
+    // user has dragged the bar off its edge and let go, a window of our own
+    // takes its place, which wraps its buttons into rows.
+    auto* release = new QTimer(this);
+    release->setInterval(50);
+    connect(release, &QTimer::timeout, this, [this, release] {
+        if (QApplication::mouseButtons() != Qt::NoButton)
+            return;
+        release->stop();
+        if (m_toolBar->isFloating())
+            floatToolbar(m_toolBar->mapToGlobal(QPoint(0, 0)));
+    });
+    connect(m_toolBar, &QToolBar::topLevelChanged, this, [this, release](bool floating) {
+        if (floating)
+            release->start();
+        else
+            m_toolbarArea = toolBarArea(m_toolBar);
+    });
     return true;
+}
+
+bool CMainFrame::isToolbarShown() const
+{
+    if (m_toolbarFloats)
+        return m_floatingToolbar && !m_floatingToolbar->isHidden();
+    return m_toolBar && !m_toolBar->isHidden();
+}
+
+void CMainFrame::floatToolbar(const QPoint& globalTopLeft)
+{
+    if (!m_floatingToolbar) {
+        m_floatingToolbar = new FloatingToolbar(*m_toolBar, this, [this](const QPoint& point) {
+            return dockAreaAt(point);
+        });
+        connect(m_floatingToolbar, &FloatingToolbar::dockRequested, this,
+                [this](std::optional<Qt::ToolBarArea> area) { dockToolbar(area); });
+    }
+    // The docked bar goes back to its edge, out of sight, for when it docks again.
+    addToolBar(m_toolbarArea, m_toolBar);
+    m_toolBar->hide();
+    m_toolbarFloats = true;
+    m_floatingToolbar->move(globalTopLeft);
+    m_floatingToolbar->show();
+    m_floatingToolbar->fitHeight();
+}
+
+void CMainFrame::dockToolbar(std::optional<Qt::ToolBarArea> area)
+{
+    if (area)
+        m_toolbarArea = *area;
+    const bool shown = isToolbarShown();
+    if (m_floatingToolbar)
+        m_floatingToolbar->hide();
+    m_toolbarFloats = false;
+    addToolBar(m_toolbarArea, m_toolBar);
+    m_toolBar->setVisible(shown);
+}
+
+std::optional<Qt::ToolBarArea> CMainFrame::dockAreaAt(const QPoint& globalPoint) const
+{
+    constexpr int reach = 24;
+    const QRect inner(m_mdiArea->mapToGlobal(QPoint(0, 0)), m_mdiArea->size());
+    if (!inner.adjusted(-reach, -reach, reach, reach).contains(globalPoint))
+        return std::nullopt;
+    if (globalPoint.y() < inner.top() + reach)
+        return Qt::TopToolBarArea;
+    if (globalPoint.y() > inner.bottom() - reach)
+        return Qt::BottomToolBarArea;
+    if (globalPoint.x() < inner.left() + reach)
+        return Qt::LeftToolBarArea;
+    if (globalPoint.x() > inner.right() - reach)
+        return Qt::RightToolBarArea;
+    return std::nullopt;
 }
 
 bool CMainFrame::buildStatusBar()
@@ -329,7 +409,7 @@ bool CMainFrame::isOurs(const QWidget* widget) const
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
     const QWidget* top = widget->window();
-    return top == this || top == m_toolBar;
+    return top == this || top == m_toolBar || (m_floatingToolbar && top == m_floatingToolbar);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -6,12 +6,15 @@
 #include "core/app/IDocumentWindows.h"
 
 // Qt
+#include "FloatingToolbar.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
 // std
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -70,6 +73,17 @@ public:
     // --- what the window shows ---
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdiArea; }
     [[nodiscard]] QToolBar* toolBar() const { return m_toolBar; }
+    /// The toolbar's window while it floats; null before it first floats.
+    [[nodiscard]] FloatingToolbar* floatingToolbar() const { return m_floatingToolbar; }
+    /// Whether the toolbar is shown, docked or floating.
+    [[nodiscard]] bool isToolbarShown() const;
+    /// Lets the toolbar float in a window of its own at a point of the screen.
+    void floatToolbar(const QPoint& globalTopLeft);
+    /// Docks the toolbar at an edge; without one, where it was docked last.
+    void dockToolbar(std::optional<Qt::ToolBarArea> area = std::nullopt);
+    /// The edge a point of the screen would dock the toolbar at: near an edge
+    /// of the document area, inside the main window; empty elsewhere.
+    [[nodiscard]] std::optional<Qt::ToolBarArea> dockAreaAt(const QPoint& globalPoint) const;
     /// The id of the menu the menu bar shows: 128 or 129.
     [[nodiscard]] int menuState() const { return m_menuState; }
     /// The toolbar's action of a command, or null.
@@ -109,6 +123,10 @@ private:
     CommandRouter m_router;
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
+    QPointer<FloatingToolbar> m_floatingToolbar;
+    /// Whether the toolbar floats (also while hidden), and where it was docked last.
+    bool m_toolbarFloats = false;
+    Qt::ToolBarArea m_toolbarArea = Qt::TopToolBarArea;
     std::vector<QLabel*> m_lockPanes;
     QHash<int, QAction*> m_toolbarActions;
     /// The top-level popups of menus 128 and 129.

@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QSet>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace quorvex;
 using namespace quorvex::test;
@@ -38,6 +40,7 @@ private slots:
     void keysReachTheActiveView();
     void contextMenuTakesTheCommandRoute();
     void barTogglesShowTheirState();
+    void floatingToolbarWrapsIntoRows();
     void severalWindowsOnOneDocument();
     void windowCommandsArrangeTheWindows();
     void saveQuestionOnClosingTheLastWindow();
@@ -333,6 +336,61 @@ void tst_MainFrame::barTogglesShowTheirState()
     toggle(ID_VIEW_STATUS_BAR)->trigger();
     QVERIFY(frame().statusBar()->isHidden());
     QVERIFY(!toggle(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+void tst_MainFrame::floatingToolbarWrapsIntoRows()
+{
+    const auto rowsOf = [](const FloatingToolbar& bar) {
+        QSet<int> tops;
+        for (const QWidget* entry : bar.entries())
+            tops.insert(entry->geometry().top());
+        return tops.size();
+    };
+    frame().floatToolbar(frame().mapToGlobal(QPoint(200, 200)));
+    FloatingToolbar* floating = frame().floatingToolbar();
+    QVERIFY(floating && floating->isVisible());
+    QVERIFY(frame().toolBar()->isHidden());
+    QVERIFY(frame().isToolbarShown());
+    QCOMPARE(floating->entries().size(), static_cast<qsizetype>(toolbarButtons().size()));
+    QCOMPARE(rowsOf(*floating), 1);
+
+    // Narrower, the buttons wrap into rows, every row in sight.
+    floating->resize(130, floating->height());
+    floating->fitHeight();
+    QTRY_VERIFY(rowsOf(*floating) >= 3);
+    for (const QWidget* entry : floating->entries())
+        QVERIFY(floating->rect().contains(entry->geometry()));
+
+    // Its buttons are the toolbar's: the same enable states and commands.
+    QVERIFY(frame().childFrames().front()->close());
+    frame().updateToolbarStates();
+    const auto buttonOf = [floating](int id) -> QToolButton* {
+        for (QWidget* entry : floating->entries())
+            if (auto* button = qobject_cast<QToolButton*>(entry); button && button->defaultAction()->data() == id)
+                return button;
+        return nullptr;
+    };
+    QVERIFY(buttonOf(ID_FILE_NEW)->isEnabled());
+    QVERIFY(!buttonOf(ID_EDIT_CUT)->isEnabled());
+    buttonOf(ID_FILE_NEW)->click();
+    QCOMPARE(frame().childFrames().size(), std::size_t{1});
+
+    // Hidden and shown again, it floats where it was; docked, it goes to its edge.
+    frame().runCommand(ID_VIEW_TOOLBAR, CommandSource::Menu);
+    QVERIFY(!floating->isVisible() && !frame().isToolbarShown());
+    frame().runCommand(ID_VIEW_TOOLBAR, CommandSource::Menu);
+    QVERIFY(floating->isVisible() && frame().toolBar()->isHidden());
+    frame().dockToolbar(Qt::LeftToolBarArea);
+    QVERIFY(!floating->isVisible() && !frame().toolBar()->isHidden());
+    QCOMPARE(frame().toolBarArea(frame().toolBar()), Qt::LeftToolBarArea);
+
+    // Where a moved window docks: near an edge of the document area only.
+    const QRect area(frame().mdiArea()->mapToGlobal(QPoint(0, 0)), frame().mdiArea()->size());
+    QCOMPARE(frame().dockAreaAt(area.topLeft() + QPoint(area.width() / 2, 5)), Qt::TopToolBarArea);
+    QCOMPARE(frame().dockAreaAt(area.bottomLeft() + QPoint(area.width() / 2, -5)), Qt::BottomToolBarArea);
+    QCOMPARE(frame().dockAreaAt(area.topRight() + QPoint(-5, area.height() / 2)), Qt::RightToolBarArea);
+    QCOMPARE(frame().dockAreaAt(area.center()), std::optional<Qt::ToolBarArea>());
+    QCOMPARE(frame().dockAreaAt(area.topLeft() - QPoint(200, 200)), std::optional<Qt::ToolBarArea>());
 }
 
 void tst_MainFrame::severalWindowsOnOneDocument()

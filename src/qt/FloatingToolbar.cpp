@@ -1,0 +1,91 @@
+#include "FloatingToolbar.h"
+
+// Qt
+#include "FlowLayout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QMoveEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace quorvex {
+
+FloatingToolbar::FloatingToolbar(const QToolBar& source, QWidget* mainWindow, DockAreaAt dockAreaAt)
+    : QWidget(mainWindow, Qt::Tool), m_dockAreaAt(std::move(dockAreaAt))
+{
+    setObjectName("floatingToolbar");
+    setWindowTitle(source.windowTitle());
+    auto* layout = new FlowLayout(this, 1);
+    layout->setContentsMargins(3, 3, 3, 3);
+    for (QAction* action : source.actions()) {
+        QWidget* entry = nullptr;
+        if (action->isSeparator()) {
+            auto* line = new QFrame(this);
+            line->setFrameShape(QFrame::VLine);
+            line->setFrameShadow(QFrame::Sunken);
+            line->setFixedSize(6, source.iconSize().height() + 8);
+            entry = line;
+        } else {
+            auto* button = new QToolButton(this);
+            button->setDefaultAction(action);
+            button->setAutoRaise(true);
+            button->setIconSize(source.iconSize());
+            entry = button;
+        }
+        layout->addWidget(entry);
+        m_entries.append(entry);
+    }
+    resize(layout->sizeHint());
+}
+
+QList<QWidget*> FloatingToolbar::entries() const
+{
+    return m_entries;
+}
+
+void FloatingToolbar::fitHeight()
+{
+    const int height = layout()->heightForWidth(width());
+    setMinimumHeight(height);
+    if (this->height() != height)
+        resize(width(), height);
+}
+
+bool FloatingToolbar::event(QEvent* event)
+{
+    // A window ends the road of a status tip; the prompts belong in the main
+    // window's status bar, as they do for the docked toolbar.
+    if (event->type() == QEvent::StatusTip && parentWidget()) {
+        QCoreApplication::sendEvent(parentWidget(), event);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void FloatingToolbar::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Only the user's own moves (through the window system) dock the bar.
+    if (!event->spontaneous() || !isVisible() || !m_dockAreaAt)
+        return;
+    if (const auto area = m_dockAreaAt(QCursor::pos()))
+        emit dockRequested(area);
+}
+
+void FloatingToolbar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrower means more rows: keep every row in sight.
+    setMinimumHeight(layout()->heightForWidth(width()));
+}
+
+void FloatingToolbar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    emit dockRequested(std::nullopt);
+}
+
+} // namespace quorvex

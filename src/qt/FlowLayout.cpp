@@ -1,0 +1,93 @@
+#include "FlowLayout.h"
+
+// Qt
+#include <QWidget>
+
+// std
+#include <algorithm>
+
+namespace quorvex {
+
+FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent)
+{
+    setSpacing(spacing);
+}
+
+FlowLayout::~FlowLayout()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+}
+
+QLayoutItem* FlowLayout::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+int FlowLayout::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize FlowLayout::minimumSize() const
+{
+    // At its narrowest the layout is one column as wide as its widest item.
+    QSize size;
+    for (const QLayoutItem* item : m_items)
+        size = size.expandedTo(item->minimumSize());
+    const QMargins margins = contentsMargins();
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+QSize FlowLayout::sizeHint() const
+{
+    // Preferred: everything in one row.
+    int width = 0;
+    int height = 0;
+    for (const QLayoutItem* item : m_items) {
+        const QSize hint = item->sizeHint();
+        width += hint.width() + (width > 0 ? spacing() : 0);
+        height = std::max(height, hint.height());
+    }
+    const QMargins margins = contentsMargins();
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+void FlowLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int FlowLayout::arrange(const QRect& rect, bool apply) const
+{
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    int x = area.x();
+    int y = area.y();
+    int rowHeight = 0;
+    for (QLayoutItem* item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const QSize hint = item->sizeHint();
+        // A new row when this item would cross the right edge, unless it is
+        // the first of its row (then it stands alone, however wide).
+        if (x > area.x() && x + hint.width() > area.right() + 1) {
+            x = area.x();
+            y += rowHeight + spacing();
+            rowHeight = 0;
+        }
+        if (apply)
+            item->setGeometry(QRect(QPoint(x, y), hint));
+        x += hint.width() + spacing();
+        rowHeight = std::max(rowHeight, hint.height());
+    }
+    const QMargins margins = contentsMargins();
+    return y + rowHeight - rect.y() + margins.bottom();
+}
+
+} // namespace quorvex
