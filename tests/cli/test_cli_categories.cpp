@@ -6,8 +6,7 @@
 
 // tests
 #include "../unit/dialogs/DialogFixtures.h"
-#include "PcgBuilder.h"
-#include "ProcessRunner.h"
+#include "CliTestSupport.h"
 
 // std
 #include <filesystem>
@@ -25,19 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using Result = test::ProcessResult;
-
-Result runCli(const std::vector<std::string>& args)
-{
-    return test::runProcess(QUORVEX_CLI_PATH, args);
-}
-
+using test::runCli;
+using test::slurp;
 using test::splitLines;
-
-/// The file's bytes, to compare before and after a refused command.
-std::vector<std::uint8_t> slurp(const fs::path& path)
-{
-    return test::readFileBytes(path);
-}
 
 /// The named category tables, Program A with 8 programs whose categories
 /// bytes are 0x00-0x07 plus 0x50 for program 5, Solo with 16 solos, and

@@ -6,7 +6,7 @@
 
 // support
 #include "PcgBuilder.h"
-#include "ProcessRunner.h"
+#include "CliTestSupport.h"
 
 // cli: the shared parsing is compiled in here, so it is tested without a process
 #include "../../src/cli/CliSupport.cpp"
@@ -21,10 +21,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-ProcessResult runCli(const std::vector<std::string>& args)
-{
-    return runProcess(QUORVEX_CLI_PATH, args);
-}
 
 /// Program A with 5 records, 10 solo programs and one global block, then
 /// three bytes after the globals that entry 5 does not describe.

@@ -5,8 +5,7 @@
 #include "core/document/RecordFields.h"
 
 // tests
-#include "PcgBuilder.h"
-#include "ProcessRunner.h"
+#include "CliTestSupport.h"
 
 // std
 #include <filesystem>
@@ -24,19 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using Result = test::ProcessResult;
-
-Result runCli(const std::vector<std::string>& args)
-{
-    return test::runProcess(QUORVEX_CLI_PATH, args);
-}
-
+using test::runCli;
+using test::slurp;
 using test::splitLines;
-
-/// The file's bytes, to compare before and after a refused command.
-std::vector<std::uint8_t> slurp(const fs::path& path)
-{
-    return test::readFileBytes(path);
-}
 
 /// A file as a save leaves it, so nothing is filled when the CLI saves it
 /// again: Program A and Combination A full, Solo 64, one global block,
