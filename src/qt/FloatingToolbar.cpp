@@ -27,6 +27,7 @@ FloatingToolbar::FloatingToolbar(const QToolBar& source, QWidget* mainWindow, Do
             line->setFrameShape(QFrame::VLine);
             line->setFrameShadow(QFrame::Sunken);
             line->setFixedSize(6, source.iconSize().height() + 8);
+            line->setProperty(FlowLayout::kSeparatorProperty, true);
             entry = line;
         } else {
             auto* button = new QToolButton(this);

@@ -1,6 +1,7 @@
 #include "FlowLayout.h"
 
 // Qt
+#include <QVariant>
 #include <QWidget>
 
 // std
@@ -74,6 +75,13 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
+        // A separator never begins or ends a row: where it would, it gives way.
+        const bool separator = item->widget() && item->widget()->property(kSeparatorProperty).toBool();
+        if (separator && (x == area.x() || x + hint.width() > area.right() + 1)) {
+            if (apply)
+                item->setGeometry(QRect(x, y, 0, 0));
+            continue;
+        }
         // A new row when this item would cross the right edge, unless it is
         // the first of its row (then it stands alone, however wide).
         if (x > area.x() && x + hint.width() > area.right() + 1) {

@@ -8,8 +8,12 @@ namespace quorvex {
 
 /// A layout that places its items left to right and starts a new row where
 /// the width runs out, like words in a paragraph. Its height follows its width.
+/// Widgets with the property kSeparatorProperty set are separators: they are
+/// left out where they would begin or end a row.
 class FlowLayout : public QLayout {
 public:
+    static constexpr const char* kSeparatorProperty = "flowSeparator";
+
     explicit FlowLayout(QWidget* parent = nullptr, int spacing = 0);
     ~FlowLayout() override;
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QMap>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
@@ -358,8 +359,18 @@ void tst_MainFrame::floatingToolbarWrapsIntoRows()
     floating->resize(130, floating->height());
     floating->fitHeight();
     QTRY_VERIFY(rowsOf(*floating) >= 3);
-    for (const QWidget* entry : floating->entries())
+    QMap<int, const QWidget*> rowStarts;
+    for (const QWidget* entry : floating->entries()) {
+        if (entry->geometry().isEmpty())
+            continue;
         QVERIFY(floating->rect().contains(entry->geometry()));
+        const QWidget*& first = rowStarts[entry->geometry().top()];
+        if (!first || entry->geometry().left() < first->geometry().left())
+            first = entry;
+    }
+    // Every row begins with a button, never with a separator.
+    for (const QWidget* first : rowStarts)
+        QVERIFY(qobject_cast<const QToolButton*>(first));
 
     // Its buttons are the toolbar's: the same enable states and commands.
     QVERIFY(frame().childFrames().front()->close());
