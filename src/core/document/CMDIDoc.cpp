@@ -76,17 +76,27 @@ void writeRecords(CArchive& ar, const RecordContainer<Record>& container)
         ar.Write(container.begin(), container.size() * Record::kSize);
 }
 
-/// Reads a program or combination section: count banks, each a bank word whose
-/// low byte names bank A-D, then 128 records.
+/// Reads a program or combination section: count banks, each a bank word,
+/// then 128 records.
+///
+/// The low byte of the word names bank A-D; the high byte carries something
+/// else in instrument files and is not part of the number. Factory files hold
+/// words such as 0x0500 for their second bank, whose low byte repeats a bank
+/// already read: a word with a high byte whose low byte names a bank already
+/// read stands for the bank of its place in the section. A plain word that
+/// names a bank twice, or a low byte above 3, still makes the file malformed.
 template <class Record>
 void readBankSection(CArchive& ar, std::array<RecordContainer<Record>, 4>& banks, int count, const char* what)
 {
     std::array<bool, 4> seen{};
     for (int i = 0; i < count; ++i) {
-        // The high byte of the word carries something else in some instrument files.
-        const int bank = readWord(ar, what) & 0xFF;
+        const std::uint16_t word = readWord(ar, what);
+        int bank = word & 0xFF;
         if (bank > 3)
             badFormat(std::string(what) + ": bank word names bank " + std::to_string(bank));
+        const bool marked = (word >> 8) != 0;
+        if (seen[bank] && marked)
+            bank = i;
         if (seen[bank] || !banks[bank].empty())
             badFormat(std::string(what) + ": bank " + std::to_string(bank) + " appears twice");
         seen[bank] = true;

@@ -98,8 +98,11 @@ TEST(PcgMalformed, FilesThatCannotBeRepresentedAreRefused)
         {"bank word above 3", RawPcg().entry(0, 0, 1, 55426).word(4).records(128, 433)},
         {"bank word with low byte 7", RawPcg().entry(2, 2, 1, 49666).word(0x0107).records(128, 388)},
         {"program bank named twice", RawPcg().entry(0, 0, 2, 0).word(1).records(128, 433).word(1).records(128, 433)},
-        {"combination bank named twice, high bytes differ",
-         RawPcg().entry(2, 2, 2, 0).word(0x0003).records(128, 388).word(0x0503).records(128, 388)},
+        {"combination bank named twice by plain words",
+         RawPcg().entry(2, 2, 2, 0).word(0x0003).records(128, 388).word(0x0003).records(128, 388)},
+        {"bank word with a high byte and low byte 7", RawPcg().entry(2, 2, 1, 49666).word(0x0507).records(128, 388)},
+        {"marked word whose place is a bank already read",
+         RawPcg().entry(2, 2, 2, 0).word(0x0001).records(128, 388).word(0x0501).records(128, 388)},
         {"five program banks", RawPcg().entry(0, 0, 5, 5 * 55426)},
         {"five combination banks", RawPcg().entry(2, 2, 5, 5 * 49666)},
         {"solo size 0", RawPcg().entry(1, 1, 1, 0).word(4)},
@@ -179,9 +182,20 @@ TEST(PcgInstrumentFiles, BankIsTheLowByteOfTheBankWord)
     const auto saved = fileBytes(doc);
     EXPECT_EQ(readBigEndian16(&saved[80 + 49666]), 1);
 
-    // 0x0500 names bank A by its low byte: after bank A that is a bank named twice.
-    const auto twice = RawPcg().entry(2, 2, 2, 2 * 49666).word(0x0000).records(128, 388).word(0x0500).records(128, 388);
-    EXPECT_EQ(readFailure(twice.bytes()), FileErrorCode::BadFormat);
+    // The factory file's 0x0500 repeats bank A by its low byte; with its high
+    // byte it stands for the bank of its place: the second, Combination B.
+    const auto marked = RawPcg()
+                            .entry(2, 2, 2, 2 * 49666)
+                            .word(0x0000)
+                            .records(128, 388, 0x10)
+                            .word(0x0500)
+                            .records(128, 388, 0x20);
+    CMDIDoc markedDoc;
+    readBytes(markedDoc, marked.bytes());
+    ASSERT_EQ(markedDoc.m_combinationBanks[1].size(), 128u);
+    EXPECT_EQ(markedDoc.m_combinationBanks[0][0].bytes[0], 0x10);
+    EXPECT_EQ(markedDoc.m_combinationBanks[1][0].bytes[0], 0x20);
+    EXPECT_EQ(readBigEndian16(&fileBytes(markedDoc)[80 + 49666]), 1);
 }
 
 TEST(PcgInstrumentFiles, V3FileSavesByteForByte)
