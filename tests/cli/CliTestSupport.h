@@ -7,6 +7,12 @@
 #include "PcgBuilder.h"
 #include "ProcessRunner.h"
 
+// core
+#include "core/document/CMDIDoc.h"
+
+// gtest
+#include <gtest/gtest.h>
+
 // std
 #include <cstdint>
 #include <filesystem>
@@ -26,5 +32,28 @@ inline std::vector<std::uint8_t> slurp(const std::filesystem::path& path)
 {
     return readFileBytes(path);
 }
+
+/// A test with one input file in a temporary folder: the fixture writes the
+/// file in SetUp, the test runs the tool on file() and reads results back.
+class CliFileTest : public ::testing::Test {
+protected:
+    /// Writes doc as the input file.
+    void writeInput(CMDIDoc& doc)
+    {
+        m_file = m_dir.file("in.pcg");
+        writeFile(m_file, fileBytes(doc));
+    }
+    [[nodiscard]] CMDIDoc load(const std::filesystem::path& path) const
+    {
+        CMDIDoc doc;
+        readFile(doc, path);
+        return doc;
+    }
+    [[nodiscard]] std::string file() const { return m_file.string(); }
+    [[nodiscard]] std::string out() const { return m_dir.file("out.pcg").string(); }
+
+    TempDir m_dir;
+    std::filesystem::path m_file;
+};
 
 } // namespace quorvex::test

@@ -32,7 +32,7 @@ using test::splitLines;
 /// bytes are 0x00-0x07 plus 0x50 for program 5, Solo with 16 solos, and
 /// Combination B with 10 combinations, all OFF but combination 7, which plays
 /// program A 005 in timbres 1 and 3 and solo 12 in timbre 5.
-class CliCategories : public ::testing::Test {
+class CliCategories : public test::CliFileTest {
 protected:
     void SetUp() override
     {
@@ -47,21 +47,8 @@ protected:
         test::setTimbre(doc, 5, 7, 0, kTimbreInt, 0, 5, 0);
         test::setTimbre(doc, 5, 7, 2, kTimbreInt, 0, 5, 1);
         test::setTimbre(doc, 5, 7, 4, kTimbreInt, kTimbreBankSolo, 12, 9);
-        m_file = m_dir.file("in.pcg");
-        test::writeFile(m_file, test::fileBytes(doc));
+        writeInput(doc);
     }
-
-    [[nodiscard]] CMDIDoc load(const fs::path& path) const
-    {
-        CMDIDoc doc;
-        test::readFile(doc, path);
-        return doc;
-    }
-    [[nodiscard]] std::string file() const { return m_file.string(); }
-    [[nodiscard]] std::string out() const { return m_dir.file("out.pcg").string(); }
-
-    test::TempDir m_dir;
-    fs::path m_file;
 };
 
 } // namespace

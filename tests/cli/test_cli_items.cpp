@@ -30,7 +30,7 @@ using test::splitLines;
 /// A file as a save leaves it, so nothing is filled when the CLI saves it
 /// again: Program A and Combination A full, Solo 64, one global block,
 /// Program C and D empty (room to paste).
-class CliItems : public ::testing::Test {
+class CliItems : public test::CliFileTest {
 protected:
     void SetUp() override
     {
@@ -45,21 +45,8 @@ protected:
         test::fillBank(doc, 0, 122, "Prog");
         test::fillBank(doc, 4, 128, "Combi");
         test::fillBank(doc, kBankSolo, 64, "Solo");
-        m_file = m_dir.file("in.pcg");
-        test::writeFile(m_file, test::fileBytes(doc));
+        writeInput(doc);
     }
-
-    [[nodiscard]] CMDIDoc load(const fs::path& path) const
-    {
-        CMDIDoc doc;
-        test::readFile(doc, path);
-        return doc;
-    }
-    [[nodiscard]] std::string file() const { return m_file.string(); }
-    [[nodiscard]] std::string out() const { return m_dir.file("out.pcg").string(); }
-
-    test::TempDir m_dir;
-    fs::path m_file;
 };
 
 } // namespace
