@@ -65,9 +65,11 @@ struct Fixture {
     }
 };
 
-void BM_LinksAllProgramsSelected(benchmark::State& state)
+/// The whole bank selected: Program A (0) reads every combination of the four
+/// combination banks once per program; Combination A (4) lists every timbre.
+void BM_LinksAllSelected(benchmark::State& state)
 {
-    Fixture f(0);
+    Fixture f(static_cast<int>(state.range(0)));
     std::size_t lines = 0;
     for (auto _ : state) {
         const LinkReport report = BuildLinkReport(f.view);
@@ -76,19 +78,6 @@ void BM_LinksAllProgramsSelected(benchmark::State& state)
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_LinksAllProgramsSelected)->Unit(benchmark::kMillisecond);
-
-void BM_LinksAllCombinationsSelected(benchmark::State& state)
-{
-    Fixture f(4);
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        const LinkReport report = BuildLinkReport(f.view);
-        lines = report.lines.size();
-        benchmark::DoNotOptimize(lines);
-    }
-    state.counters["lines"] = static_cast<double>(lines);
-}
-BENCHMARK(BM_LinksAllCombinationsSelected)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinksAllSelected)->ArgName("bank")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
