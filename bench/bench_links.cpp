@@ -3,7 +3,7 @@
 // every combination of Combination A selected (128 x 8 timbre lookups).
 
 // core
-#include "core/commands/ItemClipboard.h"
+#include "core/view/ItemClipboard.h"
 #include "core/dialogs/LinkReport.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"

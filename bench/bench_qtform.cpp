@@ -6,7 +6,7 @@
 // the form paints (0 measures the rebuild alone).
 
 // core
-#include "core/commands/ItemClipboard.h"
+#include "core/view/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"

@@ -2,7 +2,7 @@
 // rebuilding the list, and the neighbour-pass sort (8128 comparisons).
 
 // core
-#include "core/commands/ItemClipboard.h"
+#include "core/view/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/HeadlessPort.h"

@@ -5,7 +5,7 @@
 #include "Subcommand.h"
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
 
 // std

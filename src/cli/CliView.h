@@ -1,8 +1,8 @@
 #pragma once
 
 // core
-#include "core/app/CommandRouter.h"
-#include "core/commands/ItemClipboard.h"
+#include "core/routing/CommandRouter.h"
+#include "core/view/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"

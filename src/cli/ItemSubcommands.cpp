@@ -8,7 +8,7 @@
 #include "Subcommand.h"
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/HeadlessDialogWindow.h"
 

@@ -11,9 +11,9 @@
 
 // core
 #include "core/app/CMDIApp.h"
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/app/RecentFileList.h"
-#include "core/app/Resources.h"
+#include "core/resources/Resources.h"
 #include "core/view/CMyFormView.h"
 
 // Qt

@@ -1,8 +1,8 @@
 #pragma once
 
 // core
-#include "core/app/CommandRouter.h"
-#include "core/app/CommandTarget.h"
+#include "core/routing/CommandRouter.h"
+#include "core/routing/CommandTarget.h"
 #include "core/app/IDocumentWindows.h"
 
 // Qt

@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "core/app/Resources.h"
+#include "core/resources/Resources.h"
 #include "core/ui/Controls.h"
 
 // Qt

@@ -1,8 +1,8 @@
 #include "QtPort.h"
 
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/Resources.h"
+#include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
 #include "core/ui/CDialog.h"
 
 // Qt

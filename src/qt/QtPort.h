@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "core/app/CommandTarget.h"
+#include "core/routing/CommandTarget.h"
 #include "core/ui/UiPort.h"
 
 // Qt

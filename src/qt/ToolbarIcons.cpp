@@ -1,7 +1,7 @@
 #include "ToolbarIcons.h"
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 
 // Qt
 #include <QPainter>

@@ -2,7 +2,7 @@
 // test runs on loopback: qtHttpGet alone, then the About box on screen.
 
 // core
-#include "core/app/VersionCheck.h"
+#include "core/dialogs/VersionCheck.h"
 #include "core/dialogs/CAboutDlg.h"
 #include "qt/QtHttp.h"
 #include "qt/QtPort.h"

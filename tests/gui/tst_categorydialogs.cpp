@@ -3,9 +3,9 @@
 // logic put there, and forwards the user's actions to that logic.
 
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/Resources.h"
-#include "core/commands/ItemClipboard.h"
+#include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
+#include "core/view/ItemClipboard.h"
 #include "core/dialogs/CCategoryNamesDlg.h"
 #include "core/dialogs/CEditCombinationDlg.h"
 #include "core/dialogs/CFindByCategoryDlg.h"

@@ -3,9 +3,9 @@
 // user's events reaching the view, and the context menu over the list.
 
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/Resources.h"
-#include "core/commands/ItemClipboard.h"
+#include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
+#include "core/view/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"

@@ -3,8 +3,8 @@
 // document, and the save question on closing.
 
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/Resources.h"
+#include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"

@@ -3,8 +3,8 @@
 // dialogs and the profile, offscreen.
 
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/Resources.h"
+#include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
 #include "core/commands/CFindDlg.h"
 #include "core/commands/CRenameDlg.h"
 #include "core/ui/CDialog.h"

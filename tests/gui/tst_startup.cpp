@@ -2,7 +2,7 @@
 // with a file that cannot be read; the recent-file list across a restart.
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/app/RecentFileList.h"
 
 // Qt

@@ -1,8 +1,8 @@
 // core
 #include "CMDIApp.h"
-#include "CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "IDocumentWindows.h"
-#include "Resources.h"
+#include "core/resources/Resources.h"
 #include "core/dialogs/CAboutDlg.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"

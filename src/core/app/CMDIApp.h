@@ -1,10 +1,10 @@
 #pragma once
 
 // core
-#include "CommandTarget.h"
+#include "core/routing/CommandTarget.h"
 #include "DocumentCommands.h"
 #include "RecentFileList.h"
-#include "core/commands/ItemClipboard.h"
+#include "core/view/ItemClipboard.h"
 
 // std
 #include <memory>

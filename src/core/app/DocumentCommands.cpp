@@ -1,7 +1,7 @@
 // core
 #include "DocumentCommands.h"
 #include "CMDIApp.h"
-#include "CommandIds.h"
+#include "core/resources/CommandIds.h"
 
 namespace quorvex {
 

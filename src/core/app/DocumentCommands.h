@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "CommandTarget.h"
+#include "core/routing/CommandTarget.h"
 
 namespace quorvex {
 

@@ -1,7 +1,7 @@
 #include "CFindDlg.h"
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 
 namespace quorvex {
 

@@ -1,7 +1,7 @@
 #include "CRenameDlg.h"
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 
 namespace quorvex {
 

@@ -2,8 +2,8 @@
 #include "core/view/CMyFormView.h"
 
 // core
-#include "ItemClipboard.h"
-#include "core/app/CommandIds.h"
+#include "core/view/ItemClipboard.h"
+#include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/ui/UiPort.h"
 

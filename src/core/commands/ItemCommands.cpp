@@ -4,7 +4,7 @@
 // core
 #include "CFindDlg.h"
 #include "CRenameDlg.h"
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/UiPort.h"

@@ -1,9 +1,9 @@
 #include "CAboutDlg.h"
 
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/Resources.h"
-#include "core/app/VersionCheck.h"
+#include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
+#include "VersionCheck.h"
 
 // std
 #include <optional>

@@ -1,7 +1,7 @@
 #include "CCategoryChoiceDlg.h"
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/Controls.h"
 

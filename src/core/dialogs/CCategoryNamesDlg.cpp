@@ -1,7 +1,7 @@
 #include "CCategoryNamesDlg.h"
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/commands/CRenameDlg.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/Controls.h"

@@ -2,7 +2,7 @@
 
 // core
 #include "FormatText.h"
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/Controls.h"
 #include "core/view/CMyFormView.h"

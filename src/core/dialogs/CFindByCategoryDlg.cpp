@@ -1,7 +1,7 @@
 #include "CFindByCategoryDlg.h"
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/ui/Controls.h"
 
 namespace quorvex {

@@ -1,7 +1,7 @@
 #include "CSetCategoriesDlg.h"
 
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 
 namespace quorvex {
 

@@ -7,7 +7,7 @@
 #include "CCategoryNamesDlg.h"
 #include "CFindByCategoryDlg.h"
 #include "CSetCategoriesDlg.h"
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/UiPort.h"

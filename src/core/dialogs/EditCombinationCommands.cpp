@@ -4,7 +4,7 @@
 // core
 #include "CEditCombinationDlg.h"
 #include "FormatText.h"
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 

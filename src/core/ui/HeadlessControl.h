@@ -2,7 +2,7 @@
 
 // core
 #include "Controls.h"
-#include "core/app/Resources.h"
+#include "core/resources/Resources.h"
 
 // std
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "HeadlessListBox.h"
 #include "HeadlessRadioButton.h"
 #include "HeadlessStaticText.h"
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 
 // std
 #include <stdexcept>

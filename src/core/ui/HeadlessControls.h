@@ -3,7 +3,7 @@
 // core
 #include "Controls.h"
 #include "HeadlessControl.h"
-#include "core/app/Resources.h"
+#include "core/resources/Resources.h"
 
 // std
 #include <functional>

@@ -1,7 +1,7 @@
 // core
 #include "HeadlessPort.h"
 #include "CDialog.h"
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 
 // std
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // core
 #include "HeadlessViewWindow.h"
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 
 namespace quorvex {
 

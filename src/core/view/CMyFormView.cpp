@@ -1,8 +1,8 @@
 #include "CMyFormView.h"
 
 // core
-#include "core/app/CommandIds.h"
-#include "core/commands/ItemClipboard.h"
+#include "core/resources/CommandIds.h"
+#include "ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/UiPort.h"

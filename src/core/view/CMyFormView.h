@@ -2,7 +2,7 @@
 
 // core
 #include "BankIndex.h"
-#include "core/app/CommandTarget.h"
+#include "core/routing/CommandTarget.h"
 #include "core/document/CDocument.h"
 #include "core/document/Records.h"
 #include "core/ui/Controls.h"

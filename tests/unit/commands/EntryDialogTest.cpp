@@ -1,5 +1,5 @@
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/commands/CFindDlg.h"
 #include "core/commands/CRenameDlg.h"
 #include "core/ui/HeadlessPort.h"

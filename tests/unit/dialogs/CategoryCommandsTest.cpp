@@ -1,5 +1,5 @@
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 
 // tests

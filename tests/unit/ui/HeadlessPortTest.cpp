@@ -1,5 +1,5 @@
 // core
-#include "core/app/CommandIds.h"
+#include "core/resources/CommandIds.h"
 #include "core/ui/CDialog.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"

@@ -1,5 +1,5 @@
 // core
-#include "core/commands/ItemClipboard.h"
+#include "core/view/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"

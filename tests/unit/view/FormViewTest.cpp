@@ -1,6 +1,6 @@
 // core
-#include "core/app/CommandIds.h"
-#include "core/commands/ItemClipboard.h"
+#include "core/resources/CommandIds.h"
+#include "core/view/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/CommandRouter.h"
-#include "core/commands/ItemClipboard.h"
+#include "core/resources/CommandIds.h"
+#include "core/routing/CommandRouter.h"
+#include "core/view/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"

@@ -1,6 +1,6 @@
 // core
 #include "CommandRouter.h"
-#include "Resources.h"
+#include "core/resources/Resources.h"
 
 namespace quorvex {
 

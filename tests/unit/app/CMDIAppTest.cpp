@@ -2,8 +2,8 @@
 #include "FakeDocumentWindows.h"
 #include "PcgBuilder.h"
 #include "core/app/CMDIApp.h"
-#include "core/app/CommandIds.h"
-#include "core/app/CommandRouter.h"
+#include "core/resources/CommandIds.h"
+#include "core/routing/CommandRouter.h"
 #include "core/document/CMDIDoc.h"
 #include "core/ui/HeadlessPort.h"
 

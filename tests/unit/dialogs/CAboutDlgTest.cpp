@@ -1,6 +1,6 @@
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/VersionCheck.h"
+#include "core/resources/CommandIds.h"
+#include "core/dialogs/VersionCheck.h"
 #include "core/dialogs/CAboutDlg.h"
 #include "core/ui/HeadlessPort.h"
 #include "ScopedEnvironment.h"

@@ -1,5 +1,5 @@
 // core
-#include "core/app/VersionCheck.h"
+#include "core/dialogs/VersionCheck.h"
 #include "ScopedEnvironment.h"
 
 // std

@@ -1,7 +1,7 @@
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/CommandRouter.h"
-#include "core/app/Resources.h"
+#include "core/resources/CommandIds.h"
+#include "core/routing/CommandRouter.h"
+#include "core/resources/Resources.h"
 
 // std
 #include <gtest/gtest.h>

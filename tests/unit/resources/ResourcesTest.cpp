@@ -1,6 +1,6 @@
 // core
-#include "core/app/CommandIds.h"
-#include "core/app/Resources.h"
+#include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
 
 // std
 #include <gtest/gtest.h>
