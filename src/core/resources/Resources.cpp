@@ -5,229 +5,331 @@
 // std
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace quorvex {
 
 namespace {
 
 // ---------------------------------------------------------------------------
-// Commands
+// Commands: the one table the menus, keys, toolbar and strings are made from
 // ---------------------------------------------------------------------------
 
 using enum CommandOwner;
+using enum MenuPlace;
 
+// In menu order within each popup and in toolbar order; the accelerator
+// table lists the keys in this order too.
 constexpr std::array kCommands{
-    CommandInfo{ID_FILE_NEW, "&New\tCtrl+N", "Ctrl+N", "Create a new document", "New", Application},
-    CommandInfo{ID_FILE_OPEN, "&Open...\tCtrl+O", "Ctrl+O", "Open an existing document", "Open", Application},
-    CommandInfo{ID_FILE_CLOSE, "&Close\tCtrl+W", "Ctrl+W", "Close the active document", "Close", Document},
-    CommandInfo{ID_FILE_SAVE, "&Save\tCtrl+S", "Ctrl+S", "Save the active document", "Save", Document},
-    CommandInfo{ID_FILE_SAVE_AS, "Save &As...", "", "Save the active document with a new name", "Save As",
-                Document},
+    CommandInfo{ID_FILE_NEW, "&New\tCtrl+N", "Ctrl+N", "Create a new document", "New", Application, FileMenu, kButton},
+    CommandInfo{ID_FILE_OPEN, "&Open...\tCtrl+O", "Ctrl+O", "Open an existing document", "Open", Application, FileMenu,
+                kButton},
+    CommandInfo{ID_FILE_CLOSE, "&Close\tCtrl+W", "Ctrl+W", "Close the active document", "Close", Document, FileMenu,
+                kWithDocument},
+    CommandInfo{ID_FILE_SAVE, "&Save\tCtrl+S", "Ctrl+S", "Save the active document", "Save", Document, FileMenu,
+                kWithDocument | kButton},
+    // Printing has a key and no menu item.
+    CommandInfo{ID_FILE_PRINT, "", "Ctrl+P", "Print the active document", "Print", Nobody},
+    CommandInfo{ID_FILE_SAVE_AS, "Save &As...", "", "Save the active document with a new name", "Save As", Document,
+                FileMenu, kWithDocument},
     // One entry stands for the whole recent-file range 57616-57631.
-    CommandInfo{ID_FILE_MRU_FILE1, "Recent File", "", "Open this document", "", Application},
-    CommandInfo{ID_APP_EXIT, "E&xit", "", "Quit the application; prompts to save documents", "Exit", Application},
-    CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z, Alt+Backspace", "Undo the last action", "Undo", Nobody},
+    CommandInfo{ID_FILE_MRU_FILE1, "Recent File", "", "Open this document", "", Application, FileMenu, kMenuBreak},
+    CommandInfo{ID_APP_EXIT, "E&xit", "", "Quit the application; prompts to save documents", "Exit", Application,
+                FileMenu, kMenuBreak},
+    CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z, Alt+Backspace", "Undo the last action", "Undo", Nobody,
+                EditMenu},
     CommandInfo{ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X, Shift+Delete", "Cut the selection and put it on the Clipboard",
-                "Cut", View},
+                "Cut", View, EditMenu, kMenuBreak | kButton | kButtonBreak},
     CommandInfo{ID_EDIT_COPY, "&Copy\tCtrl+C", "Ctrl+C, Ctrl+Insert",
-                "Copy the selection and put it on the Clipboard", "Copy", View},
-    CommandInfo{ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V, Shift+Insert", "Insert Clipboard contents", "Paste", View},
-    CommandInfo{ID_EDIT_CLEAR, "Clear\tCtrl+B", "Ctrl+B", "Delete the selected items", "Clear", View},
+                "Copy the selection and put it on the Clipboard", "Copy", View, EditMenu, kButton},
+    CommandInfo{ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V, Shift+Insert", "Insert Clipboard contents", "Paste", View,
+                EditMenu, kButton},
+    CommandInfo{ID_EDIT_CLEAR, "Clear\tCtrl+B", "Ctrl+B", "Delete the selected items", "Clear", View, EditMenu,
+                kButton},
     CommandInfo{ID_EDIT_CLEAR_ALL, "Clear &Empties\tCtrl+E", "Ctrl+E", "Erase items with no name (all spaces)",
-                "Clear Empties", View},
+                "Clear Empties", View, EditMenu, kButton},
     CommandInfo{ID_EDIT_SELECT_ALL, "Select &All\tCtrl+A", "Ctrl+A", "Select the entire document", "Select All",
-                View},
+                View, EditMenu, kMenuBreak | kButton | kButtonBreak},
     CommandInfo{ID_EDIT_SELECTNONE, "Se&lect None\tCtrl+L", "Ctrl+L", "Deselect the entire document", "Select None",
-                View},
-    CommandInfo{ID_EDIT_FIND, "&Find...\tCtrl+F", "Ctrl+F", "Find the specified text", "Find", View},
-    CommandInfo{ID_EDIT_RENAME, "&Rename...\tCtrl+R", "Ctrl+R", "Rename the selected items", "Rename", View},
-    CommandInfo{ID_EDIT_DUPLICATE, "&Duplicate\tCtrl+D", "Ctrl+D", "Duplicate the selected items", "Duplicate",
-                View},
-    CommandInfo{ID_EDIT_ITEM, "Edit...\tCtrl+T", "Ctrl+T", "Edits the currently selected item", "Edit", View},
+                View, EditMenu, kButton},
+    CommandInfo{ID_EDIT_FIND, "&Find...\tCtrl+F", "Ctrl+F", "Find the specified text", "Find", View, EditMenu,
+                kMenuBreak | kButton | kButtonBreak},
+    CommandInfo{ID_EDIT_RENAME, "&Rename...\tCtrl+R", "Ctrl+R", "Rename the selected items", "Rename", View, EditMenu,
+                kButton},
+    CommandInfo{ID_EDIT_DUPLICATE, "&Duplicate\tCtrl+D", "Ctrl+D", "Duplicate the selected items", "Duplicate", View,
+                EditMenu, kButton},
+    CommandInfo{ID_EDIT_ITEM, "Edit...\tCtrl+T", "Ctrl+T", "Edits the currently selected item", "Edit", View, EditMenu,
+                kMenuBreak | kButton | kButtonBreak},
     CommandInfo{ID_EDIT_VIEWLINKS, "View Links...\tCtrl+I", "Ctrl+I",
-                "Displays programs in a combination or combinations using a program", "View Links", View},
+                "Displays programs in a combination or combinations using a program", "View Links", View, EditMenu,
+                kButton},
     // The menu shows Ctrl+K and Ctrl+G, but no key is bound to these two.
     CommandInfo{ID_EDIT_CATEGORIES, "Edit Categories...\tCtrl+K", "",
-                "Edits the category information for the current selection", "Edit Categories", View},
+                "Edits the category information for the current selection", "Edit Categories", View, EditMenu, kButton},
     CommandInfo{ID_EDIT_FINDBYCATEGORY, "Find By Category...\tCtrl+G", "", "Find the specified category",
-                "Find By Category", View},
+                "Find By Category", View, EditMenu, kButton},
+    // The keyboard types 27 for Ctrl+[ and 29 for Ctrl+]; the sorts are bound
+    // to those characters, whatever key typed them.
     CommandInfo{ID_SORT_ASCENDING, "Ascending\tCtrl+[", "Ctrl+[",
-                "Sort the items in the current bank in alphabetical order", "Sort Ascending", View},
+                "Sort the items in the current bank in alphabetical order", "Sort Ascending", View, SortMenu,
+                kMenuBreak | kButton | kButtonBreak},
     CommandInfo{ID_SORT_DESCENDING, "Descending\tCtrl+]", "Ctrl+]",
-                "Sort the items in the current bank in reverse alphabetical order", "Sort Descending", View},
+                "Sort the items in the current bank in reverse alphabetical order", "Sort Descending", View, SortMenu,
+                kButton},
     CommandInfo{ID_MOVE_TOTOP, "Move To Top\tCtrl+1", "Ctrl+1", "Move the selected items to the top of the list",
-                "Move To Top", View},
+                "Move To Top", View, MoveMenu, kButton | kButtonBreak},
     CommandInfo{ID_MOVE_UP, "Move Up\tCtrl+2", "Ctrl+2", "Move the selected items up one cell in the list",
-                "Move Up", View},
+                "Move Up", View, MoveMenu, kButton},
     CommandInfo{ID_MOVE_DOWN, "Move Down\tCtrl+3", "Ctrl+3", "Move the selected items down one cell in the list",
-                "Move Down", View},
+                "Move Down", View, MoveMenu, kButton},
     CommandInfo{ID_MOVE_TOBOTTOM, "Move To Bottom\tCtrl+4", "Ctrl+4",
-                "Move the selected items to the bottom of the list", "Move To Bottom", View},
-    CommandInfo{ID_VIEW_TOOLBAR, "&Toolbar", "", "Show or hide the toolbar", "Toggle ToolBar", MainFrame},
+                "Move the selected items to the bottom of the list", "Move To Bottom", View, MoveMenu, kButton},
+    CommandInfo{ID_VIEW_TOOLBAR, "&Toolbar", "", "Show or hide the toolbar", "Toggle ToolBar", MainFrame,
+                ViewMenu},
     CommandInfo{ID_VIEW_STATUS_BAR, "&Status Bar", "", "Show or hide the status bar", "Toggle StatusBar",
-                MainFrame},
+                MainFrame, ViewMenu},
     CommandInfo{ID_WINDOW_NEW, "&New Window", "", "Open another window for the active document", "New Window",
-                MainFrame},
-    CommandInfo{ID_WINDOW_CASCADE, "&Cascade", "", "Arrange windows so they overlap", "Cascade Windows", MainFrame},
+                MainFrame, WindowMenu},
+    CommandInfo{ID_WINDOW_CASCADE, "&Cascade", "", "Arrange windows so they overlap", "Cascade Windows", MainFrame,
+                WindowMenu},
     CommandInfo{ID_WINDOW_TILE_HORZ, "&Tile", "", "Arrange windows as non-overlapping tiles", "Tile Windows",
-                MainFrame},
+                MainFrame, WindowMenu},
     CommandInfo{ID_WINDOW_ARRANGE, "&Arrange Icons", "", "Arrange icons at the bottom of the window",
-                "Arrange Icons", MainFrame},
+                "Arrange Icons", MainFrame, WindowMenu},
     CommandInfo{ID_APP_ABOUT, "&About Quorvex...", "", "Display program information, version number and copyright",
-                "About", Application},
-    CommandInfo{ID_FILE_PRINT, "", "Ctrl+P", "Print the active document", "Print", Nobody},
+                "About", Application, HelpMenu, kButton | kButtonBreak},
     CommandInfo{ID_NEXT_PANE, "", "F6", "Switch to the next window pane", "Next Pane", Nobody},
     CommandInfo{ID_PREV_PANE, "", "Shift+F6", "Switch back to the previous window pane", "Previous Pane", Nobody},
 };
 
-/// The menu item of a command, with the text of the command table.
-constexpr MenuItem item(int id)
+/// The popups, in menu bar order. A popup with a parent is a submenu of it,
+/// placed where its first command lies in the table.
+struct PopupInfo {
+    MenuPlace place;
+    std::string_view title;
+    MenuPlace parent;
+    bool withDocument; ///< only in the menu shown while a document is open
+};
+
+constexpr std::array kPopups{
+    PopupInfo{FileMenu, "&File", NoMenu, false},
+    PopupInfo{EditMenu, "&Edit", NoMenu, true},
+    PopupInfo{SortMenu, "Sort", EditMenu, true},
+    PopupInfo{MoveMenu, "Move", EditMenu, true},
+    PopupInfo{ViewMenu, "&View", NoMenu, false},
+    PopupInfo{WindowMenu, "&Window", NoMenu, true},
+    PopupInfo{HelpMenu, "&Help", NoMenu, false},
+};
+
+// ---------------------------------------------------------------------------
+// Keys: the accelerator table, read from the commands' key texts
+// ---------------------------------------------------------------------------
+
+/// The accelerator entry of one key text ("Ctrl+X", "Shift+F6", "Ctrl+[").
+/// Runs at compile time only: a key text it cannot read stops the compilation.
+constexpr Accelerator parseKey(std::string_view text, int command)
+{
+    Accelerator entry{0, false, false, false, false, command};
+    for (;;) {
+        if (text.starts_with("Ctrl+"))
+            entry.ctrl = true;
+        else if (text.starts_with("Shift+"))
+            entry.shift = true;
+        else if (text.starts_with("Alt+"))
+            entry.alt = true;
+        else
+            break;
+        text.remove_prefix(text.find('+') + 1);
+    }
+    if (text.size() == 1 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= '0' && text[0] <= '9'))) {
+        entry.key = text[0];
+        return entry;
+    }
+    // Ctrl with [ \ ] ^ _ types a control character; the entry stands for the character.
+    if (text.size() == 1 && text[0] >= '[' && text[0] <= '_' && entry.ctrl && !entry.shift && !entry.alt)
+        return Accelerator{text[0] - 0x40, true, false, false, false, command};
+    if (text == "Backspace")
+        entry.key = kKeyBackspace;
+    else if (text == "Insert")
+        entry.key = kKeyInsert;
+    else if (text == "Delete")
+        entry.key = kKeyDelete;
+    else if (text == "F6")
+        entry.key = kKeyF6;
+    else
+        throw "a key text the accelerator table cannot read";
+    return entry;
+}
+
+/// Calls f with each key text of a command's list ("Ctrl+Z, Alt+Backspace").
+template <typename F>
+constexpr void forEachKey(std::string_view keys, F&& f)
+{
+    while (!keys.empty()) {
+        const auto comma = keys.find(", ");
+        f(keys.substr(0, comma));
+        keys = comma == std::string_view::npos ? std::string_view{} : keys.substr(comma + 2);
+    }
+}
+
+constexpr std::size_t countKeys()
+{
+    std::size_t count = 0;
+    for (const CommandInfo& info : kCommands)
+        forEachKey(info.keys, [&count](std::string_view) { ++count; });
+    return count;
+}
+
+constexpr auto makeAccelerators()
+{
+    std::array<Accelerator, countKeys()> table{};
+    std::size_t n = 0;
+    for (const CommandInfo& info : kCommands)
+        forEachKey(info.keys, [&](std::string_view key) { table[n++] = parseKey(key, info.id); });
+    return table;
+}
+
+constexpr auto kAccelerators = makeAccelerators();
+
+/// A menu item shows its first key after the tab, or none; two items show a
+/// key that nothing binds (see Edit Categories).
+constexpr bool menuKeysAgree()
 {
     for (const CommandInfo& info : kCommands) {
-        if (info.id == id)
-            return MenuItem{MenuItem::Command, id, info.menuText, {}};
+        const auto tab = info.menuText.find('\t');
+        if (info.keys.empty() || info.menuText.empty())
+            continue;
+        const std::string_view shown = tab == std::string_view::npos ? "" : info.menuText.substr(tab + 1);
+        if (shown != info.keys.substr(0, info.keys.find(", ")))
+            return false;
     }
-    // An id missing from the table stops the compilation: item() runs at compile time only.
-    throw "command missing from the command table";
+    return true;
 }
+static_assert(menuKeysAgree(), "a menu item shows a key other than its command's first key");
 
-constexpr MenuItem kSeparator{MenuItem::Separator, 0, {}, {}};
+// ---------------------------------------------------------------------------
+// Toolbar
+// ---------------------------------------------------------------------------
 
-constexpr MenuItem popup(std::string_view text, std::span<const MenuItem> items)
+constexpr std::size_t countToolbarSlots()
 {
-    return MenuItem{MenuItem::Popup, 0, text, items};
+    std::size_t count = 0;
+    for (const CommandInfo& info : kCommands) {
+        if (info.placement & kButton)
+            count += (info.placement & kButtonBreak) && count > 0 ? 2 : 1;
+    }
+    return count;
 }
+
+constexpr auto makeToolbar()
+{
+    std::array<int, countToolbarSlots()> buttons{};
+    std::size_t n = 0;
+    for (const CommandInfo& info : kCommands) {
+        if (!(info.placement & kButton))
+            continue;
+        if ((info.placement & kButtonBreak) && n > 0)
+            buttons[n++] = 0;
+        buttons[n++] = info.id;
+    }
+    return buttons;
+}
+
+constexpr auto kToolbar = makeToolbar();
 
 // ---------------------------------------------------------------------------
 // Menus
 // ---------------------------------------------------------------------------
 
-constexpr std::array kFileNoDocumentItems{
-    item(ID_FILE_NEW), item(ID_FILE_OPEN), kSeparator, item(ID_FILE_MRU_FILE1), kSeparator, item(ID_APP_EXIT),
+/// The menus 128 (no document), 129 (a document open) and 133 (the item
+/// list's popup), made once from the command table.
+class MenuTables {
+public:
+    MenuTables()
+    {
+        m_menus[0] = {IDR_MAINFRAME, menuBar(false)};
+        m_menus[1] = {IDR_PCGTYPE, menuBar(true)};
+        // The context menu shares its items with the document menu's Edit popup.
+        m_bars.push_back({popupItem(EditMenu, true)});
+        m_menus[2] = {IDR_CONTEXT_MENU, m_bars.back()};
+    }
+
+    [[nodiscard]] const Menu* find(int id) const
+    {
+        const auto it = std::ranges::find(m_menus, id, &Menu::id);
+        return it == m_menus.end() ? nullptr : &*it;
+    }
+
+private:
+    static constexpr const PopupInfo& popupOf(MenuPlace place)
+    {
+        return *std::ranges::find(kPopups, place, &PopupInfo::place);
+    }
+
+    std::span<const MenuItem> menuBar(bool withDocument)
+    {
+        std::vector<MenuItem> bar;
+        for (const PopupInfo& popup : kPopups) {
+            if (popup.parent != NoMenu || (popup.withDocument && !withDocument))
+                continue;
+            // A popup with no items yet stays off the bar.
+            if (const MenuItem item = popupItem(popup.place, withDocument); !item.items.empty())
+                bar.push_back(item);
+        }
+        m_bars.push_back(std::move(bar));
+        return m_bars.back();
+    }
+
+    MenuItem popupItem(MenuPlace place, bool withDocument)
+    {
+        return MenuItem{MenuItem::Popup, 0, popupOf(place).title, items(place, withDocument)};
+    }
+
+    /// The items of one popup; each popup is made once per menu kind.
+    std::span<const MenuItem> items(MenuPlace place, bool withDocument)
+    {
+        const auto key = std::pair{place, withDocument};
+        if (const auto it = m_made.find(key); it != m_made.end())
+            return it->second;
+        std::vector<MenuItem> items;
+        const auto add = [&items](const CommandInfo& info, const MenuItem& item) {
+            if ((info.placement & kMenuBreak) && !items.empty())
+                items.push_back(MenuItem{MenuItem::Separator, 0, {}, {}});
+            items.push_back(item);
+        };
+        MenuPlace lastSubmenu = NoMenu;
+        for (const CommandInfo& info : kCommands) {
+            if (info.menu == NoMenu || ((info.placement & kWithDocument) && !withDocument))
+                continue;
+            if (info.menu == place) {
+                add(info, MenuItem{MenuItem::Command, info.id, info.menuText, {}});
+            } else if (popupOf(info.menu).parent == place && info.menu != lastSubmenu) {
+                // A submenu goes where its first command lies.
+                lastSubmenu = info.menu;
+                add(info, popupItem(info.menu, withDocument));
+            }
+        }
+        m_popups.push_back(std::move(items));
+        m_made.emplace(key, m_popups.back());
+        return m_popups.back();
+    }
+
+    std::array<Menu, 3> m_menus{};
+    // Deques keep every made vector where it is, so the spans stay valid.
+    std::deque<std::vector<MenuItem>> m_popups, m_bars;
+    std::map<std::pair<MenuPlace, bool>, std::span<const MenuItem>> m_made;
 };
 
-constexpr std::array kFileDocumentItems{
-    item(ID_FILE_NEW),  item(ID_FILE_OPEN),        item(ID_FILE_CLOSE), item(ID_FILE_SAVE),
-    item(ID_FILE_SAVE_AS), kSeparator, item(ID_FILE_MRU_FILE1), kSeparator,
-    item(ID_APP_EXIT),
-};
-
-constexpr std::array kSortItems{item(ID_SORT_ASCENDING), item(ID_SORT_DESCENDING)};
-
-constexpr std::array kMoveItems{
-    item(ID_MOVE_TOTOP), item(ID_MOVE_UP), item(ID_MOVE_DOWN), item(ID_MOVE_TOBOTTOM),
-};
-
-constexpr std::array kEditItems{
-    item(ID_EDIT_UNDO),
-    kSeparator,
-    item(ID_EDIT_CUT),
-    item(ID_EDIT_COPY),
-    item(ID_EDIT_PASTE),
-    item(ID_EDIT_CLEAR),
-    item(ID_EDIT_CLEAR_ALL),
-    kSeparator,
-    item(ID_EDIT_SELECT_ALL),
-    item(ID_EDIT_SELECTNONE),
-    kSeparator,
-    item(ID_EDIT_FIND),
-    item(ID_EDIT_RENAME),
-    item(ID_EDIT_DUPLICATE),
-    kSeparator,
-    item(ID_EDIT_ITEM),
-    item(ID_EDIT_VIEWLINKS),
-    item(ID_EDIT_CATEGORIES),
-    item(ID_EDIT_FINDBYCATEGORY),
-    kSeparator,
-    popup("Sort", kSortItems),
-    popup("Move", kMoveItems),
-};
-
-constexpr std::array kViewItems{item(ID_VIEW_TOOLBAR), item(ID_VIEW_STATUS_BAR)};
-
-constexpr std::array kWindowItems{
-    item(ID_WINDOW_NEW), item(ID_WINDOW_CASCADE), item(ID_WINDOW_TILE_HORZ), item(ID_WINDOW_ARRANGE),
-};
-
-constexpr std::array kHelpItems{item(ID_APP_ABOUT)};
-
-constexpr std::array kMenuNoDocument{
-    popup("&File", kFileNoDocumentItems),
-    popup("&View", kViewItems),
-    popup("&Help", kHelpItems),
-};
-
-constexpr std::array kMenuDocument{
-    popup("&File", kFileDocumentItems), popup("&Edit", kEditItems), popup("&View", kViewItems),
-    popup("&Window", kWindowItems),     popup("&Help", kHelpItems),
-};
-
-// The context menu shares its items with the document menu's Edit popup.
-constexpr std::array kMenuContext{popup("&Edit", kEditItems)};
-
-constexpr std::array kMenus{
-    Menu{IDR_MAINFRAME, kMenuNoDocument},
-    Menu{IDR_PCGTYPE, kMenuDocument},
-    Menu{IDR_CONTEXT_MENU, kMenuContext},
-};
-
-// ---------------------------------------------------------------------------
-// Accelerators and toolbar
-// ---------------------------------------------------------------------------
-
-constexpr Accelerator ctrl(int key, int command) { return {key, false, true, false, false, command}; }
-constexpr Accelerator shift(int key, int command) { return {key, false, false, true, false, command}; }
-constexpr Accelerator alt(int key, int command) { return {key, false, false, false, true, command}; }
-constexpr Accelerator plain(int key, int command) { return {key, false, false, false, false, command}; }
-constexpr Accelerator character(int code, int command) { return {code, true, false, false, false, command}; }
-
-constexpr std::array kAccelerators{
-    ctrl('N', ID_FILE_NEW),
-    ctrl('O', ID_FILE_OPEN),
-    ctrl('W', ID_FILE_CLOSE),
-    ctrl('S', ID_FILE_SAVE),
-    ctrl('P', ID_FILE_PRINT),
-    ctrl('Z', ID_EDIT_UNDO),
-    alt(kKeyBackspace, ID_EDIT_UNDO),
-    ctrl('X', ID_EDIT_CUT),
-    shift(kKeyDelete, ID_EDIT_CUT),
-    ctrl('C', ID_EDIT_COPY),
-    ctrl(kKeyInsert, ID_EDIT_COPY),
-    ctrl('V', ID_EDIT_PASTE),
-    shift(kKeyInsert, ID_EDIT_PASTE),
-    ctrl('B', ID_EDIT_CLEAR),
-    ctrl('E', ID_EDIT_CLEAR_ALL),
-    ctrl('A', ID_EDIT_SELECT_ALL),
-    ctrl('L', ID_EDIT_SELECTNONE),
-    ctrl('F', ID_EDIT_FIND),
-    ctrl('R', ID_EDIT_RENAME),
-    ctrl('D', ID_EDIT_DUPLICATE),
-    ctrl('T', ID_EDIT_ITEM),
-    ctrl('I', ID_EDIT_VIEWLINKS),
-    // The keyboard produces 27 for Ctrl+[ and 29 for Ctrl+]; the sorts are
-    // bound to those characters, whatever key produced them.
-    character(27, ID_SORT_ASCENDING),
-    character(29, ID_SORT_DESCENDING),
-    ctrl('1', ID_MOVE_TOTOP),
-    ctrl('2', ID_MOVE_UP),
-    ctrl('3', ID_MOVE_DOWN),
-    ctrl('4', ID_MOVE_TOBOTTOM),
-    plain(kKeyF6, ID_NEXT_PANE),
-    shift(kKeyF6, ID_PREV_PANE),
-};
-
-constexpr std::array kToolbar{
-    ID_FILE_NEW,        ID_FILE_OPEN,       ID_FILE_SAVE,           0,
-    ID_EDIT_CUT,        ID_EDIT_COPY,       ID_EDIT_PASTE,          ID_EDIT_CLEAR,      ID_EDIT_CLEAR_ALL, 0,
-    ID_EDIT_SELECT_ALL, ID_EDIT_SELECTNONE, 0,
-    ID_EDIT_FIND,       ID_EDIT_RENAME,     ID_EDIT_DUPLICATE,      0,
-    ID_EDIT_ITEM,       ID_EDIT_VIEWLINKS,  ID_EDIT_CATEGORIES,     ID_EDIT_FINDBYCATEGORY, 0,
-    ID_SORT_ASCENDING,  ID_SORT_DESCENDING, 0,
-    ID_MOVE_TOTOP,      ID_MOVE_UP,         ID_MOVE_DOWN,           ID_MOVE_TOBOTTOM,   0,
-    ID_APP_ABOUT,
-};
+const MenuTables& menuTables()
+{
+    static const MenuTables tables;
+    return tables;
+}
 
 // ---------------------------------------------------------------------------
 // Dialog templates
@@ -443,8 +545,7 @@ const DialogTemplate* findDialogTemplate(int id)
 
 const Menu* findMenu(int id)
 {
-    const auto it = std::ranges::find(kMenus, id, &Menu::id);
-    return it == kMenus.end() ? nullptr : &*it;
+    return menuTables().find(id);
 }
 
 std::span<const Accelerator> acceleratorTable()

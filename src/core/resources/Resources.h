@@ -105,12 +105,12 @@ struct Accelerator {
     int command;
 };
 
-/// Accelerator table 128, the only one.
+/// Accelerator table 128, the only one: the commands' keys in command table order.
 [[nodiscard]] std::span<const Accelerator> acceleratorTable();
 
 // --- Toolbar ---
 
-/// Toolbar 128, left to right; 0 marks a separator.
+/// Toolbar 128, left to right; 0 marks a separator. Made from the command table.
 [[nodiscard]] std::span<const int> toolbarButtons();
 
 // --- Commands ---
@@ -118,13 +118,39 @@ struct Accelerator {
 /// Who carries a command out.
 enum class CommandOwner { Application, MainFrame, Document, View, Nobody };
 
+/// The popup a command's menu item lies in; Sort and Move are submenus of Edit.
+enum class MenuPlace : std::uint8_t {
+    NoMenu,
+    FileMenu,
+    EditMenu,
+    SortMenu,
+    MoveMenu,
+    ViewMenu,
+    WindowMenu,
+    HelpMenu,
+};
+
+/// Where else a command shows, besides its popup.
+enum CommandPlacement : std::uint8_t {
+    kPlaceNone = 0,
+    kMenuBreak = 1u << 0,    ///< a separator comes before the item (before the submenu, for its first item)
+    kWithDocument = 1u << 1, ///< the item is only in the menu shown while a document is open
+    kButton = 1u << 2,       ///< the command has a toolbar button
+    kButtonBreak = 1u << 3,  ///< a separator comes before the button
+};
+
+/// One command: everything the menus, the accelerator table, the toolbar and
+/// the string table show of it. Those tables are made from this one, in its
+/// order, so a command is added by adding its entry here and its handler.
 struct CommandInfo {
     int id;
     std::string_view menuText;   ///< "&New\tCtrl+N"; empty for commands without a menu item
-    std::string_view keys;       ///< the keys of the accelerator table, as text ("Ctrl+X, Shift+Delete"); empty for none
+    std::string_view keys;       ///< the keys bound to it, as text ("Ctrl+X, Shift+Delete"); empty for none
     std::string_view prompt;     ///< shown in the status bar
     std::string_view shortName;  ///< the toolbar button's tooltip; empty for none
     CommandOwner owner;
+    MenuPlace menu = MenuPlace::NoMenu;
+    std::uint8_t placement = kPlaceNone; ///< CommandPlacement flags
 };
 
 [[nodiscard]] std::span<const CommandInfo> commandTable();

@@ -81,8 +81,23 @@ TEST(CommandTable, EveryCommandHasItsTextsAndOwner)
         EXPECT_EQ(info->owner, row.owner);
         EXPECT_EQ(loadString(row.id), std::string(row.prompt) + "\n" + std::string(row.shortName));
     }
-    // The recent-file range shares one entry.
-    EXPECT_EQ(commandTable().size(), std::size(kExpectedCommands) + 1);
+}
+
+TEST(CommandTable, EveryEntryIsFoundAndHasItsString)
+{
+    std::set<int> ids;
+    for (const CommandInfo& info : commandTable()) {
+        SCOPED_TRACE(info.id);
+        EXPECT_TRUE(ids.insert(info.id).second) << "two entries for one command";
+        EXPECT_EQ(findCommand(info.id), &info);
+        EXPECT_FALSE(info.prompt.empty());
+        if (info.id != ID_FILE_MRU_FILE1) {
+            EXPECT_EQ(loadString(info.id), std::string(info.prompt) + "\n" + std::string(info.shortName));
+        }
+        // A command shows somewhere: in a menu or under a key.
+        EXPECT_TRUE(info.menu != MenuPlace::NoMenu || !info.keys.empty());
+        EXPECT_EQ(info.menu == MenuPlace::NoMenu, info.menuText.empty());
+    }
 }
 
 TEST(CommandTable, RecentFileRangeSharesOneEntry)
