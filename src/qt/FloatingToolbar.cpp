@@ -13,6 +13,26 @@
 
 namespace quorvex {
 
+namespace {
+
+/// A separator between groups of buttons. Its size is a hint only, with no
+/// minimum, so the layout can shrink it to nothing where it gives way.
+class SeparatorLine : public QFrame {
+public:
+    SeparatorLine(QSize size, QWidget* parent) : QFrame(parent), m_size(size)
+    {
+        setFrameShape(QFrame::VLine);
+        setFrameShadow(QFrame::Sunken);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return m_size; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {}; }
+
+private:
+    QSize m_size;
+};
+
+} // namespace
+
 FloatingToolbar::FloatingToolbar(const QToolBar& source, QWidget* mainWindow, DockAreaAt dockAreaAt)
     : QWidget(mainWindow, Qt::Tool), m_dockAreaAt(std::move(dockAreaAt))
 {
@@ -23,10 +43,7 @@ FloatingToolbar::FloatingToolbar(const QToolBar& source, QWidget* mainWindow, Do
     for (QAction* action : source.actions()) {
         QWidget* entry = nullptr;
         if (action->isSeparator()) {
-            auto* line = new QFrame(this);
-            line->setFrameShape(QFrame::VLine);
-            line->setFrameShadow(QFrame::Sunken);
-            line->setFixedSize(6, source.iconSize().height() + 8);
+            auto* line = new SeparatorLine(QSize(6, source.iconSize().height() + 8), this);
             line->setProperty(FlowLayout::kSeparatorProperty, true);
             entry = line;
         } else {

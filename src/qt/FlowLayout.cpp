@@ -68,23 +68,29 @@ void FlowLayout::setGeometry(const QRect& rect)
 int FlowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
+    const int right = area.right() + 1;
     int x = area.x();
     int y = area.y();
     int rowHeight = 0;
-    for (QLayoutItem* item : m_items) {
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        QLayoutItem* item = m_items[i];
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
-        // A separator never begins or ends a row: where it would, it gives way.
-        const bool separator = item->widget() && item->widget()->property(kSeparatorProperty).toBool();
-        if (separator && (x == area.x() || x + hint.width() > area.right() + 1)) {
-            if (apply)
-                item->setGeometry(QRect(x, y, 0, 0));
-            continue;
-        }
-        // A new row when this item would cross the right edge, unless it is
-        // the first of its row (then it stands alone, however wide).
-        if (x > area.x() && x + hint.width() > area.right() + 1) {
+        if (isSeparator(item)) {
+            // A separator stands only between two buttons of one row: never
+            // first, and only where the button after it fits on the row too.
+            const QLayoutItem* next = nextButton(i);
+            const bool between =
+                x > area.x() && next && x + hint.width() + spacing() + next->sizeHint().width() <= right;
+            if (!between) {
+                if (apply)
+                    item->setGeometry(QRect(x, y, 0, 0));
+                continue;
+            }
+        } else if (x > area.x() && x + hint.width() > right) {
+            // A new row when this item would cross the right edge, unless it
+            // is the first of its row (then it stands alone, however wide).
             x = area.x();
             y += rowHeight + spacing();
             rowHeight = 0;
@@ -96,6 +102,19 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
     }
     const QMargins margins = contentsMargins();
     return y + rowHeight - rect.y() + margins.bottom();
+}
+
+bool FlowLayout::isSeparator(const QLayoutItem* item)
+{
+    return item->widget() && item->widget()->property(kSeparatorProperty).toBool();
+}
+
+const QLayoutItem* FlowLayout::nextButton(qsizetype index) const
+{
+    for (qsizetype i = index + 1; i < m_items.size(); ++i)
+        if (!m_items[i]->isEmpty() && !isSeparator(m_items[i]))
+            return m_items[i];
+    return nullptr;
 }
 
 } // namespace quorvex

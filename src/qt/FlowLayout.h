@@ -32,6 +32,9 @@ public:
 private:
     /// Places the items in rect (when apply) and returns the height they take.
     int arrange(const QRect& rect, bool apply) const;
+    [[nodiscard]] static bool isSeparator(const QLayoutItem* item);
+    /// The first shown item after index that is not a separator, or null.
+    [[nodiscard]] const QLayoutItem* nextButton(qsizetype index) const;
 
     QList<QLayoutItem*> m_items;
 };

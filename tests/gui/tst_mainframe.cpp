@@ -22,6 +22,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+// std
+#include <algorithm>
+
 using namespace quorvex;
 using namespace quorvex::test;
 
@@ -371,6 +374,24 @@ void tst_MainFrame::floatingToolbarWrapsIntoRows()
     // Every row begins with a button, never with a separator.
     for (const QWidget* first : rowStarts)
         QVERIFY(qobject_cast<const QToolButton*>(first));
+
+    // At any width, no row begins or ends with a separator.
+    for (int width = 120; width <= 700; ++width) {
+        floating->resize(width, floating->height());
+        QMap<int, QList<const QWidget*>> rows;
+        for (const QWidget* entry : floating->entries())
+            if (!entry->geometry().isEmpty())
+                rows[entry->geometry().top()].append(entry);
+        for (const QList<const QWidget*>& row : rows) {
+            const auto [first, last] = std::minmax_element(row.begin(), row.end(), [](auto* a, auto* b) {
+                return a->geometry().left() < b->geometry().left();
+            });
+            QVERIFY2(qobject_cast<const QToolButton*>(*first), qPrintable(QString::number(width)));
+            QVERIFY2(qobject_cast<const QToolButton*>(*last), qPrintable(QString::number(width)));
+        }
+    }
+    floating->resize(130, floating->height());
+    floating->fitHeight();
 
     // Its buttons are the toolbar's: the same enable states and commands.
     QVERIFY(frame().childFrames().front()->close());
