@@ -342,6 +342,18 @@ constexpr std::uint32_t kComboStyle = kVScroll | kTabStop;
 constexpr std::uint32_t kEditStyle = kBorder | kAutoHScroll | kTabStop;
 constexpr std::uint32_t kButtonStyle = kTabStop;
 
+// The system the program is built for, named in the About box's notice of
+// the version check.
+#if defined(__linux__)
+#define QUORVEX_PLATFORM_NAME "Linux"
+#elif defined(__APPLE__)
+#define QUORVEX_PLATFORM_NAME "macOS"
+#elif defined(_WIN32)
+#define QUORVEX_PLATFORM_NAME "Windows"
+#else
+#define QUORVEX_PLATFORM_NAME "Unix"
+#endif
+
 // 100: About
 constexpr std::array kAboutControls{
     ControlTemplate{IDC_STATIC, Icon, "128", 8, 8, 20, 20, kStyleNone},
@@ -355,7 +367,7 @@ constexpr std::array kAboutControls{
     ControlTemplate{IDC_STATIC, EtchedLine, "", 0, 92, 217, 1, kStyleNone},
     ControlTemplate{IDC_STATIC, Static,
                     "If you're connected to the Internet, you can check to see what the latest version of Quorvex "
-                    "for Windows 95 is.",
+                    "for " QUORVEX_PLATFORM_NAME " is.",
                     8, 100, 204, 16, kStyleNone},
     ControlTemplate{IDC_CHECK_NOW, PushButton, "Check Now...", 8, 124, 56, 14, kButtonStyle},
     ControlTemplate{IDC_STATIC, Static, "The latest version is:", 72, 126, 68, 10, kStyleNone},

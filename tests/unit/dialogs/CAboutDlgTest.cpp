@@ -1,11 +1,13 @@
 // core
 #include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
 #include "core/dialogs/VersionCheck.h"
 #include "core/dialogs/CAboutDlg.h"
 #include "core/ui/HeadlessPort.h"
 #include "ScopedEnvironment.h"
 
 // std
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,19 @@ std::vector<AfterCheck> runChecks(HeadlessPort& port, int clicks = 1)
     EXPECT_EQ(port.pendingDialogs(), 0u);
     return states;
 }
+
+#if defined(__linux__)
+TEST(CAboutDlg, NoticeOfTheCheckNamesTheSystemItRunsOn)
+{
+    const DialogTemplate& about = *findDialogTemplate(IDD_ABOUTBOX);
+    const auto notice = std::ranges::find_if(about.controls, [](const ControlTemplate& control) {
+        return control.text.starts_with("If you're connected");
+    });
+    ASSERT_NE(notice, about.controls.end());
+    EXPECT_EQ(notice->text, "If you're connected to the Internet, you can check to see what the latest version of "
+                            "Quorvex for Linux is.");
+}
+#endif
 
 TEST(CAboutDlg, OpensWithAnEmptyFieldAndAnEnabledButtonAndTouchesNoNetwork)
 {
