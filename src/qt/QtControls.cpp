@@ -93,8 +93,12 @@ void QtEdit::setLimitText(int characters)
 
 void QtEdit::showText(const QString& text)
 {
-    if (m_edit)
-        m_edit->setText(text);
+    if (!m_edit)
+        return;
+    m_edit->setText(text);
+    // A field given a text shows its start, with the cursor before it; Qt
+    // would put the cursor after the end and scroll a long text to its end.
+    m_edit->setCursorPosition(0);
 }
 
 // --- QtButton ---

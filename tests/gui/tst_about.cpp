@@ -159,6 +159,7 @@ struct BoxState {
     bool okDefault = false;
     bool okHasFocus = false;
     bool fieldWiderThanBox = false;
+    bool showsStart = false;
 };
 
 /// One run of the About box through the Qt port, answered like a user.
@@ -195,6 +196,8 @@ BoxState readBox(QDialog& dialog)
     state.okDefault = ok->isDefault() && !checkNow->isDefault();
     state.okHasFocus = dialog.focusWidget() == ok;
     state.fieldWiderThanBox = field->fontMetrics().horizontalAdvance(field->text()) > field->width();
+    // The field scrolls to keep its cursor in sight: at 0, the text's start shows.
+    state.showsStart = field->cursorPosition() == 0;
     return state;
 }
 
@@ -511,6 +514,7 @@ void TestAbout::boxShowsTheFirstLineAndDisablesTheButton()
     QVERIFY(server.request().contains("\r\nUser-Agent: Quorvex\r\n"));
     if (shown.size() > 100)
         QVERIFY(run.afterChecks.fieldWiderThanBox);
+    QVERIFY(run.afterChecks.showsStart);
 }
 
 void TestAbout::boxReportsFailuresAndStaysAsItWas_data()
