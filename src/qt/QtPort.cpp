@@ -13,6 +13,8 @@
 #include "QtTone.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -25,7 +27,9 @@ namespace quorvex {
 
 namespace {
 
-const QString kFileFilters = QStringLiteral("PCG (*.pcg);;All Files (*.*)");
+const QString kPcgFilter = QStringLiteral("PCG (*.pcg)");
+const QString kAllFilesLabel = QStringLiteral("All Files (*.*)");
+const QString kAllFilesPattern = QStringLiteral("All Files (*)");
 
 /// While a window waits for the user, the pointer is the normal arrow even
 /// inside a long operation's wait cursor, as over any window that asks.
@@ -250,18 +254,40 @@ void QtPort::showContextMenu(int menuId, Point screenPoint)
         m_commandSink(chosen);
 }
 
+namespace {
+
+/// The file dialog of a request: its title, filters, starting folder and
+/// proposed name.
+void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    // "*.*" would hide every name without a dot: the filter Qt applies is
+    // "*", the one the user reads keeps its customary label.
+    dialog.setNameFilters({kPcgFilter, kAllFilesPattern});
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        types->setItemText(1, kAllFilesLabel);
+    if (!request.initialFolder.empty())
+        dialog.setDirectory(fromUtf8(request.initialFolder));
+    if (!request.proposedName.empty())
+        dialog.selectFile(fromUtf8(request.proposedName));
+}
+
+std::optional<std::string> runFileDialog(QFileDialog& dialog)
+{
+    const ArrowWhileAsking arrow;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return toUtf8(dialog.selectedFiles().front());
+}
+
+} // namespace
+
 std::optional<std::string> QtPort::openFileName(const FileDialogRequest& request)
 {
     QFileDialog dialog(ownerOr(m_mainWindow), displayText(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(kFileFilters);
-    if (!request.proposedName.empty())
-        dialog.selectFile(fromUtf8(request.proposedName));
-    const ArrowWhileAsking arrow;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return toUtf8(dialog.selectedFiles().front());
+    prepareFileDialog(dialog, request);
+    return runFileDialog(dialog);
 }
 
 std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request)
@@ -269,18 +295,13 @@ std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request
     QFileDialog dialog(ownerOr(m_mainWindow), displayText(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(kFileFilters);
     QString extension = fromUtf8(request.defaultExtension);
     if (extension.startsWith(QLatin1Char('.')))
         extension.remove(0, 1);
     // A name typed without an extension gets the default one.
     dialog.setDefaultSuffix(extension);
-    if (!request.proposedName.empty())
-        dialog.selectFile(fromUtf8(request.proposedName));
-    const ArrowWhileAsking arrow;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return toUtf8(dialog.selectedFiles().front());
+    prepareFileDialog(dialog, request);
+    return runFileDialog(dialog);
 }
 
 HttpResponse QtPort::httpGet(const std::string& url, const std::string& userAgent)
@@ -291,6 +312,11 @@ HttpResponse QtPort::httpGet(const std::string& url, const std::string& userAgen
 ProfileStore& QtPort::profile()
 {
     return *m_profile;
+}
+
+std::string QtPort::homeFolder() const
+{
+    return toUtf8(QDir::homePath());
 }
 
 } // namespace quorvex

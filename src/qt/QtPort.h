@@ -50,6 +50,7 @@ public:
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
     HttpResponse httpGet(const std::string& url, const std::string& userAgent) override;
     ProfileStore& profile() override;
+    [[nodiscard]] std::string homeFolder() const override;
 
 private:
     QPointer<QWidget> m_mainWindow;

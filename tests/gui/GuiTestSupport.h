@@ -1,14 +1,28 @@
 #pragma once
 
+// Helpers every GUI test shares: one main() that keeps the run away from the
+// user's home, an answerer for the first modal window, and a folder that
+// cannot be written.
+
 // Qt
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest>
 
 // std
 #include <functional>
 #include <utility>
+
+// Linux
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace quorvex::test {
 
@@ -34,4 +48,84 @@ inline void whenShown(std::function<void(QWidget*)> answer, bool popup = false)
     timer->start();
 }
 
+/// A folder this thread cannot create files in while the object lives: its
+/// write permission is taken away, and a process that may write anywhere
+/// (root) gives up that power on this thread meanwhile, as a user has none.
+/// isUnwritable() says whether a write really fails.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const QString& path) : m_path(path)
+    {
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (syscall(SYS_capget, &m_header, m_saved) == 0
+            && (m_saved[0].effective & (1u << CAP_DAC_OVERRIDE)) != 0) {
+            __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+            reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+            m_reduced = syscall(SYS_capset, &m_header, reduced) == 0;
+        }
+    }
+    ~UnwritableFolder()
+    {
+        if (m_reduced)
+            syscall(SYS_capset, &m_header, m_saved);
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    [[nodiscard]] QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
+    [[nodiscard]] bool isUnwritable() const
+    {
+        QFile probe(filePath(QStringLiteral("probe")));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    QString m_path;
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_reduced = false;
+};
+
+/// Points the home folder and every per-user folder of the freedesktop
+/// layout (settings, data, cache, state) below one temporary folder, so that
+/// no GUI test reads or writes the user's own. Made before the QApplication.
+class IsolatedHome {
+public:
+    IsolatedHome()
+    {
+        const QByteArray home = m_dir.path().toLocal8Bit();
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", home + "/.config");
+        qputenv("XDG_DATA_HOME", home + "/.local/share");
+        qputenv("XDG_CACHE_HOME", home + "/.cache");
+        qputenv("XDG_STATE_HOME", home + "/.local/state");
+    }
+    [[nodiscard]] QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 } // namespace quorvex::test
+
+/// The main() of every GUI test: an isolated home with its own settings, the
+/// program's organisation and application names (where its settings live),
+/// and Qt's own file dialogs, the ones the tests drive.
+#define QUORVEX_GUI_TEST_MAIN(TestClass)                                                     \
+    int main(int argc, char** argv)                                                          \
+    {                                                                                        \
+        const quorvex::test::IsolatedHome home;                                              \
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);                             \
+        QApplication application(argc, argv);                                                \
+        QApplication::setOrganizationName(QStringLiteral("Halverd Inc."));                   \
+        QApplication::setApplicationName(QStringLiteral("Quorvex"));                         \
+        TestClass test;                                                                      \
+        return QTest::qExec(&test, argc, argv);                                              \
+    }

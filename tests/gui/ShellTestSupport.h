@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers of the main window's tests: the program started as main() starts
-// it, settings in a temporary folder, PCG files to open, and an answerer for
+// it, PCG files to open, and an answerer for
 // the modal boxes the program shows.
 
 // core
@@ -10,6 +10,7 @@
 #include "core/document/RecordFields.h"
 
 // Qt
+#include "GuiTestSupport.h"
 #include "qt/ApplicationShell.h"
 #include "qt/CChildFrame.h"
 #include "qt/CMainFrame.h"
@@ -149,17 +150,3 @@ inline QStringList windowTitles(CMainFrame& frame)
 }
 
 } // namespace quorvex::test
-
-/// A Qt Test main whose settings live in a temporary folder: the profile of
-/// one test run never meets the user's or another run's.
-#define QUORVEX_SHELL_TEST_MAIN(TestClass)                                                   \
-    int main(int argc, char** argv)                                                          \
-    {                                                                                        \
-        QTemporaryDir configHome;                                                            \
-        qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());                         \
-        QApplication application(argc, argv);                                                \
-        QApplication::setOrganizationName(QStringLiteral("Halverd Inc."));                   \
-        QApplication::setApplicationName(QStringLiteral("Quorvex"));                         \
-        TestClass test;                                                                      \
-        return QTest::qExec(&test, argc, argv);                                              \
-    }

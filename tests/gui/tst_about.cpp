@@ -8,6 +8,8 @@
 #include "qt/QtPort.h"
 
 // Qt
+#include "GuiTestSupport.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
@@ -570,5 +572,5 @@ void TestAbout::nextBoxAfterASuccessStartsEmptyAndEnabled()
     QVERIFY(second.opened.checkNowEnabled);
 }
 
-QTEST_MAIN(TestAbout)
+QUORVEX_GUI_TEST_MAIN(TestAbout)
 #include "tst_about.moc"

@@ -322,5 +322,5 @@ void tst_CategoryDialogs::combinationEditor()
     QCOMPARE(timbreChannel(combination.data(), 1), 4);
 }
 
-QTEST_MAIN(tst_CategoryDialogs)
+QUORVEX_GUI_TEST_MAIN(tst_CategoryDialogs)
 #include "tst_categorydialogs.moc"

@@ -361,5 +361,5 @@ void tst_FormWidget::doubleClickRunsEditCategories()
     QCOMPARE(shown.view.m_lbItems->selectedPositions(10), (std::vector<int>{2}));
 }
 
-QTEST_MAIN(tst_FormWidget)
+QUORVEX_GUI_TEST_MAIN(tst_FormWidget)
 #include "tst_formwidget.moc"

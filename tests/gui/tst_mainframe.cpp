@@ -12,9 +12,12 @@
 // Qt
 #include "ShellTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QMap>
@@ -523,32 +526,44 @@ void tst_MainFrame::yesOnAnUntitledDocumentAsksForAName()
     child->view()->GetDocument()->SetModifiedFlag();
     ModalAnswerer answerer;
     QString proposed;
-    const auto saveAs = [&proposed](const QString& path) {
-        return [&proposed, path](QWidget* modal) {
+    QString openedIn;
+    // The user types a name into the dialog's name field and presses Enter.
+    const auto saveAs = [&](const QString& typed) {
+        return [&, typed](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Save As"));
-            proposed = dialog->selectedFiles().value(0);
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+            openedIn = dialog->directory().absolutePath();
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameField);
+            proposed = nameField->text();
+            nameField->setText(typed);
+            QTest::keyClick(nameField, Qt::Key_Return);
         };
     };
 
     // Yes, and the save fails: the window stays, the document stays modified.
-    const QString unwritable = m_files.filePath("missing/Untitled.pcg");
+    const UnwritableFolder locked(m_files.filePath(QStringLiteral("locked")));
+    QVERIFY(locked.isUnwritable());
+    const QString refused = locked.filePath(QStringLiteral("Untitled.pcg"));
     answerer.queueButton(QMessageBox::Yes);
-    answerer.queue(saveAs(unwritable));
+    answerer.queue(saveAs(refused));
     QVERIFY(!child->close());
     QTRY_COMPARE(answerer.messages().size(), 2);
-    QCOMPARE(answerer.messages().back(), QStringLiteral("Invalid filename."));
-    QVERIFY(proposed.endsWith("/Untitled.pcg"));
+    QCOMPARE(answerer.messages().back(), QStringLiteral("Access to %1 was denied.").arg(refused));
+    QCOMPARE(proposed, QStringLiteral("Untitled.pcg"));
+    // Nothing known yet: the dialog opened in the home folder.
+    QCOMPARE(openedIn, QDir::home().absolutePath());
     QCOMPARE(frame().childFrames().size(), std::size_t(1));
     QVERIFY(child->view()->GetDocument()->IsModified());
+    QVERIFY(!QFile::exists(refused));
 
+    // The next dialog opens in the folder the last one was left in.
     const QString target = m_files.filePath("Untitled.pcg");
     answerer.queueButton(QMessageBox::Yes);
     answerer.queue(saveAs(target));
     QVERIFY(child->close());
+    QCOMPARE(openedIn, QFileInfo(refused).absolutePath());
     QVERIFY(frame().childFrames().empty());
     QVERIFY(QFile::exists(target));
 }
@@ -568,5 +583,5 @@ void tst_MainFrame::exitCancelledKeepsEverything()
     QVERIFY(m_shell->app().GetDocuments().empty());
 }
 
-QUORVEX_SHELL_TEST_MAIN(tst_MainFrame)
+QUORVEX_GUI_TEST_MAIN(tst_MainFrame)
 #include "tst_mainframe.moc"

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -105,7 +106,6 @@ class tst_QtPort : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanup();
 
     void entryDialogs_data();
@@ -124,18 +124,10 @@ private slots:
     void waitCursorNests();
     void saveAsAppendsTheDefaultExtension_data();
     void saveAsAppendsTheDefaultExtension();
+    void allFilesShowsNamesWithoutADot_data();
+    void allFilesShowsNamesWithoutADot();
     void profileKeepsSectionsAndValues();
-
-private:
-    QTemporaryDir m_settingsDir;
 };
-
-void tst_QtPort::initTestCase()
-{
-    QVERIFY(m_settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-}
 
 void tst_QtPort::cleanup()
 {
@@ -533,21 +525,77 @@ void tst_QtPort::saveAsAppendsTheDefaultExtension()
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QString("Save As"));
-        QCOMPARE(dialog->nameFilters(), QStringList({"PCG (*.pcg)", "All Files (*.*)"}));
-        dialog->setDirectory(folder.path());
+        QCOMPARE(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
         auto* nameField = dialog->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(nameField);
         QCOMPARE(nameField->text(), QString("Untitled.pcg"));
         nameField->setText(typed);
         QTest::keyClick(nameField, Qt::Key_Return);
     });
-    const auto name = port.saveFileName(FileDialogRequest{"Save As", "Untitled.pcg", ".pcg"});
+    const auto name = port.saveFileName(FileDialogRequest{"Save As", "Untitled.pcg", ".pcg", folder.path().toStdString()});
     QVERIFY(name.has_value());
     QCOMPARE(QString::fromStdString(*name), folder.filePath(expected));
 
     // Cancel gives no name.
     whenShown([](QWidget* widget) { QTest::keyClick(widget, Qt::Key_Escape); });
-    QVERIFY(!port.openFileName(FileDialogRequest{"Open", "", ".pcg"}).has_value());
+    QVERIFY(!port.openFileName(FileDialogRequest{"Open", "", ".pcg", ""}).has_value());
+}
+
+void tst_QtPort::allFilesShowsNamesWithoutADot_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("Open") << false;
+    QTest::newRow("Save As") << true;
+}
+
+void tst_QtPort::allFilesShowsNamesWithoutADot()
+{
+    QFETCH(bool, save);
+    QTemporaryDir folder;
+    for (const char* name : {"bank.pcg", "README", "notes.txt"}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList filters;
+    QStringList pcgShown;
+    QStringList allShown;
+    QString nameAfterChoosing;
+    QtPort port;
+    whenShown([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(types && list);
+        for (int i = 0; i < types->count(); ++i)
+            filters.append(types->itemText(i));
+        const auto shown = [list] {
+            QStringList names;
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row)
+                names.append(list->model()->index(row, 0, root).data().toString());
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(shown(), QStringList{"bank.pcg"});
+        pcgShown = shown();
+        // The user picks the second filter with the keyboard.
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        QCOMPARE(types->currentText(), QStringLiteral("All Files (*.*)"));
+        QTRY_COMPARE(shown().size(), 3);
+        allShown = shown();
+        nameAfterChoosing = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        dialog->reject();
+    });
+    const FileDialogRequest request{save ? "Save As" : "Open", save ? "Untitled.pcg" : "", ".pcg",
+                                    folder.path().toStdString()};
+    QVERIFY(!(save ? port.saveFileName(request) : port.openFileName(request)).has_value());
+    QCOMPARE(filters, (QStringList{"PCG (*.pcg)", "All Files (*.*)"}));
+    QCOMPARE(pcgShown, QStringList{"bank.pcg"});
+    QCOMPARE(allShown, (QStringList{"README", "bank.pcg", "notes.txt"}));
+    // The proposed name keeps its extension.
+    QCOMPARE(nameAfterChoosing, save ? QStringLiteral("Untitled.pcg") : QString());
 }
 
 void tst_QtPort::profileKeepsSectionsAndValues()
@@ -567,5 +615,5 @@ void tst_QtPort::profileKeepsSectionsAndValues()
     QCOMPARE(port.profile().getString("Recent File List", "File2", "none"), std::string());
 }
 
-QTEST_MAIN(tst_QtPort)
+QUORVEX_GUI_TEST_MAIN(tst_QtPort)
 #include "tst_qtport.moc"

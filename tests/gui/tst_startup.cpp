@@ -123,5 +123,5 @@ void tst_Startup::cleanup()
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
-QUORVEX_SHELL_TEST_MAIN(tst_Startup)
+QUORVEX_GUI_TEST_MAIN(tst_Startup)
 #include "tst_startup.moc"

@@ -21,6 +21,8 @@ namespace {
 
 constexpr std::string_view kFailedToCreate = "Failed to create empty document.";
 constexpr std::string_view kSaveQuestion = "Save changes to %1?";
+constexpr std::string_view kSettingsSection = "Settings";
+constexpr std::string_view kLastFolderKey = "Last Folder";
 
 /// Field n (counted from 0) of a "\n"-separated resource string.
 std::string stringField(std::string_view text, int n)
@@ -85,11 +87,14 @@ void CMDIApp::registerCommands()
 void CMDIApp::LoadStdProfileSettings()
 {
     m_recentFiles.read(m_ui.profile());
+    m_lastFolder = m_ui.profile().getString(kSettingsSection, kLastFolderKey);
 }
 
 void CMDIApp::SaveStdProfileSettings()
 {
     m_recentFiles.write(m_ui.profile());
+    if (!m_lastFolder.empty())
+        m_ui.profile().setString(kSettingsSection, kLastFolderKey, m_lastFolder);
 }
 
 void CMDIApp::SetMainWindow(IDocumentWindows* windows)
@@ -155,8 +160,11 @@ void CMDIApp::OnFileOpen()
     FileDialogRequest request;
     request.title = "Open";
     request.defaultExtension = stringField(loadString(IDR_PCGTYPE), 4);
-    if (const auto path = m_ui.openFileName(request))
+    request.initialFolder = dialogFolder(GetActiveDocument());
+    if (const auto path = m_ui.openFileName(request)) {
+        rememberFolder(*path);
         OpenDocumentFile(*path);
+    }
 }
 
 CMDIDoc* CMDIApp::OpenDocumentFile(const std::string& path)
@@ -273,10 +281,12 @@ bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
         request.title = "Save As";
         request.proposedName = DocumentFile::proposedSaveAsName(doc);
         request.defaultExtension = stringField(loadString(IDR_PCGTYPE), 4);
+        request.initialFolder = dialogFolder(doc.GetPathName().empty() ? GetActiveDocument() : &doc);
         const auto chosen = m_ui.saveFileName(request);
         if (!chosen)
             return false;
         path = *chosen;
+        rememberFolder(path);
     }
     try {
         WaitCursor wait(m_ui);
@@ -294,6 +304,22 @@ bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
     updateCaptions(doc);
     updateFrameCaption();
     return true;
+}
+
+std::string CMDIApp::dialogFolder(const CMDIDoc* doc) const
+{
+    if (doc && !doc->GetPathName().empty())
+        return std::filesystem::path(doc->GetPathName()).parent_path().string();
+    // A remembered folder that has gone since is no place to start.
+    std::error_code error;
+    if (!m_lastFolder.empty() && std::filesystem::is_directory(m_lastFolder, error))
+        return m_lastFolder;
+    return m_ui.homeFolder();
+}
+
+void CMDIApp::rememberFolder(const std::string& chosenPath)
+{
+    m_lastFolder = std::filesystem::path(DocumentFile::fullPath(chosenPath)).parent_path().string();
 }
 
 // --- windows ---

@@ -39,9 +39,10 @@ public:
 
     // --- start and end ---
 
-    /// Reads the recent-file list from the profile.
+    /// Reads the recent-file list and the folder last used in a file dialog
+    /// from the profile.
     void LoadStdProfileSettings();
-    /// Writes the recent-file list back to the profile.
+    /// Writes them back to the profile.
     void SaveStdProfileSettings();
     /// The windows the documents are shown in; set once the main window exists.
     void SetMainWindow(IDocumentWindows* windows);
@@ -121,6 +122,11 @@ private:
     bool createView(OpenDocument& entry);
     /// Asks for a name when path is empty, writes, and on success takes the new path.
     bool doSave(CMDIDoc& doc, std::string path);
+    /// Where a file dialog opens: the folder of doc's file, else the folder
+    /// last used in a file dialog (while it exists), else the home folder.
+    [[nodiscard]] std::string dialogFolder(const CMDIDoc* doc) const;
+    /// The folder of a name the user chose in a file dialog becomes the one last used.
+    void rememberFolder(const std::string& chosenPath);
     /// Takes the windows of the document away and destroys it.
     void closeDocument(CMDIDoc& doc);
     /// Takes away a document whose window could not be made, with any views it has.
@@ -137,6 +143,7 @@ private:
     std::string m_untitledName;   ///< field 2 of the document string: "Untitled PCG"
     int m_untitledCount = 0;      ///< untitled documents made so far; numbers are never reused
     RecentFileList m_recentFiles{kRecentFileCount};
+    std::string m_lastFolder;     ///< the folder of the name last chosen in a file dialog
     ItemClipboard m_clipboard;
     DocumentCommands m_documentCommands;
     std::vector<std::unique_ptr<OpenDocument>> m_documents;

@@ -48,8 +48,8 @@ namespace quorvex {
 /// passed to the command sink, as if the user had picked that item); queued
 /// answers for the file dialogs (none queued: cancelled); queued HTTP
 /// responses, with every request's URL and user agent logged (none queued: the
-/// unscripted response, an Error with code 1 unless changed); and an
-/// in-memory profile.
+/// unscripted response, an Error with code 1 unless changed); an in-memory
+/// profile; and a home folder that a test sets.
 class HeadlessPort : public UiPort {
 public:
     using DialogScript = std::function<void(HeadlessDialogWindow& window)>;
@@ -84,6 +84,7 @@ public:
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
     HttpResponse httpGet(const std::string& url, const std::string& userAgent) override;
     ProfileStore& profile() override { return m_profile; }
+    [[nodiscard]] std::string homeFolder() const override { return m_homeFolder; }
 
     // --- dialogs ---
     void queueDialog(int templateId, DialogScript script);
@@ -128,8 +129,10 @@ public:
     [[nodiscard]] std::string lastUrl() const;
     [[nodiscard]] std::string lastUserAgent() const;
 
-    // --- profile ---
+    // --- profile and home ---
     [[nodiscard]] HeadlessProfileStore& profileStore() { return m_profile; }
+    /// The home folder the port reports; "/" unless changed.
+    void setHomeFolder(std::string folder) { m_homeFolder = std::move(folder); }
 
 private:
     struct QueuedDialog {
@@ -162,6 +165,7 @@ private:
     std::vector<HttpRequestRecord> m_httpRequests;
 
     HeadlessProfileStore m_profile;
+    std::string m_homeFolder = "/";
 };
 
 } // namespace quorvex

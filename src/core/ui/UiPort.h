@@ -55,6 +55,7 @@ struct FileDialogRequest {
     std::string title;          ///< "Open" or "Save As"
     std::string proposedName;   ///< the name shown at first (Save As)
     std::string defaultExtension; ///< ".pcg": appended to a name typed without extension
+    std::string initialFolder;  ///< the folder the dialog opens in; empty: the port's own choice
 };
 
 /// The platform under the program's logic: what stood where the window
@@ -90,6 +91,10 @@ public:
     virtual HttpResponse httpGet(const std::string& url, const std::string& userAgent) = 0;
 
     virtual ProfileStore& profile() = 0;
+
+    /// The user's home folder: where the file dialogs open when nothing
+    /// better is known.
+    [[nodiscard]] virtual std::string homeFolder() const = 0;
 };
 
 /// Shows the wait cursor for the life of the object.

@@ -282,6 +282,58 @@ TEST_F(AppFlow, SaveAsProposesANameAndRetitlesTheDocument)
     EXPECT_EQ(port.waitCursorDepth(), 0);
 }
 
+TEST_F(AppFlow, FileDialogsOpenInTheActiveFilesFolderElseTheLastElseHome)
+{
+    const auto home = dir.file("home");
+    const auto sounds = dir.file("sounds");
+    const auto banks = dir.file("banks");
+    for (const auto& folder : {home, sounds, banks})
+        std::filesystem::create_directory(folder);
+    port.setHomeFolder(home.string());
+    const auto lastOpenFolder = [this] { return port.openRequests().back().initialFolder; };
+
+    // Nothing known: home. The chosen file's folder is remembered, even when
+    // the open fails.
+    app.OnFileOpen();
+    EXPECT_EQ(lastOpenFolder(), home.string());
+    port.queueOpenFileName((sounds / "missing.pcg").string());
+    app.OnFileOpen();
+    port.clearMessageBoxes();
+    app.OnFileOpen();
+    EXPECT_EQ(lastOpenFolder(), sounds.string());
+
+    // An untitled document active: the folder last used, for Save As too.
+    CMDIDoc* untitled = app.OnFileNew();
+    app.OnFileOpen();
+    EXPECT_EQ(lastOpenFolder(), sounds.string());
+    port.queueSaveFileName((banks / "Untitled.pcg").string());
+    ASSERT_TRUE(app.OnFileSaveAs(*untitled));
+    EXPECT_EQ(port.saveRequests().back().initialFolder, sounds.string());
+
+    // A document with a file active: its folder, whatever was used last.
+    ASSERT_TRUE(app.OpenDocumentFile(makeFile("top.pcg")));
+    app.OnFileOpen();
+    EXPECT_EQ(lastOpenFolder(), dir.path().string());
+    app.OnFileSaveAs(*untitled);
+    EXPECT_EQ(port.saveRequests().back().initialFolder, banks.string());
+
+    // Across a restart through the profile; a remembered folder that has
+    // gone gives home again.
+    app.ExitInstance();
+    EXPECT_EQ(port.profile().getString("Settings", "Last Folder"), banks.string());
+    {
+        CMDIApp restarted(port);
+        restarted.LoadStdProfileSettings();
+        restarted.OnFileOpen();
+        EXPECT_EQ(lastOpenFolder(), banks.string());
+    }
+    std::filesystem::remove_all(banks);
+    CMDIApp restarted(port);
+    restarted.LoadStdProfileSettings();
+    restarted.OnFileOpen();
+    EXPECT_EQ(lastOpenFolder(), home.string());
+}
+
 TEST_F(AppFlow, ExitAsksEveryModifiedDocumentAndCancelKeepsAll)
 {
     CMDIDoc* first = app.OnFileNew();

@@ -293,9 +293,9 @@ TEST(HeadlessPortServices, CursorTonesMenusFilesHttpProfile)
     EXPECT_EQ(port.contextMenus()[1].screenPoint, (Point{11, 21}));
 
     port.queueOpenFileName("/tmp/a.pcg");
-    EXPECT_EQ(port.openFileName({"Open", "", ".pcg"}), "/tmp/a.pcg");
-    EXPECT_EQ(port.openFileName({"Open", "", ".pcg"}), std::nullopt);
-    EXPECT_EQ(port.saveFileName({"Save As", "x", ".pcg"}), std::nullopt);
+    EXPECT_EQ(port.openFileName({"Open", "", ".pcg", "/tmp"}), "/tmp/a.pcg");
+    EXPECT_EQ(port.openFileName({"Open", "", ".pcg", ""}), std::nullopt);
+    EXPECT_EQ(port.saveFileName({"Save As", "x", ".pcg", "/tmp"}), std::nullopt);
     EXPECT_EQ(port.openRequests().size(), 2u);
     EXPECT_EQ(port.saveRequests().at(0).proposedName, "x");
 
