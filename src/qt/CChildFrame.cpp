@@ -59,4 +59,14 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // While maximised, Qt's MDI window decorates the main window's caption
+    // with its own title again each time the caption changes; the caption is
+    // the application's ("Quorvex - " and the document's title) and stays so.
+    if (event->type() == QEvent::WindowTitleChange && watched == window() && watched != this)
+        return false;
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
 } // namespace quorvex

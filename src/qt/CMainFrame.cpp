@@ -616,7 +616,17 @@ void CMainFrame::setDocumentWindowCaption(CMyFormView& view, std::string_view ca
 
 void CMainFrame::setFrameCaption(std::string_view caption)
 {
-    setWindowTitle(displayText(caption));
+    m_caption = displayText(caption);
+    setWindowTitle(m_caption);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A maximised document window appends its title to the caption, and puts
+    // back an old one when it is restored: the application's caption stays.
+    if (event->type() == QEvent::WindowTitleChange && !m_caption.isNull() && windowTitle() != m_caption)
+        setWindowTitle(m_caption);
 }
 
 void CMainFrame::closeMainWindow()

@@ -101,6 +101,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -136,6 +137,8 @@ private:
     QHash<QMenu*, QList<QAction*>> m_recentEntries;
     QList<QAction*> m_windowListEntries;
     QPointer<QMenu> m_windowMenu;
+    /// The caption the application gave; the window shows no other.
+    QString m_caption;
     int m_menuState = 0;
     int m_cascadeStep = 0;
     std::unique_ptr<KeyboardLocks> m_locks;

@@ -50,6 +50,7 @@ private slots:
     void floatingToolbarWrapsIntoRows();
     void severalWindowsOnOneDocument();
     void windowCommandsArrangeTheWindows();
+    void captionStaysWhileAWindowIsMaximised();
     void saveQuestionOnClosingTheLastWindow();
     void yesOnAnUntitledDocumentAsksForAName();
     void exitCancelledKeepsEverything();
@@ -483,6 +484,32 @@ void tst_MainFrame::windowCommandsArrangeTheWindows()
 
     frame().runCommand(ID_WINDOW_CASCADE, CommandSource::Menu);
     QVERIFY(frames[3]->pos() != frames[2]->pos());
+}
+
+void tst_MainFrame::captionStaysWhileAWindowIsMaximised()
+{
+    const QString path = writePcgFile(m_files.filePath("full.pcg"), {"Lead"});
+    QVERIFY(m_shell->app().OpenDocumentFile(path.toStdString()));
+    CChildFrame* full = frame().frameOf(*m_shell->app().GetActiveView());
+    full->showMaximized();
+    QVERIFY(full->isMaximized());
+    QCOMPARE(frame().windowTitle(), QStringLiteral("Quorvex - full.pcg"));
+
+    // Other windows come maximised too; the caption follows the active one.
+    frame().runCommand(ID_FILE_NEW, CommandSource::Menu);
+    QCOMPARE(frame().windowTitle(), QStringLiteral("Quorvex - Untitled PCG2"));
+    frame().runCommand(ID_WINDOW_NEW, CommandSource::Menu);
+    QCOMPARE(frame().mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("Untitled PCG2:2"));
+    QCOMPARE(frame().windowTitle(), QStringLiteral("Quorvex - Untitled PCG2"));
+    frame().mdiArea()->setActiveSubWindow(full);
+    QCOMPARE(frame().windowTitle(), QStringLiteral("Quorvex - full.pcg"));
+
+    full->showNormal();
+    QCOMPARE(frame().windowTitle(), QStringLiteral("Quorvex - full.pcg"));
+    frame().mdiArea()->currentSubWindow()->showMaximized();
+    QVERIFY(full->close());
+    QCOMPARE(frame().windowTitle(), QStringLiteral("Quorvex - ") +
+                                        QString::fromStdString(m_shell->app().GetActiveDocument()->GetTitle()));
 }
 
 void tst_MainFrame::saveQuestionOnClosingTheLastWindow()
