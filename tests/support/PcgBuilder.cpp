@@ -94,6 +94,21 @@ std::size_t fillBank(CMDIDoc& doc, BankIndex bank, int count, std::string_view p
     return s.size();
 }
 
+std::size_t fillBankRandom(CMDIDoc& doc, BankIndex bank, const std::vector<std::string>& names,
+                           std::mt19937& random)
+{
+    RecordStore& s = store(doc, bank);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const std::size_t firstFree = bank == kBankGlobals ? 0 : kNameLength;
+    for (const std::string& name : names) {
+        auto bytes = makeRecordBytes(bank, name);
+        for (std::size_t b = firstFree; b < bytes.size(); ++b)
+            bytes[b] = static_cast<std::uint8_t>(byte(random));
+        s.appendBytes(bytes.data());
+    }
+    return s.size();
+}
+
 void fillAllBanks(CMDIDoc& doc)
 {
     for (BankIndex bank = 0; bank < kBankCount; ++bank) {

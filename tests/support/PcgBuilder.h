@@ -7,6 +7,7 @@
 // std
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ std::size_t fillBank(CMDIDoc& doc, BankIndex bank, const std::vector<std::string
 /// three digits) to a bank. Each record's other bytes carry a pattern that
 /// differs between banks and positions, so that a moved or damaged byte shows.
 std::size_t fillBank(CMDIDoc& doc, BankIndex bank, int count, std::string_view prefix = "Item");
+
+/// Appends one record per name to a bank; every other byte (categories
+/// included) is drawn from `random`. Seeded with a fixed number, it gives the
+/// same records on every run, and no two records share the bytes behind their
+/// names, so a record that is moved, doubled, lost or made up shows.
+std::size_t fillBankRandom(CMDIDoc& doc, BankIndex bank, const std::vector<std::string>& names,
+                           std::mt19937& random);
 
 /// Fills every bank to its capacity with patterned records: the document of
 /// the 522541-byte file.

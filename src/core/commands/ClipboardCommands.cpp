@@ -8,6 +8,7 @@
 #include "core/ui/UiPort.h"
 
 // std
+#include <algorithm>
 #include <cstdio>
 
 namespace quorvex {
@@ -29,9 +30,8 @@ void CMyFormView::OnEditCopy()
     RecordBuffer buffer{};
     const int n = m_lbItems->count();
     for (int i = 0; i < n; ++i) {
-        if (!m_lbItems->isSelected(i))
+        if (!m_lbItems->isSelected(i) || !GetItem(i, buffer, -1))
             continue;
-        GetItem(i, buffer, -1);
         m_clipboard.clipboardItems.emplace_back(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(recordSize));
     }
 }
@@ -45,7 +45,9 @@ void CMyFormView::OnEditCut()
 void CMyFormView::OnEditPaste()
 {
     const int k = static_cast<int>(m_clipboard.clipboardItems.size());
-    const int free = GetCapacity() - GetItemCount(-1);
+    // A bank read from a file may hold more than the commands allow (25 drum
+    // kits, two global blocks): it has no room at all, never a negative one.
+    const int free = std::max(0, GetCapacity() - GetItemCount(-1));
     if (k > free) {
         char text[256];
         std::snprintf(text, sizeof text,

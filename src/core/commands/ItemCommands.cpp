@@ -93,9 +93,8 @@ void CMyFormView::OnEditRename()
     RecordBuffer buffer{};
     const int n = m_lbItems->count();
     for (int i = 0; i < n; ++i) {
-        if (!m_lbItems->isSelected(i))
+        if (!m_lbItems->isSelected(i) || !GetItem(i, buffer, -1))
             continue;
-        GetItem(i, buffer, -1);
         std::memcpy(buffer.data(), name.data(), kNameLength);
         PutItem(i, buffer.data());
     }
@@ -126,8 +125,7 @@ void CMyFormView::OnEditClearEmpties()
     int cleared = 0;
     // Backwards, so that the positions still to be visited stay valid.
     for (int i = m_lbItems->count() - 1; i >= 0; --i) {
-        GetItem(i, buffer, -1);
-        if (isEmptyName(buffer.data())) {
+        if (GetItem(i, buffer, -1) && isEmptyName(buffer.data())) {
             RemoveItem(i);
             ++cleared;
         }
@@ -144,10 +142,13 @@ void CMyFormView::OnEditClearEmpties()
 namespace {
 
 /// Takes the record at `from` out of the view's bank and puts it back at
-/// `to`, and moves the list's selection mark with it. The list's lines stay
-/// as they are, so later steps of a Move see the updated marks.
+/// `to`. Both must name places of the bank: a record is never taken out
+/// unless it can go back in, and none is made up for a place the bank lacks.
 void moveItem(CMyFormView& view, int from, int to)
 {
+    const int count = view.GetItemCount(-1);
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return;
     RecordBuffer buffer{};
     view.GetItem(from, buffer, -1);
     view.RemoveItem(from);

@@ -75,20 +75,17 @@ void CMyFormView::OnEditCategories()
         if (position < 0)
             return; // a double-click on an empty Globals list
         RecordBuffer item{};
-        GetItem(position, item);
+        if (!GetItem(position, item))
+            return;
         GlobalRecord global;
         std::memcpy(global.data(), item.data(), GlobalRecord::kSize);
         CCategoryNamesDlg dialog(global, m_ui);
         if (dialog.DoModal() != IDOK)
             return;
         PutItem(position, dialog.m_globalRecord.data());
+        // The other views of the document take the new names when the command
+        // ends (TellOtherViews), as after every change of the Globals bank.
         LoadCategoryNames();
-        // Every other view of the document takes the new names into its cache
-        // at once, so that its next fill and its category dialogs show them;
-        // its list and selection stay as they are until it refills.
-        for (IDocumentView* other : m_pDocument->GetViews())
-            if (auto* view = dynamic_cast<CMyFormView*>(other); view != nullptr && view != this)
-                view->LoadCategoryNames();
         m_pDocument->SetModifiedFlag(true);
         return;
     }
@@ -106,9 +103,8 @@ void CMyFormView::OnEditCategories()
     const int count = m_lbItems->count();
     RecordBuffer item{};
     for (int i = 0; i < count; ++i) {
-        if (!m_lbItems->isSelected(i))
+        if (!m_lbItems->isSelected(i) || !GetItem(i, item))
             continue;
-        GetItem(i, item);
         item[kCategoriesOffset] = chosenCategories(item[kCategoriesOffset], dialog);
         PutItem(i, item.data());
     }
@@ -132,8 +128,7 @@ void CMyFormView::OnFindByCategory()
     RecordBuffer item{};
     // Only ever selects: items that do not match keep their state.
     for (int i = 0; i < count; ++i) {
-        GetItem(i, item);
-        if (matchesCategories(item[kCategoriesOffset], dialog))
+        if (GetItem(i, item) && matchesCategories(item[kCategoriesOffset], dialog))
             m_lbItems->setSelected(i, true);
     }
     OnSelchangeItems();

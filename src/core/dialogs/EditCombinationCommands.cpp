@@ -22,7 +22,8 @@ void CMyFormView::OnEditItem()
         if (!m_lbItems->isSelected(i))
             continue;
         RecordBuffer item{};
-        GetItem(i, item);
+        if (!GetItem(i, item))
+            continue;
         CombinationRecord copy;
         std::memcpy(copy.data(), item.data(), CombinationRecord::kSize);
         const std::string header = formatText("%c %.3d  %s", bankLetter(m_nBank), i,

@@ -13,7 +13,9 @@ namespace quorvex {
 
 /// The byte-level face of a record container, the same for every record kind.
 /// Bank access works through it, so one code path serves all eleven banks.
-/// No operation checks an index; callers pass valid positions.
+/// Reading a record (recordBytes, operator[]) checks no index: callers pass
+/// positions below size(). Insert and remove refuse places the container does
+/// not have, so that no record is ever made up or lost by a wrong position.
 class RecordStore {
 public:
     virtual ~RecordStore() = default;
@@ -26,8 +28,10 @@ public:
     virtual void resize(std::size_t n) = 0;
     /// Appends a copy of recordSize() bytes.
     virtual void appendBytes(const std::uint8_t* record) = 0;
-    /// Inserts k copies of the recordSize() bytes at i (zero records fill any gap beyond the end).
+    /// Inserts k copies of the recordSize() bytes at i (i == size() appends);
+    /// an i beyond the end changes nothing.
     virtual void insertBytes(std::size_t i, std::size_t k, const std::uint8_t* record) = 0;
+    /// Removes records i to i + k - 1; a run that reaches beyond the end changes nothing.
     virtual void remove(std::size_t i, std::size_t k = 1) = 0;
 };
 
@@ -65,21 +69,21 @@ public:
     void append(const Record& r) { m_records.push_back(r); }
 
     /// Records i and later move up by k places and copies of r fill places
-    /// i to i + k - 1; when i is at or beyond the end, the container first
-    /// grows to i with zero records.
+    /// i to i + k - 1; i == size() appends. An i beyond the end changes
+    /// nothing: zero records to fill the gap would be records nobody made.
     void insert(std::size_t i, std::size_t k, const Record& r)
     {
-        if (i >= m_records.size()) {
-            m_records.resize(i);
-            m_records.insert(m_records.end(), k, r);
+        if (i > m_records.size())
             return;
-        }
         m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(i), k, r);
     }
 
-    /// Records after place i + k - 1 move down by k places; the storage is kept.
+    /// Records after place i + k - 1 move down by k places; the storage is
+    /// kept. A run that reaches beyond the end changes nothing.
     void remove(std::size_t i, std::size_t k = 1) override
     {
+        if (i > m_records.size() || k > m_records.size() - i)
+            return;
         const auto first = m_records.begin() + static_cast<std::ptrdiff_t>(i);
         m_records.erase(first, first + static_cast<std::ptrdiff_t>(k));
     }

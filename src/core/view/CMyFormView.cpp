@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace quorvex {
 
@@ -140,12 +141,13 @@ int CMyFormView::GetItemCount(int bank)
     return store ? static_cast<int>(store->size()) : -1;
 }
 
-void CMyFormView::GetItem(int position, RecordBuffer& buffer, int bank)
+bool CMyFormView::GetItem(int position, RecordBuffer& buffer, int bank)
 {
     const RecordStore* store = bankStore(*m_pDocument, bank == -1 ? m_nBank : bank);
     if (!store || position < 0 || static_cast<std::size_t>(position) >= store->size())
-        return;
+        return false;
     std::memcpy(buffer.data(), store->recordBytes(static_cast<std::size_t>(position)), store->recordSize());
+    return true;
 }
 
 int CMyFormView::GetCapacity()
@@ -156,10 +158,12 @@ int CMyFormView::GetCapacity()
 void CMyFormView::InsertItem(int position, const std::uint8_t* record)
 {
     RecordStore* store = bankStore(*m_pDocument, m_nBank);
-    if (!store || position < 0)
+    // Only places inside the bank or right after its end: a record made of
+    // zero bytes to fill a gap would be one the bank never held.
+    if (!store || position < 0 || static_cast<std::size_t>(position) > store->size())
         return;
-    // Beyond the end, the container fills the gap with zero records.
     store->insertBytes(static_cast<std::size_t>(position), 1, record);
+    m_changes.banks.set(static_cast<std::size_t>(m_nBank));
 }
 
 void CMyFormView::PutItem(int position, const std::uint8_t* record)
@@ -169,11 +173,12 @@ void CMyFormView::PutItem(int position, const std::uint8_t* record)
         return;
     if (position == -1) {
         store->appendBytes(record);
-        return;
+    } else {
+        if (position < 0 || static_cast<std::size_t>(position) >= store->size())
+            return;
+        std::memcpy(store->recordBytes(static_cast<std::size_t>(position)), record, store->recordSize());
     }
-    if (position < 0 || static_cast<std::size_t>(position) >= store->size())
-        return;
-    std::memcpy(store->recordBytes(static_cast<std::size_t>(position)), record, store->recordSize());
+    m_changes.banks.set(static_cast<std::size_t>(m_nBank));
 }
 
 void CMyFormView::RemoveItem(int position)
@@ -182,6 +187,7 @@ void CMyFormView::RemoveItem(int position)
     if (!store || position < 0 || static_cast<std::size_t>(position) >= store->size())
         return;
     store->remove(static_cast<std::size_t>(position));
+    m_changes.banks.set(static_cast<std::size_t>(m_nBank));
 }
 
 bool CMyFormView::HasGlobals()
@@ -206,15 +212,18 @@ void CMyFormView::GetCombinationCategoryNames(std::uint8_t categories, std::stri
 void CMyFormView::SortItems(int direction)
 {
     WaitCursor wait(m_ui);
-    const int n = m_lbItems->count();
+    // The list shows the bank (every change reaches every view at once); the
+    // bank itself bounds the passes all the same, so that a record can never
+    // be read from, or written to, a place the bank does not have.
+    const int n = std::max(0, GetItemCount(-1));
     RecordBuffer a{};
     RecordBuffer b{};
     // Neighbour passes without an early exit: n(n-1)/2 comparisons, and only
     // keys that compare as `direction` swap, so equal keys keep their order.
     for (int i = n - 1; i >= 1; --i) {
         for (int j = 1; j <= i; ++j) {
-            GetItem(j - 1, a, -1);
-            GetItem(j, b, -1);
+            if (!GetItem(j - 1, a, -1) || !GetItem(j, b, -1))
+                continue;
             if (compareKeys(sortKey(a.data()), sortKey(b.data())) == direction) {
                 PutItem(j - 1, b.data());
                 PutItem(j, a.data());
@@ -312,9 +321,53 @@ void CMyFormView::OnInitialUpdate()
     OnUpdate(nullptr, 0, nullptr);
 }
 
-void CMyFormView::OnUpdate(IDocumentView* /*sender*/, long /*hint*/, void* /*hintObject*/)
+bool CMyFormView::OnCmdMsg(int id)
 {
+    if (!CCmdTarget::OnCmdMsg(id))
+        return false;
+    TellOtherViews();
+    return true;
+}
+
+void CMyFormView::NoteBankChanged(BankIndex bank)
+{
+    if (isBank(bank))
+        m_changes.banks.set(static_cast<std::size_t>(bank));
+}
+
+void CMyFormView::TellOtherViews()
+{
+    if (m_changes.banks.none())
+        return;
+    RecordsChanged changes = m_changes;
+    m_changes = {};
+    m_pDocument->UpdateAllViews(this, kHintRecordsChanged, &changes);
+}
+
+void CMyFormView::OnUpdate(IDocumentView* /*sender*/, long hint, void* hintObject)
+{
+    if (hint != kHintRecordsChanged || hintObject == nullptr) {
+        FillList();
+        return;
+    }
+    const RecordsChanged& changes = *static_cast<const RecordsChanged*>(hintObject);
+    if (changes.banks.test(kBankGlobals))
+        LoadCategoryNames();
+    if (!isBank(m_nBank))
+        return; // not filled yet: its initial update reads the document afresh
+    if (changes.banks.test(static_cast<std::size_t>(m_nBank)))
+        FillList(); // its positions may now name other records: no selection
+    else if (changes.banks.test(kBankGlobals) && kBanks[static_cast<std::size_t>(m_nBank)].hasCategories)
+        RefreshLinesKeepingSelection();
+}
+
+void CMyFormView::RefreshLinesKeepingSelection()
+{
+    const std::vector<int> selected = m_lbItems->selectedPositions(m_lbItems->count());
     FillList();
+    for (int position : selected)
+        m_lbItems->setSelected(position, true);
+    OnSelchangeItems();
 }
 
 // --- the form's events ---
@@ -347,6 +400,7 @@ void CMyFormView::OnDblclkItems()
 {
     // A double click runs the handler itself, without asking its enable rule.
     OnEditCategories();
+    TellOtherViews();
 }
 
 void CMyFormView::OnContextMenu(Point screenPoint)

@@ -9,6 +9,7 @@
 
 // std
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -25,12 +26,27 @@ struct FormLayout {
     Rect status;
 };
 
+/// What one view's command changed in its document: the banks whose records
+/// it wrote, inserted or removed. The other views of the document receive it
+/// as the hint object of OnUpdate, with the hint kHintRecordsChanged.
+struct RecordsChanged {
+    std::bitset<kBankCount> banks;
+};
+inline constexpr long kHintRecordsChanged = 1;
+
 /// The library view: shows one bank of its document as a numbered list with a
 /// bank selector and a status line, and carries out every item command on that
 /// bank. Records are read and written only through the bank-access operations.
 /// The handlers are spread over files by subsystem: view/ (bank access, list,
 /// sort), commands/ (selection, find, rename, clear, move; the clipboard),
 /// dialogs/ (categories, links, the combination editor).
+///
+/// A document may have several views. When a command of one view has changed
+/// records, the other views are told at once (TellOtherViews): a view whose
+/// bank changed rebuilds its list without a selection, since its positions may
+/// now name other records; every view reloads its category names when the
+/// Globals bank changed. So no view ever acts on a list that the records have
+/// left behind.
 class CMyFormView : public CCmdTarget, public IDocumentView {
 public:
     /// The view shows doc, talks to the user through ui and shares clipboard
@@ -65,13 +81,17 @@ public:
     virtual void LoadCategoryNames();
     virtual bool CanPaste();
     virtual int GetItemCount(int bank = -1);
-    /// Copies the whole record at position into buffer; a bank that names none leaves it as it was.
-    virtual void GetItem(int position, RecordBuffer& buffer, int bank = -1);
+    /// Copies the whole record at position into buffer and returns true; a bank
+    /// or position that names no record leaves the buffer as it was (false).
+    virtual bool GetItem(int position, RecordBuffer& buffer, int bank = -1);
     virtual void FillList();
     virtual int GetCapacity();
+    /// Inserts before position; position == count appends. A position beyond
+    /// the end, or a negative one, changes nothing.
     virtual void InsertItem(int position, const std::uint8_t* record);
-    /// position >= 0 overwrites, -1 appends.
+    /// position >= 0 overwrites, -1 appends; a position beyond the end changes nothing.
     virtual void PutItem(int position, const std::uint8_t* record);
+    /// A position that names no record changes nothing.
     virtual void RemoveItem(int position);
     virtual bool HasGlobals();
     virtual void GetProgramCategoryNames(std::uint8_t categories, std::string& factory, std::string& user);
@@ -81,9 +101,22 @@ public:
     virtual void SaveSelection();
     virtual void DeleteSelectedItems();
 
+    // --- keeping the other views of the document true ---
+    /// Notes that this view's command changed the records of a bank by other
+    /// means than PutItem, InsertItem or RemoveItem (which note it themselves).
+    void NoteBankChanged(BankIndex bank);
+    /// Tells the document's other views which banks the last command changed,
+    /// if any. Runs after every command and double click of this view.
+    void TellOtherViews();
+
     // --- framework overrides ---
+    /// Runs the command's handler, then tells the other views what it changed.
+    bool OnCmdMsg(int id) override;
     void DoDataExchange(bool saveAndValidate);
     void OnInitialUpdate();
+    /// A save (no hint) rebuilds the list; another view's RecordsChanged
+    /// rebuilds it when it touched this view's bank, and reloads the category
+    /// names when it touched the Globals bank.
     void OnUpdate(IDocumentView* sender, long hint, void* hintObject) override;
 
     // --- the form's events ---
@@ -138,11 +171,14 @@ private:
     void registerItemCommands();
     void registerClipboardCommands();
     void registerCategoryCommands();
+    /// Rebuilds the lines for new category names; positions still name the same records, so the selection stays.
+    void RefreshLinesKeepingSelection();
 
     CMDIDoc* m_pDocument;
     UiPort& m_ui;
     ItemClipboard& m_clipboard;
     IViewWindow* m_pWindow = nullptr;
+    RecordsChanged m_changes; ///< what the running command changed, not yet told
 };
 
 } // namespace quorvex

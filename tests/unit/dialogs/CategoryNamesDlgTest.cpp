@@ -139,8 +139,9 @@ TEST_F(NamesEditorFixture, EmptyOrCancelledRenameChangesNothingAndSelectNoneClea
     EXPECT_TRUE(doc.m_globals[0] == original);
 }
 
-// Other views of the document take the new names into their caches at once;
-// their lists stay as they are until they refill.
+// Other views of the document take the new names into their caches at once
+// and show them; their selections stay, since every line still names the
+// same item.
 TEST_F(NamesEditorFixture, OtherViewsOfTheDocumentReloadTheirNames)
 {
     ViewHarness editor(doc);
@@ -157,10 +158,8 @@ TEST_F(NamesEditorFixture, OtherViewsOfTheDocumentReloadTheirNames)
     ASSERT_TRUE(editor.run(ID_EDIT_CATEGORIES));
 
     EXPECT_EQ(cached(other.view().m_programCategoryNames[3]), padded("Keys"));
-    EXPECT_EQ(other.lines()[0], "000.  Grand            \t PF 03            \t PU 00           ");
-    EXPECT_EQ(other.selected(), std::vector<int>{0});
-    other.showBank(0);
     EXPECT_EQ(other.lines()[0], "000.  Grand            \t Keys             \t PU 00           ");
+    EXPECT_EQ(other.selected(), std::vector<int>{0});
 }
 
 TEST(NamesEditor, DoubleClickOnAnEmptyGlobalsBankDoesNothing)

@@ -5,6 +5,10 @@
 // support
 #include "PcgBuilder.h"
 
+// std
+#include <cstdint>
+#include <utility>
+
 // gtest
 #include <gtest/gtest.h>
 
@@ -44,14 +48,20 @@ TEST(RecordContainer, Operations)
     c.insert(3, 1, makeRecord<ProgramRecord>("x"));
     EXPECT_EQ(marks(c), "012x3456789");
 
-    // Beyond the end: zero records fill the gap.
+    // At the end it appends; beyond the end it changes nothing, rather than
+    // making zero records up for the gap.
     c = containerOf("ab");
-    c.insert(4, 2, makeRecord<ProgramRecord>("y"));
-    EXPECT_EQ(marks(c), "ab00yy");
-    EXPECT_EQ(c[2], ProgramRecord{});
+    c.insert(2, 2, makeRecord<ProgramRecord>("y"));
+    EXPECT_EQ(marks(c), "abyy");
+    c.insert(5, 1, makeRecord<ProgramRecord>("z"));
+    EXPECT_EQ(marks(c), "abyy");
 
     c = containerOf("abcdef");
     c.remove(1, 3);
+    EXPECT_EQ(marks(c), "aef");
+    // A run that reaches beyond the end removes nothing.
+    for (const auto& [i, k] : {std::pair<std::size_t, std::size_t>{3, 1}, {2, 2}, {7, 1}, {1, SIZE_MAX}})
+        c.remove(i, k);
     EXPECT_EQ(marks(c), "aef");
     c.resize(5);
     EXPECT_EQ(marks(c), "aef00");

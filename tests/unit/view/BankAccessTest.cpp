@@ -84,18 +84,21 @@ TEST(BankAccess, GetItemCopiesTheWholeRecordFromAnyBank)
     }
 }
 
-TEST(BankAccess, InsertItemWithinAndBeyondTheEnd)
+TEST(BankAccess, InsertItemOnlyWithinTheBankOrAtItsEnd)
 {
     CMDIDoc doc;
     fillBank(doc, 0, {"One", "Two", "Three"});
     ViewHarness h(doc);
     const auto record = makeRecordBytes(0, "New", 0x21, 0x5C);
 
+    // Beyond the end nothing is inserted: a gap of zero records would be
+    // records the bank never held.
     h.view().InsertItem(5, record.data());
-    ASSERT_EQ(doc.m_programBanks[0].size(), 6u);
-    for (int i : {3, 4})
-        EXPECT_EQ(doc.m_programBanks[0][static_cast<std::size_t>(i)], ProgramRecord{}) << i;
-    EXPECT_EQ(0, std::memcmp(doc.m_programBanks[0][5].data(), record.data(), record.size()));
+    EXPECT_EQ(doc.m_programBanks[0].size(), 3u);
+    // Right after the last record it appends.
+    h.view().InsertItem(3, record.data());
+    ASSERT_EQ(doc.m_programBanks[0].size(), 4u);
+    EXPECT_EQ(0, std::memcmp(doc.m_programBanks[0][3].data(), record.data(), record.size()));
 
     CMDIDoc other;
     fillBank(other, 0, {"One", "Two", "Three"});

@@ -194,20 +194,32 @@ TEST(FormView, OneDocumentInTwoViews)
 
     first.run(ID_EDIT_CLEAR);
     EXPECT_EQ(first.lines().size(), 2u);
-    // The other view still shows Program B with its selection; it sees the change on a bank switch.
+    // Each view keeps its own bank: the other one still shows Program B, whose
+    // records did not change, with its selection.
+    EXPECT_EQ(second.view().m_nBank, 1);
     EXPECT_EQ(second.selected(), (std::vector<int>{0}));
     second.showBank(0);
     EXPECT_EQ(second.lines().size(), 2u);
 
-    // Each view keeps its own bank and category cache.
+    // A change of the shown bank rebuilds the other view's list at once,
+    // without the selection, whose positions would now name other items.
+    second.select({1});
+    first.select({0});
+    first.run(ID_EDIT_CLEAR);
+    EXPECT_EQ(second.lines(), first.lines());
+    EXPECT_TRUE(second.selected().empty());
+    EXPECT_EQ(second.status(), "1 items * 0 selected");
+
+    // The category names follow the Globals bank in every view.
+    second.select({0});
     first.showBank(kBankGlobals);
     first.select({0});
     first.run(ID_EDIT_CLEAR);
     EXPECT_FALSE(first.view().HasGlobals());
+    EXPECT_NE(second.lines()[0].find(kSixteenSpaces + " \t " + kSixteenSpaces), std::string::npos);
+    EXPECT_EQ(second.selected(), (std::vector<int>{0})) << "the same item, with new names";
     first.showBank(0);
-    EXPECT_NE(first.lines()[0].find(kSixteenSpaces + " \t " + kSixteenSpaces), std::string::npos);
-    second.view().OnSelchangeBank();
-    EXPECT_NE(second.lines()[0].find(padName("Fac0")), std::string::npos);
+    EXPECT_EQ(first.lines(), second.lines());
 }
 
 TEST(FormView, ASaveNotificationRebuildsEveryViewButKeepsTheCache)
