@@ -17,11 +17,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusTipEvent>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace quorvex {
 
@@ -317,6 +319,12 @@ ProfileStore& QtPort::profile()
 std::string QtPort::homeFolder() const
 {
     return toUtf8(QDir::homePath());
+}
+
+void QtPort::showStatus(std::string_view text)
+{
+    if (auto* window = qobject_cast<QMainWindow*>(m_mainWindow))
+        window->statusBar()->showMessage(displayText(text));
 }
 
 } // namespace quorvex

@@ -51,6 +51,7 @@ public:
     HttpResponse httpGet(const std::string& url, const std::string& userAgent) override;
     ProfileStore& profile() override;
     [[nodiscard]] std::string homeFolder() const override;
+    void showStatus(std::string_view text) override;
 
 private:
     QPointer<QWidget> m_mainWindow;

@@ -22,6 +22,7 @@ private slots:
     void withAFileOpensOnlyThatFile();
     void withAnUnreadableFileReportsAndFails();
     void recentFilesSurviveARestart();
+    void toolsMenuAndKeepLinksAcrossARestart();
     void cleanup();
 
 private:
@@ -38,7 +39,7 @@ void tst_Startup::withoutArgumentShowsOneUntitledWindow()
 
     QCOMPARE(windowTitles(frame), QStringList{"Untitled PCG1"});
     QCOMPARE(frame.windowTitle(), QStringLiteral("Quorvex - Untitled PCG1"));
-    QCOMPARE(menuBarTitles(frame), (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
+    QCOMPARE(menuBarTitles(frame), (QStringList{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
     QCOMPARE(frame.childFrames().front()->size(), QSize(218, 260));
     QCOMPARE(frame.toolBar()->orientation(), Qt::Horizontal);
     QCOMPARE(frame.toolBarArea(frame.toolBar()), Qt::TopToolBarArea);
@@ -54,7 +55,7 @@ void tst_Startup::withoutArgumentShowsOneUntitledWindow()
     QCOMPARE(frame.windowTitle(), QStringLiteral("Quorvex"));
     frame.toolbarAction(ID_FILE_NEW)->trigger();
     QCOMPARE(windowTitles(frame), QStringList{"Untitled PCG3"});
-    QCOMPARE(menuBarTitles(frame).size(), 5);
+    QCOMPARE(menuBarTitles(frame).size(), 6);
 }
 
 void tst_Startup::withAFileOpensOnlyThatFile()
@@ -116,6 +117,42 @@ void tst_Startup::recentFilesSurviveARestart()
     (*first)->trigger();
     QCOMPARE(answerer.messages(), QStringList{paths[4] + " was not found."});
     QCOMPARE(recentEntries(frame), (QStringList{entry(0, 3), entry(1, 2), entry(2, 1)}));
+}
+
+void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
+{
+    const QString path = writePcgFile(m_files.filePath("links.pcg"), {"Grand Piano", "Warm Pad"});
+    const auto action = [](CMainFrame& frame, int id) -> QAction* {
+        QMenu* tools = menuBarMenu(frame, "&Tools");
+        emit tools->aboutToShow();
+        for (QAction* a : tools->actions())
+            if (a->data().toInt() == id)
+                return a;
+        return nullptr;
+    };
+    {
+        ApplicationShell shell;
+        QVERIFY(shell.start({path.toStdString()}));
+        CMainFrame& frame = *shell.frame();
+        QCOMPARE(menuTexts(menuBarMenu(frame, "&Tools")),
+                 (QStringList{"&Keep Combination Links", "-", "Select &Unused\tCtrl+U", "Select &Broken Links"}));
+        QAction* keep = action(frame, ID_TOOLS_KEEP_LINKS);
+        QVERIFY(keep->isEnabled());
+        QVERIFY(keep->isCheckable());
+        QVERIFY(!keep->isChecked()); // off by default
+        // Program A with items: Select Unused applies, Select Broken Links does not.
+        QVERIFY(action(frame, ID_TOOLS_SELECT_UNUSED)->isEnabled());
+        QVERIFY(!action(frame, ID_TOOLS_SELECT_BROKEN_LINKS)->isEnabled());
+        keep->trigger();
+        QVERIFY(action(frame, ID_TOOLS_KEEP_LINKS)->isChecked());
+        shell.end();
+    }
+    ApplicationShell restarted;
+    QVERIFY(restarted.start({path.toStdString()}));
+    QAction* keep = action(*restarted.frame(), ID_TOOLS_KEEP_LINKS);
+    QVERIFY(keep->isChecked());
+    keep->trigger();
+    QVERIFY(!action(*restarted.frame(), ID_TOOLS_KEEP_LINKS)->isChecked());
 }
 
 void tst_Startup::cleanup()

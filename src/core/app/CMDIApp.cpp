@@ -8,6 +8,7 @@
 #include "core/document/DocumentFile.h"
 #include "core/ui/UiPort.h"
 #include "core/view/CMyFormView.h"
+#include "core/view/LinkKeeper.h"
 
 // std
 #include <algorithm>
@@ -80,6 +81,10 @@ void CMDIApp::registerCommands()
             });
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    // The profile holds the option, so every view and the next start see it.
+    OnCommand(
+        ID_TOOLS_KEEP_LINKS, [this] { LinkKeeper::setOn(m_ui.profile(), !LinkKeeper::isOn(m_ui.profile())); },
+        [this](CCmdUI& ui) { ui.SetCheck(LinkKeeper::isOn(m_ui.profile())); });
 }
 
 // --- start and end ---

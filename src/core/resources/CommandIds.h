@@ -40,6 +40,11 @@ inline constexpr int ID_MOVE_UP = 32776;
 inline constexpr int ID_MOVE_DOWN = 32777;
 inline constexpr int ID_MOVE_TOBOTTOM = 32778;
 
+// --- Tools ---
+inline constexpr int ID_TOOLS_KEEP_LINKS = 32800;
+inline constexpr int ID_TOOLS_SELECT_UNUSED = 32801;
+inline constexpr int ID_TOOLS_SELECT_BROKEN_LINKS = 32802;
+
 // --- View and Window ---
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;

@@ -126,6 +126,7 @@ enum class MenuPlace : std::uint8_t {
     SortMenu,
     MoveMenu,
     ViewMenu,
+    ToolsMenu,
     WindowMenu,
     HelpMenu,
 };

@@ -85,6 +85,7 @@ public:
     HttpResponse httpGet(const std::string& url, const std::string& userAgent) override;
     ProfileStore& profile() override { return m_profile; }
     [[nodiscard]] std::string homeFolder() const override { return m_homeFolder; }
+    void showStatus(std::string_view text) override { m_statusTexts.emplace_back(text); }
 
     // --- dialogs ---
     void queueDialog(int templateId, DialogScript script);
@@ -129,6 +130,10 @@ public:
     [[nodiscard]] std::string lastUrl() const;
     [[nodiscard]] std::string lastUserAgent() const;
 
+    // --- status bar ---
+    /// Every text shown in the status bar, in order.
+    [[nodiscard]] const std::vector<std::string>& statusTexts() const { return m_statusTexts; }
+
     // --- profile and home ---
     [[nodiscard]] HeadlessProfileStore& profileStore() { return m_profile; }
     /// The home folder the port reports; "/" unless changed.
@@ -164,6 +169,7 @@ private:
     HttpResponse m_unscriptedHttp{HttpResponse::Outcome::Error, 1, {}};
     std::vector<HttpRequestRecord> m_httpRequests;
 
+    std::vector<std::string> m_statusTexts;
     HeadlessProfileStore m_profile;
     std::string m_homeFolder = "/";
 };

@@ -95,6 +95,10 @@ public:
     /// The user's home folder: where the file dialogs open when nothing
     /// better is known.
     [[nodiscard]] virtual std::string homeFolder() const = 0;
+
+    /// Says what a command did in the main window's status bar, until the
+    /// next prompt takes its place.
+    virtual void showStatus(std::string_view text) = 0;
 };
 
 /// Shows the wait cursor for the life of the object.

@@ -94,6 +94,7 @@ void CMyFormView::registerCommands()
     registerItemCommands();
     registerClipboardCommands();
     registerCategoryCommands();
+    registerToolsCommands();
     const auto whenListHasEntries = [this](CCmdUI& cmd) { cmd.Enable(hasListEntries()); };
     OnCommand(ID_SORT_ASCENDING, [this] { OnSortAscending(); }, whenListHasEntries);
     OnCommand(ID_SORT_DESCENDING, [this] { OnSortDescending(); }, whenListHasEntries);

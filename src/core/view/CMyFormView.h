@@ -157,6 +157,10 @@ public:
     void OnViewLinks();
     void OnEditItem();
 
+    // --- the Tools menu ---
+    void OnSelectUnused();
+    void OnSelectBrokenLinks();
+
     /// The text of the list line of a record of a bank, as FillList shows it.
     [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
 
@@ -173,6 +177,7 @@ private:
     void registerCategoryCommands();
     /// Rebuilds the lines for new category names; positions still name the same records, so the selection stays.
     void RefreshLinesKeepingSelection();
+    void registerToolsCommands();
 
     CMDIDoc* m_pDocument;
     UiPort& m_ui;

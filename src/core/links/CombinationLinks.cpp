@@ -1,0 +1,106 @@
+#include "CombinationLinks.h"
+
+// core
+#include "PositionMap.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+
+// std
+#include <cstdio>
+
+namespace quorvex {
+
+namespace {
+
+/// The number of records in the bank a timbre bank code plays from; -1 for a code that names none.
+int programCount(const CMDIDoc& doc, int bankCode)
+{
+    if (bankCode >= 0 && bankCode <= 3)
+        return static_cast<int>(doc.m_programBanks[static_cast<std::size_t>(bankCode)].size());
+    if (bankCode == kTimbreBankSolo)
+        return static_cast<int>(doc.m_soloBank.size());
+    return -1;
+}
+
+} // namespace
+
+LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map)
+{
+    const std::vector<int> newPositions = map.oldToNew();
+    LinkCounts counts;
+    for (auto& bank : doc.m_combinationBanks) {
+        for (std::size_t c = 0; c < bank.size(); ++c) {
+            std::uint8_t* combination = bank[c].data();
+            for (int t = 0; t < kTimbreCount; ++t) {
+                if (!timbreUsesProgram(combination, t) || timbreBank(combination, t) != bankCode)
+                    continue;
+                const int program = timbreProgram(combination, t);
+                if (program >= map.oldCount())
+                    continue; // it named no record before the command either
+                const int moved = newPositions[static_cast<std::size_t>(program)];
+                if (moved == PositionMap::kRemoved) {
+                    ++counts.lost;
+                } else if (moved != program) {
+                    setTimbreProgram(combination, t, moved);
+                    ++counts.followed;
+                }
+            }
+        }
+    }
+    return counts;
+}
+
+std::string followText(const LinkCounts& counts)
+{
+    char text[96];
+    if (counts.lost > 0)
+        std::snprintf(text, sizeof text, "%d timbres follow their programs; %d used removed programs", counts.followed,
+                      counts.lost);
+    else
+        std::snprintf(text, sizeof text, "%d timbres follow their programs", counts.followed);
+    return text;
+}
+
+std::vector<int> unusedItems(const CMDIDoc& doc, int bankCode)
+{
+    const int count = programCount(doc, bankCode);
+    if (count <= 0)
+        return {};
+    std::vector<bool> used(static_cast<std::size_t>(count), false);
+    for (const auto& bank : doc.m_combinationBanks) {
+        for (const CombinationRecord& record : bank) {
+            const std::uint8_t* combination = record.data();
+            for (int t = 0; t < kTimbreCount; ++t) {
+                if (timbreUsesProgram(combination, t) && timbreBank(combination, t) == bankCode
+                    && timbreProgram(combination, t) < count)
+                    used[static_cast<std::size_t>(timbreProgram(combination, t))] = true;
+            }
+        }
+    }
+    std::vector<int> unused;
+    for (int i = 0; i < count; ++i)
+        if (!used[static_cast<std::size_t>(i)])
+            unused.push_back(i);
+    return unused;
+}
+
+std::vector<int> combinationsWithBrokenLinks(const CMDIDoc& doc, int combinationBank)
+{
+    std::vector<int> broken;
+    if (combinationBank < 0 || combinationBank > 3)
+        return broken;
+    const auto& bank = doc.m_combinationBanks[static_cast<std::size_t>(combinationBank)];
+    for (std::size_t c = 0; c < bank.size(); ++c) {
+        const std::uint8_t* combination = bank[c].data();
+        for (int t = 0; t < kTimbreCount; ++t) {
+            if (timbreUsesProgram(combination, t)
+                && timbreProgram(combination, t) >= programCount(doc, timbreBank(combination, t))) {
+                broken.push_back(static_cast<int>(c));
+                break;
+            }
+        }
+    }
+    return broken;
+}
+
+} // namespace quorvex

@@ -1,0 +1,39 @@
+#pragma once
+
+// std
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+class CMDIDoc;
+class PositionMap;
+
+/// What making the combinations follow one command's moves did.
+struct LinkCounts {
+    int followed = 0; ///< INT timbres that now name their program's new position
+    int lost = 0;     ///< INT timbres that named a program the command removed; left as they were
+    friend bool operator==(const LinkCounts&, const LinkCounts&) = default;
+};
+
+/// Rewrites, in every combination of doc, each INT timbre that plays from
+/// bankCode (a TimbreBankCode, 0-4) a program the map moved, so that it
+/// names the same record at its new position. Only the program number of a
+/// timbre changes; timbres of removed programs, and those that named a
+/// program beyond the old end of the bank, are left as they are.
+LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map);
+
+/// The status bar's account: "12 timbres follow their programs", and
+/// "; 2 used removed programs" when any did.
+[[nodiscard]] std::string followText(const LinkCounts& counts);
+
+/// The positions of the items of bank code bankCode (0-4) that no INT timbre of any
+/// combination of doc plays, in order.
+[[nodiscard]] std::vector<int> unusedItems(const CMDIDoc& doc, int bankCode);
+
+/// The positions of the combinations of combination bank (0-3) with an INT
+/// timbre that names no record of doc: a program at or beyond the end of its
+/// bank, or a bank code that names no bank.
+[[nodiscard]] std::vector<int> combinationsWithBrokenLinks(const CMDIDoc& doc, int combinationBank);
+
+} // namespace quorvex

@@ -1,0 +1,65 @@
+#include "LinkKeeper.h"
+
+// core
+#include "CMyFormView.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+#include "core/links/CombinationLinks.h"
+#include "core/ui/UiPort.h"
+
+namespace quorvex {
+
+namespace {
+
+constexpr std::string_view kSection = "Settings";
+constexpr std::string_view kKey = "Keep Combination Links";
+
+} // namespace
+
+LinkKeeper::LinkKeeper(CMyFormView& view) : m_view(view)
+{
+    m_bankCode = timbreBankOfBankIndex(view.m_nBank);
+    if (m_bankCode >= 0 && isOn(view.ui().profile()))
+        m_map.emplace(view.GetItemCount(-1));
+}
+
+void LinkKeeper::removed(int position)
+{
+    if (m_map)
+        m_map->remove(position);
+}
+
+void LinkKeeper::moved(int from, int to)
+{
+    if (m_map)
+        m_map->move(from, to);
+}
+
+void LinkKeeper::swapped(int a, int b)
+{
+    if (m_map)
+        m_map->swap(a, b);
+}
+
+void LinkKeeper::finish()
+{
+    if (!m_map)
+        return;
+    const LinkCounts counts = followPrograms(*m_view.GetDocument(), m_bankCode, *m_map);
+    m_map.reset();
+    if (counts.followed > 0)
+        m_view.GetDocument()->SetModifiedFlag(true);
+    m_view.ui().showStatus(followText(counts));
+}
+
+bool LinkKeeper::isOn(const ProfileStore& profile)
+{
+    return profile.getString(kSection, kKey, "0") == "1";
+}
+
+void LinkKeeper::setOn(ProfileStore& profile, bool on)
+{
+    profile.setString(kSection, kKey, on ? "1" : "0");
+}
+
+} // namespace quorvex
