@@ -3,6 +3,9 @@
 // cli
 #include "Subcommand.h"
 
+// core
+#include "core/view/BankIndex.h"
+
 // std
 #include <array>
 #include <iostream>
@@ -24,9 +27,20 @@ std::vector<Subcommand> allSubcommands()
 void printUsage(std::ostream& out)
 {
     out << "Usage: quorvex-cli COMMAND [ARGS...]\n"
-           "       quorvex-cli --help | --version\n\nCommands:\n";
+           "       quorvex-cli --help | --version\n"
+           "\n"
+           "quorvex-cli does the work of the Quorvex librarian on PCG files from scripts.\n"
+           "A command that changes a file saves it as the program's Save does, to OUT or\n"
+           "back to FILE; questions are answered Yes. Messages go to stderr; the exit\n"
+           "status is 0 on success, 1 on failure and 2 on a usage error.\n"
+           "\n"
+           "Commands:\n";
     for (const Subcommand& s : allSubcommands())
         out << "  " << s.usage << "\n      " << s.summary << "\n";
+    out << "\nBANK is a bank's label, letter case ignored, or its number 0-10:\n ";
+    for (const quorvex::BankInfo& bank : quorvex::kBanks)
+        out << " \"" << bank.label << "\"" << (&bank == &quorvex::kBanks.back() ? "\n" : ",");
+    out << "ITEMS is a list of item numbers and ranges from 0 to 127, such as 0-3,7,12.\n";
 }
 
 } // namespace
@@ -43,7 +57,7 @@ int main(int argc, char** argv)
         return kExitOk;
     }
     if (args[0] == "--version") {
-        std::cout << "quorvex-cli 1.1\n";
+        std::cout << "quorvex-cli " QUORVEX_VERSION "\n";
         return kExitOk;
     }
     for (const Subcommand& s : allSubcommands())

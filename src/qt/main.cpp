@@ -9,13 +9,56 @@
 #include <QApplication>
 
 // std
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
 using namespace quorvex;
 
+namespace {
+
+// The one copy of the program's help; the manual page is made from it.
+constexpr const char* kHelp =
+    "Usage: quorvex [FILE.pcg...]\n"
+    "       quorvex --help | --version\n"
+    "\n"
+    "Quorvex is a librarian for the PCG files of the Korg Trinity. Without a\n"
+    "FILE it starts with a new document, \"Untitled PCG1\"; every FILE given is\n"
+    "opened as File Open does, each in a window of its own. If a FILE cannot\n"
+    "be opened, the reason is shown and the program ends.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "      --version  print the program's version and exit\n"
+    "\n"
+    "Qt's own options, such as -platform NAME, are accepted as well.\n"
+    "\n"
+    "Environment:\n"
+    "  QUORVEX_VERSION_CHECK_URL  the address of the text that the About box's\n"
+    "                             Check Now... reads (http or https)\n"
+    "  QUORVEX_HTTP_TIMEOUT_MS    how long Check Now... waits without any data\n"
+    "                             before it gives up (60000 by default)\n"
+    "\n"
+    "Files:\n"
+    "  ~/.config/Halverd Inc./Quorvex.conf  the recent-file list\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Answered before the window system is reached, so they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kHelp;
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "quorvex " QUORVEX_VERSION "\n";
+            return 0;
+        }
+    }
+
     QApplication application(argc, argv);
     // The profile: QSettings in the user's configuration folder, under the
     // company key and the application name.
