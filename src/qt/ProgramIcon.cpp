@@ -6,13 +6,9 @@
 
 namespace quorvex {
 
-QPixmap drawProgramIcon(int size, qreal devicePixelRatio)
+void paintProgramIcon(QPainter& painter, qreal size)
 {
-    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-
-    QPainter painter(&pixmap);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // Drawn on a 32 x 32 grid and scaled, so every size keeps the proportions.
     painter.scale(size / 32.0, size / 32.0);
@@ -43,6 +39,16 @@ QPixmap drawProgramIcon(int size, qreal devicePixelRatio)
     painter.setBrush(QColor(20, 20, 20));
     for (int key : {0, 1, 3, 4, 5})
         painter.drawRect(QRectF(3 + (key + 1) * keyWidth - 1.1, 21, 2.2, 4.8));
+    painter.restore();
+}
+
+QPixmap drawProgramIcon(int size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintProgramIcon(painter, size);
     return pixmap;
 }
 
