@@ -64,6 +64,8 @@ int main(int argc, char** argv)
     // company key and the application name.
     QApplication::setOrganizationName(fromUtf8(CMDIApp::kRegistryKey));
     QApplication::setApplicationName(fromUtf8(CMDIApp::kAppName));
+    // The installed desktop entry, so that the desktop shows its name and icon for the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Quorvex"));
 
     // QApplication has taken its own options out of the arguments.
     std::vector<std::string> arguments;
