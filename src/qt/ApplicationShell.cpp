@@ -5,6 +5,7 @@
 
 // Qt
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSessionManager>
 
 namespace quorvex {
@@ -47,8 +48,33 @@ bool ApplicationShell::start(const std::vector<std::string>& arguments)
     return m_app.ProcessShellCommand(arguments);
 }
 
+void ApplicationShell::show()
+{
+    if (!m_frame)
+        return;
+    // The screens' areas free for windows, the primary screen first.
+    std::vector<Rect> screens;
+    QList<QScreen*> all = QGuiApplication::screens();
+    all.removeOne(QGuiApplication::primaryScreen());
+    all.prepend(QGuiApplication::primaryScreen());
+    for (const QScreen* screen : all)
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            screens.push_back(Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+        }
+    const std::optional<WindowPlacement> placement = m_app.GetMainWindowPlacement(screens);
+    if (placement)
+        m_frame->setPlacement(*placement);
+    if (placement && placement->maximized)
+        m_frame->showMaximized();
+    else
+        m_frame->show();
+}
+
 void ApplicationShell::end()
 {
+    if (m_frame && m_frame->wasShown())
+        m_app.SetMainWindowPlacement(m_frame->placement());
     m_app.ExitInstance();
 }
 

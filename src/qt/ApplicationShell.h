@@ -32,7 +32,11 @@ public:
     /// named on the command line could not be opened (that has been reported).
     /// The main window is not shown yet.
     bool start(const std::vector<std::string>& arguments);
-    /// The end of the program: writes the profile.
+    /// Shows the main window where the profile says it stood, maximised if
+    /// it was; without a kept placement, where the window system puts it.
+    void show();
+    /// The end of the program: writes the profile, with the main window's
+    /// placement once it has been shown.
     void end();
 
     [[nodiscard]] QtPort& port() { return m_port; }

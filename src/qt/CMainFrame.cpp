@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -51,6 +53,17 @@ QString shortNameOf(int id)
     const std::string_view text = loadString(id);
     const auto newline = text.find('\n');
     return newline == std::string_view::npos ? QString() : displayText(text.substr(newline + 1));
+}
+
+/// The local files a drag carries, in its order.
+std::vector<std::string> droppedFiles(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths.push_back(toUtf8(url.toLocalFile()));
+    return paths;
 }
 
 /// The table's code of a Qt key other than a letter or digit; 0 for keys the table does not use.
@@ -103,6 +116,8 @@ CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent) : QMainWindow(parent), m_a
         icon.addPixmap(drawProgramIcon(size));
     setWindowIcon(icon);
     resize(760, 540);
+    // PCG files dropped anywhere on the window open as Open opens them.
+    setAcceptDrops(true);
 
     m_mdiArea = new QMdiArea(this);
     setCentralWidget(m_mdiArea);
@@ -693,6 +708,47 @@ void CMainFrame::arrangeIcons()
         window->move(x, y - size.height());
         x += size.width();
     }
+}
+
+WindowPlacement CMainFrame::placement() const
+{
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    return WindowPlacement{Rect{normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1}, isMaximized()};
+}
+
+void CMainFrame::setPlacement(const WindowPlacement& placement)
+{
+    const Rect& r = placement.normal;
+    setGeometry(r.left, r.top, r.width(), r.height());
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    m_wasShown = true;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!droppedFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> paths = droppedFiles(event->mimeData());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    // The files open after the drop has ended, so that the program they came
+    // from is not kept waiting while a failure is reported.
+    QTimer::singleShot(0, this, [this, paths = std::move(paths)] { m_app.OnDropFiles(paths); });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

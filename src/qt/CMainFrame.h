@@ -4,6 +4,7 @@
 #include "core/routing/CommandRouter.h"
 #include "core/routing/CommandTarget.h"
 #include "core/app/IDocumentWindows.h"
+#include "core/app/WindowPlacement.h"
 
 // Qt
 #include "FloatingToolbar.h"
@@ -70,6 +71,14 @@ public:
     void setFrameCaption(std::string_view caption) override;
     void closeMainWindow() override;
 
+    // --- placement ---
+    /// Where the window stands now: its normal area and whether it is maximised.
+    [[nodiscard]] WindowPlacement placement() const;
+    /// Places the window in its normal area, for show() or showMaximized() to follow.
+    void setPlacement(const WindowPlacement& placement);
+    /// Whether the window has been shown at all (its placement means something).
+    [[nodiscard]] bool wasShown() const { return m_wasShown; }
+
     // --- what the window shows ---
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdiArea; }
     [[nodiscard]] QToolBar* toolBar() const { return m_toolBar; }
@@ -101,6 +110,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -139,6 +152,7 @@ private:
     QPointer<QMenu> m_windowMenu;
     /// The caption the application gave; the window shows no other.
     QString m_caption;
+    bool m_wasShown = false;
     int m_menuState = 0;
     int m_cascadeStep = 0;
     std::unique_ptr<KeyboardLocks> m_locks;

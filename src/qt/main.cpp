@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         shell.end();
         return 1;
     }
-    shell.frame()->show();
+    shell.show();
     const int result = QApplication::exec();
     shell.end();
     return result;

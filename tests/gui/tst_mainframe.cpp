@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <QMap>
+#include <QMimeData>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
@@ -51,6 +52,7 @@ private slots:
     void severalWindowsOnOneDocument();
     void windowCommandsArrangeTheWindows();
     void captionStaysWhileAWindowIsMaximised();
+    void droppedFilesOpenAsOpenOpensThem();
     void saveQuestionOnClosingTheLastWindow();
     void yesOnAnUntitledDocumentAsksForAName();
     void exitCancelledKeepsEverything();
@@ -510,6 +512,41 @@ void tst_MainFrame::captionStaysWhileAWindowIsMaximised()
     QVERIFY(full->close());
     QCOMPARE(frame().windowTitle(), QStringLiteral("Quorvex - ") +
                                         QString::fromStdString(m_shell->app().GetActiveDocument()->GetTitle()));
+}
+
+void tst_MainFrame::droppedFilesOpenAsOpenOpensThem()
+{
+    const QString first = writePcgFile(m_files.filePath("first.pcg"), {"One"});
+    const QString second = writePcgFile(m_files.filePath("second.pcg"), {"Two"});
+    const QString missing = m_files.filePath("missing.pcg");
+    QVERIFY(m_shell->app().OpenDocumentFile(first.toStdString()));
+    const QPoint at = frame().mdiArea()->geometry().center();
+    const auto drag = [this, at](const QMimeData& data) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame(), &drop);
+        return drop.isAccepted();
+    };
+
+    // Text, or an address that is no file here, is not taken.
+    QMimeData text;
+    text.setText(first);
+    QVERIFY(!drag(text));
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.com/remote.pcg"))});
+    QVERIFY(!drag(remote));
+
+    ModalAnswerer answerer;
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(second), QUrl::fromLocalFile(missing), QUrl::fromLocalFile(first)});
+    QVERIFY(drag(files));
+    QTRY_COMPARE(windowTitles(frame()), (QStringList{"Untitled PCG1", "first.pcg", "second.pcg"}));
+    QTRY_COMPARE(answerer.messages(), QStringList{missing + " was not found."});
+    // The file that was already open came forward, last.
+    QCOMPARE(frame().mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("first.pcg"));
 }
 
 void tst_MainFrame::saveQuestionOnClosingTheLastWindow()

@@ -23,6 +23,7 @@ private slots:
     void withAnUnreadableFileReportsAndFails();
     void recentFilesSurviveARestart();
     void toolsMenuAndKeepLinksAcrossARestart();
+    void mainWindowComesBackWhereItWas();
     void cleanup();
 
 private:
@@ -153,6 +154,39 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
     QVERIFY(keep->isChecked());
     keep->trigger();
     QVERIFY(!action(*restarted.frame(), ID_TOOLS_KEEP_LINKS)->isChecked());
+}
+
+void tst_Startup::mainWindowComesBackWhereItWas()
+{
+    const QRect placed(60, 40, 500, 360);
+    {
+        ApplicationShell shell;
+        QVERIFY(shell.start({}));
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.frame()));
+        shell.frame()->setGeometry(placed);
+        shell.end();
+    }
+    {
+        ApplicationShell shell;
+        QVERIFY(shell.start({}));
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.frame()));
+        QCOMPARE(shell.frame()->geometry(), placed);
+        QVERIFY(!shell.frame()->isMaximized());
+        shell.frame()->showMaximized();
+        QTRY_VERIFY(shell.frame()->isMaximized());
+        shell.end();
+    }
+    // Maximised it comes back maximised, and its normal place is kept for
+    // when it is restored.
+    ApplicationShell shell;
+    QVERIFY(shell.start({}));
+    shell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(shell.frame()));
+    QTRY_VERIFY(shell.frame()->isMaximized());
+    shell.frame()->showNormal();
+    QTRY_COMPARE(shell.frame()->geometry(), placed);
 }
 
 void tst_Startup::cleanup()

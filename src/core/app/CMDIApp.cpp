@@ -93,6 +93,7 @@ void CMDIApp::LoadStdProfileSettings()
 {
     m_recentFiles.read(m_ui.profile());
     m_lastFolder = m_ui.profile().getString(kSettingsSection, kLastFolderKey);
+    m_windowPlacement = readWindowPlacement(m_ui.profile());
 }
 
 void CMDIApp::SaveStdProfileSettings()
@@ -100,6 +101,20 @@ void CMDIApp::SaveStdProfileSettings()
     m_recentFiles.write(m_ui.profile());
     if (!m_lastFolder.empty())
         m_ui.profile().setString(kSettingsSection, kLastFolderKey, m_lastFolder);
+    if (m_windowPlacement)
+        writeWindowPlacement(m_ui.profile(), *m_windowPlacement);
+}
+
+std::optional<WindowPlacement> CMDIApp::GetMainWindowPlacement(std::span<const Rect> screens) const
+{
+    if (!m_windowPlacement)
+        return std::nullopt;
+    return fitToScreens(*m_windowPlacement, screens);
+}
+
+void CMDIApp::SetMainWindowPlacement(const WindowPlacement& placement)
+{
+    m_windowPlacement = placement;
 }
 
 void CMDIApp::SetMainWindow(IDocumentWindows* windows)
@@ -227,6 +242,13 @@ void CMDIApp::OnOpenRecentFile(int id)
         if (it != paths.end())
             m_recentFiles.remove(static_cast<std::size_t>(it - paths.begin()));
     }
+}
+
+void CMDIApp::OnDropFiles(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+        if (!path.empty())
+            OpenDocumentFile(path);
 }
 
 void CMDIApp::OnAppExit()

@@ -4,10 +4,13 @@
 #include "core/routing/CommandTarget.h"
 #include "DocumentCommands.h"
 #include "RecentFileList.h"
+#include "WindowPlacement.h"
 #include "core/view/ItemClipboard.h"
 
 // std
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,11 +42,17 @@ public:
 
     // --- start and end ---
 
-    /// Reads the recent-file list and the folder last used in a file dialog
-    /// from the profile.
+    /// Reads the recent-file list, the folder last used in a file dialog and
+    /// the main window's placement from the profile.
     void LoadStdProfileSettings();
-    /// Writes them back to the profile.
+    /// Writes them back to the profile; the placement once the window has told it.
     void SaveStdProfileSettings();
+    /// Where the main window goes on the screens there are now (their areas
+    /// free for windows, the primary first); nothing when the profile keeps
+    /// no placement, and the window opens where the window system puts it.
+    [[nodiscard]] std::optional<WindowPlacement> GetMainWindowPlacement(std::span<const Rect> screens) const;
+    /// The main window's placement as it is at the end, for the profile.
+    void SetMainWindowPlacement(const WindowPlacement& placement);
     /// The windows the documents are shown in; set once the main window exists.
     void SetMainWindow(IDocumentWindows* windows);
     /// Acts on the command line (the arguments after the program's name):
@@ -71,6 +80,10 @@ public:
     /// Opens the recent-file entry of command id (57616 is the first); an
     /// entry whose file cannot be opened is removed.
     void OnOpenRecentFile(int id);
+    /// Files dropped on the main window: each opens as Open opens it, in the
+    /// order given; a file already open is brought forward, and one that
+    /// cannot be opened is reported while the rest still open.
+    void OnDropFiles(const std::vector<std::string>& paths);
     void OnAppExit();
     void OnAppAbout();
 
@@ -143,6 +156,7 @@ private:
     std::string m_untitledName;   ///< field 2 of the document string: "Untitled PCG"
     int m_untitledCount = 0;      ///< untitled documents made so far; numbers are never reused
     RecentFileList m_recentFiles{kRecentFileCount};
+    std::optional<WindowPlacement> m_windowPlacement;
     std::string m_lastFolder;     ///< the folder of the name last chosen in a file dialog
     ItemClipboard m_clipboard;
     DocumentCommands m_documentCommands;

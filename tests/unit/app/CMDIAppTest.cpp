@@ -388,3 +388,36 @@ TEST_F(AppFlow, CommandsFollowTheActiveDocument)
 }
 
 } // namespace
+
+TEST_F(AppFlow, DroppedFilesOpenInTurnAndOneThatFailsIsReported)
+{
+    const std::string a = makeFile("a.pcg");
+    const std::string b = makeFile("b.pcg");
+    const std::string missing = (dir.path() / "missing.pcg").string();
+    ASSERT_TRUE(app.OpenDocumentFile(a));
+
+    app.OnDropFiles({b, missing, a, "", b});
+
+    EXPECT_EQ(titles(), (std::vector<std::string>{"a.pcg", "b.pcg"}));
+    ASSERT_EQ(port.messageBoxes().size(), 1u);
+    EXPECT_EQ(port.lastMessage(), missing + " was not found.");
+    // Each came forward in turn: the last one dropped is the active one.
+    EXPECT_EQ(app.GetActiveDocument()->GetTitle(), "b.pcg");
+    EXPECT_EQ(app.GetRecentFiles().paths().front(), b);
+}
+
+TEST_F(AppFlow, MainWindowPlacementIsKeptInTheProfile)
+{
+    const std::vector<Rect> screens{Rect{0, 0, 1280, 1000}};
+    app.LoadStdProfileSettings();
+    EXPECT_EQ(app.GetMainWindowPlacement(screens), std::nullopt);
+    // Without a placement from the window, the profile keeps none.
+    app.ExitInstance();
+    EXPECT_EQ(readWindowPlacement(port.profile()), std::nullopt);
+
+    app.SetMainWindowPlacement(WindowPlacement{Rect{1000, 40, 1600, 440}, true});
+    app.ExitInstance();
+    CMDIApp next(port);
+    next.LoadStdProfileSettings();
+    EXPECT_EQ(next.GetMainWindowPlacement(screens), (WindowPlacement{Rect{680, 40, 1280, 440}, true}));
+}
