@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 
 #include <QFile>
+#include <QStatusBar>
 #include <QToolBar>
 
 using namespace quorvex;
@@ -152,6 +153,9 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
     QVERIFY(restarted.start({path.toStdString()}));
     QAction* keep = action(*restarted.frame(), ID_TOOLS_KEEP_LINKS);
     QVERIFY(keep->isChecked());
+    // With the option on, a sort says in the status bar what it did to the links.
+    restarted.frame()->runCommand(ID_SORT_ASCENDING, CommandSource::Menu);
+    QCOMPARE(restarted.frame()->statusBar()->currentMessage(), QStringLiteral("0 timbres follow their programs"));
     keep->trigger();
     QVERIFY(!action(*restarted.frame(), ID_TOOLS_KEEP_LINKS)->isChecked());
 }

@@ -8,6 +8,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/UiPort.h"
+#include "core/view/LinkKeeper.h"
 
 // std
 #include <algorithm>
@@ -123,13 +124,16 @@ void CMyFormView::OnEditClearEmpties()
         return;
     RecordBuffer buffer{};
     int cleared = 0;
+    LinkKeeper links(*this);
     // Backwards, so that the positions still to be visited stay valid.
     for (int i = m_lbItems->count() - 1; i >= 0; --i) {
         if (GetItem(i, buffer, -1) && isEmptyName(buffer.data())) {
             RemoveItem(i);
+            links.removed(i);
             ++cleared;
         }
     }
+    links.finish();
     if (cleared > 0) {
         OnSelchangeBank();
         m_pDocument->SetModifiedFlag(true);
@@ -144,7 +148,7 @@ namespace {
 /// Takes the record at `from` out of the view's bank and puts it back at
 /// `to`. Both must name places of the bank: a record is never taken out
 /// unless it can go back in, and none is made up for a place the bank lacks.
-void moveItem(CMyFormView& view, int from, int to)
+void moveItem(CMyFormView& view, LinkKeeper& links, int from, int to)
 {
     const int count = view.GetItemCount(-1);
     if (from < 0 || from >= count || to < 0 || to >= count)
@@ -153,6 +157,7 @@ void moveItem(CMyFormView& view, int from, int to)
     view.GetItem(from, buffer, -1);
     view.RemoveItem(from);
     view.InsertItem(to, buffer.data());
+    links.moved(from, to);
 }
 
 /// The frame every Move command shares: refuse with a tone when every entry is
@@ -166,7 +171,9 @@ void runMove(CMyFormView& view, Moves moves)
         view.ui().tone(440, 250);
         return;
     }
-    moves(list, n);
+    LinkKeeper links(view);
+    moves(list, n, links);
+    links.finish();
     view.SaveSelection();
     view.OnSelchangeBank();
     view.RestoreSelection();
@@ -177,12 +184,12 @@ void runMove(CMyFormView& view, Moves moves)
 
 void CMyFormView::OnMoveToTop()
 {
-    runMove(*this, [this](IListBox& list, int n) {
+    runMove(*this, [this](IListBox& list, int n, LinkKeeper& links) {
         int t = 0;
         for (int i = 0; i < n; ++i) {
             if (!list.isSelected(i))
                 continue;
-            moveItem(*this, i, 0);
+            moveItem(*this, links, i, 0);
             list.setSelected(i, false);
             list.setSelected(t, true);
             ++t;
@@ -192,11 +199,11 @@ void CMyFormView::OnMoveToTop()
 
 void CMyFormView::OnMoveUp()
 {
-    runMove(*this, [this](IListBox& list, int n) {
+    runMove(*this, [this](IListBox& list, int n, LinkKeeper& links) {
         for (int i = 1; i < n; ++i) {
             if (!list.isSelected(i))
                 continue;
-            moveItem(*this, i, i - 1);
+            moveItem(*this, links, i, i - 1);
             list.setSelected(i, false);
             list.setSelected(i - 1, true);
         }
@@ -205,11 +212,11 @@ void CMyFormView::OnMoveUp()
 
 void CMyFormView::OnMoveDown()
 {
-    runMove(*this, [this](IListBox& list, int n) {
+    runMove(*this, [this](IListBox& list, int n, LinkKeeper& links) {
         for (int i = n - 2; i >= 0; --i) {
             if (!list.isSelected(i))
                 continue;
-            moveItem(*this, i, i + 1);
+            moveItem(*this, links, i, i + 1);
             list.setSelected(i, false);
             list.setSelected(i + 1, true);
         }
@@ -218,13 +225,13 @@ void CMyFormView::OnMoveDown()
 
 void CMyFormView::OnMoveToBottom()
 {
-    runMove(*this, [this](IListBox& list, int n) {
+    runMove(*this, [this](IListBox& list, int n, LinkKeeper& links) {
         int b = n - 1;
         for (int i = n - 1; i >= 0; --i) {
             if (!list.isSelected(i))
                 continue;
             // The bank holds n - 1 records at that moment: the record goes last.
-            moveItem(*this, i, n - 1);
+            moveItem(*this, links, i, n - 1);
             list.setSelected(i, false);
             list.setSelected(b, true);
             --b;

@@ -25,6 +25,8 @@ public:
 
     /// The number of records the bank held when the map began.
     [[nodiscard]] int oldCount() const { return m_oldCount; }
+    /// The number of records the bank holds now.
+    [[nodiscard]] int count() const { return static_cast<int>(m_origin.size()); }
     /// For each old position, the new position of its record, or kRemoved.
     [[nodiscard]] std::vector<int> oldToNew() const;
 

@@ -3,6 +3,7 @@
 // core
 #include "core/resources/CommandIds.h"
 #include "ItemClipboard.h"
+#include "LinkKeeper.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/UiPort.h"
@@ -217,6 +218,7 @@ void CMyFormView::SortItems(int direction)
     // bank itself bounds the passes all the same, so that a record can never
     // be read from, or written to, a place the bank does not have.
     const int n = std::max(0, GetItemCount(-1));
+    LinkKeeper links(*this);
     RecordBuffer a{};
     RecordBuffer b{};
     // Neighbour passes without an early exit: n(n-1)/2 comparisons, and only
@@ -228,9 +230,11 @@ void CMyFormView::SortItems(int direction)
             if (compareKeys(sortKey(a.data()), sortKey(b.data())) == direction) {
                 PutItem(j - 1, b.data());
                 PutItem(j, a.data());
+                links.swapped(j - 1, j);
             }
         }
     }
+    links.finish();
     OnSelchangeBank();
     m_pDocument->SetModifiedFlag(true);
 }
@@ -254,10 +258,15 @@ void CMyFormView::RestoreSelection()
 
 void CMyFormView::DeleteSelectedItems()
 {
+    LinkKeeper links(*this);
     // Backwards, so that the positions still to be visited stay valid.
-    for (int i = m_lbItems->count() - 1; i >= 0; --i)
-        if (m_lbItems->isSelected(i))
+    for (int i = m_lbItems->count() - 1; i >= 0; --i) {
+        if (m_lbItems->isSelected(i)) {
             RemoveItem(i);
+            links.removed(i);
+        }
+    }
+    links.finish();
     if (m_nBank == kBankGlobals)
         LoadCategoryNames();
     OnSelchangeBank();

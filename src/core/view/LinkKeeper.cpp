@@ -45,6 +45,14 @@ void LinkKeeper::finish()
 {
     if (!m_map)
         return;
+    // A step the bank refused would leave the map out of step with it; then
+    // no timbre is touched rather than one rewritten wrongly.
+    if (m_map->count() != m_view.GetItemCount(-1)) {
+        m_map.reset();
+        return;
+    }
+    // The combinations' list lines do not show timbres, and their positions
+    // still name the same records: their views need no rebuilding.
     const LinkCounts counts = followPrograms(*m_view.GetDocument(), m_bankCode, *m_map);
     m_map.reset();
     if (counts.followed > 0)
