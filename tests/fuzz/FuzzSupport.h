@@ -124,6 +124,11 @@ int main(int argc, char** argv)
             inputs.emplace_back(argv[i]);
         }
     }
+    // A corpus that has gone missing must not pass as replayed.
+    if (inputs.empty()) {
+        std::fprintf(stderr, "no inputs to replay\n");
+        return 1;
+    }
     for (const auto& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {

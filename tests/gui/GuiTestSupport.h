@@ -94,7 +94,7 @@ private:
 };
 
 /// Points the home folder and every per-user folder of the freedesktop
-/// layout (settings, data, cache, state) below one temporary folder, so that
+/// layout (settings, data, cache, state, runtime) below one temporary folder, so that
 /// no GUI test reads or writes the user's own. Made before the QApplication.
 class IsolatedHome {
 public:
@@ -106,6 +106,11 @@ public:
         qputenv("XDG_DATA_HOME", home + "/.local/share");
         qputenv("XDG_CACHE_HOME", home + "/.cache");
         qputenv("XDG_STATE_HOME", home + "/.local/state");
+        // Qt would make one in the shared temporary folder otherwise.
+        const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
     [[nodiscard]] QString path() const { return m_dir.path(); }
 
