@@ -5,7 +5,9 @@
 #include "CMDIDoc.h"
 
 // std
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -114,6 +116,46 @@ private:
     std::size_t m_delivered = 0;
 };
 
+/// Passes reads through up to a limit. Input that goes on beyond it is no
+/// file this program can hold (a device such as /dev/zero, or a pipe that
+/// never ends): it is refused once the limit is reached, so memory never
+/// grows past it.
+class BoundedReadStream final : public ByteStream {
+public:
+    BoundedReadStream(ByteStream& inner, std::size_t limit) : m_inner(inner), m_limit(limit) {}
+
+    [[nodiscard]] std::optional<std::size_t> remaining() const override { return m_inner.remaining(); }
+
+    std::size_t read(std::uint8_t* buffer, std::size_t n) override
+    {
+        const std::size_t wanted = std::min(n, m_limit - m_delivered);
+        const std::size_t got = wanted > 0 ? m_inner.read(buffer, wanted) : 0;
+        m_delivered += got;
+        if (m_delivered == m_limit && got < n) {
+            // The reader wants more than the limit: one byte tells an input
+            // that ends right here from one that goes on.
+            std::uint8_t probe = 0;
+            if (m_inner.read(&probe, 1) == 1)
+                throw FileError(FileErrorCode::BadFormat, "the input goes on beyond " + std::to_string(m_limit)
+                                    + " bytes, more than any PCG file holds");
+        }
+        return got;
+    }
+
+    void write(const std::uint8_t*, std::size_t) override
+    {
+        throw FileError(FileErrorCode::SaveFailed, "write to a file opened for reading");
+    }
+
+    /// The bytes delivered so far.
+    [[nodiscard]] std::size_t delivered() const { return m_delivered; }
+
+private:
+    ByteStream& m_inner;
+    std::size_t m_limit;
+    std::size_t m_delivered = 0;
+};
+
 /// Writes to a file descriptor through a buffer, so that a document of many
 /// small blocks becomes few system calls.
 class FileWriteStream final : public ByteStream {
@@ -196,20 +238,20 @@ int createTemporaryFile(const std::filesystem::path& folder, const std::string& 
 }
 
 /// The failure of creating the file a save writes to.
-FileError createError(int error)
+FileError createError(int error, const std::string& what)
 {
     switch (error) {
     case EACCES:
     case EPERM:
     case EROFS:
-        return FileError(FileErrorCode::AccessDenied, "create: " + errorText(error));
+        return FileError(FileErrorCode::AccessDenied, what + ": " + errorText(error));
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return FileError(FileErrorCode::DiskFull, "create: " + errorText(error));
+        return FileError(FileErrorCode::DiskFull, what + ": " + errorText(error));
     default:
-        return FileError(FileErrorCode::InvalidFilename, "create: " + errorText(error));
+        return FileError(FileErrorCode::InvalidFilename, what + ": " + errorText(error));
     }
 }
 
@@ -229,6 +271,25 @@ void flushFolder(const std::filesystem::path& folder)
         (void)::fsync(fd.get());
 }
 
+/// The file a save writes: the path itself, or through a chain of symbolic
+/// links the path the last one names, whether that file exists or not (so a
+/// dangling link gets its file and stays a link).
+std::filesystem::path linkTarget(const std::filesystem::path& path)
+{
+    std::filesystem::path target = path;
+    // The system's own limit on links followed in one lookup.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(target, error))
+            return target;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            throw FileError(FileErrorCode::InvalidFilename, "read link: " + error.message());
+        target = next.is_absolute() ? next : folderOf(target) / next;
+    }
+    throw FileError(FileErrorCode::InvalidFilename, "link: " + errorText(ELOOP));
+}
+
 } // namespace
 
 std::string DocumentFile::fullPath(const std::string& path)
@@ -245,10 +306,15 @@ std::string DocumentFile::fileName(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-void DocumentFile::open(CMDIDoc& doc, const std::string& path)
+std::size_t DocumentFile::open(CMDIDoc& doc, const std::string& path)
 {
+    std::size_t bytesRead = 0;
     try {
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        // Without O_NONBLOCK, opening a FIFO waits for a writer, forever if
+        // none comes; with it the open returns at once and a FIFO without a
+        // writer reads as empty. Reads block again afterwards, so a pipe
+        // whose writer is still writing is read to its end.
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         if (!fd.valid()) {
             const int error = errno;
             const auto code = (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
@@ -261,6 +327,11 @@ void DocumentFile::open(CMDIDoc& doc, const std::string& path)
             throw FileError(FileErrorCode::OpenFailed, "stat: " + errorText(errno));
         if (S_ISDIR(st.st_mode))
             throw FileError(FileErrorCode::AccessDenied, "is a folder");
+        if (const int flags = ::fcntl(fd.get(), F_GETFL); flags == -1 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
+            throw FileError(FileErrorCode::OpenFailed, "fcntl: " + errorText(errno));
+        if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxReadBytes)
+            throw FileError(FileErrorCode::BadFormat, "the file is " + std::to_string(st.st_size)
+                                + " bytes long, more than any PCG file holds (" + std::to_string(kMaxReadBytes) + ")");
         // Readers share the file; a writer holding it exclusively is another
         // program (or window) saving it right now.
         if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
@@ -270,8 +341,10 @@ void DocumentFile::open(CMDIDoc& doc, const std::string& path)
         doc.SetModifiedFlag(true);
         if (!(S_ISREG(st.st_mode) && st.st_size == 0)) {
             const auto stream = readStream(fd.get());
-            CArchive ar(*stream, CArchive::load);
+            BoundedReadStream bounded(*stream, kMaxReadBytes);
+            CArchive ar(bounded, CArchive::load);
             doc.Serialize(ar);
+            bytesRead = bounded.delivered();
         }
         doc.SetModifiedFlag(false);
         doc.SetPathName(path);
@@ -285,6 +358,7 @@ void DocumentFile::open(CMDIDoc& doc, const std::string& path)
         e.setPath(fullPath(path));
         throw e;
     }
+    return bytesRead;
 }
 
 void DocumentFile::save(CMDIDoc& doc, const std::string& path)
@@ -294,14 +368,7 @@ void DocumentFile::save(CMDIDoc& doc, const std::string& path)
         if (path.empty())
             throw FileError(FileErrorCode::InvalidFilename, "no file name");
 
-        // Through a symbolic link the file it points to is replaced, not the link.
-        std::filesystem::path target = path;
-        std::error_code linkError;
-        if (std::filesystem::is_symlink(target, linkError)) {
-            const auto resolved = std::filesystem::canonical(target, linkError);
-            if (!linkError)
-                target = resolved;
-        }
+        const std::filesystem::path target = linkTarget(path);
 
         Descriptor oldFile;
         struct stat oldStat {};
@@ -322,12 +389,21 @@ void DocumentFile::save(CMDIDoc& doc, const std::string& path)
                 throw FileError(errno == EWOULDBLOCK ? FileErrorCode::SharingViolation : FileErrorCode::SaveFailed,
                                 "lock: " + errorText(errno));
         } else if (errno != ENOENT) {
-            throw createError(errno);
+            throw createError(errno, "stat");
         }
 
-        Descriptor temp(createTemporaryFile(folderOf(target), target.filename().string(), tempPath));
-        if (!temp.valid())
-            throw createError(errno);
+        // A folder counts as read-only by its permission bits as a file does,
+        // also for a user whom the system would let write it anyway.
+        const std::filesystem::path folder = folderOf(target);
+        if (struct stat folderStat {}; ::stat(folder.c_str(), &folderStat) == 0 && S_ISDIR(folderStat.st_mode)
+            && isReadOnly(folder.string(), folderStat))
+            throw FileError(FileErrorCode::AccessDenied, "the folder " + folder.string() + " is read-only");
+
+        Descriptor temp(createTemporaryFile(folder, target.filename().string(), tempPath));
+        if (!temp.valid()) {
+            const int error = errno;
+            throw createError(error, "create a file in " + folder.string());
+        }
         if (::flock(temp.get(), LOCK_EX | LOCK_NB) != 0)
             throw FileError(FileErrorCode::SaveFailed, "lock: " + errorText(errno));
         if (replacing) {
@@ -408,9 +484,9 @@ int DocumentFile::replaceFile(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str());
 }
 
-void openDocument(CMDIDoc& doc, const std::string& path)
+std::size_t openDocument(CMDIDoc& doc, const std::string& path)
 {
-    DocumentFile().open(doc, path);
+    return DocumentFile().open(doc, path);
 }
 
 void saveDocument(CMDIDoc& doc, const std::string& path)

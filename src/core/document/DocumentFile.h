@@ -4,6 +4,7 @@
 #include "FileError.h"
 
 // std
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,14 @@ class CMDIDoc;
 /// it keeps no state.
 class DocumentFile {
 public:
+    /// The largest file the format can describe (the header, four program
+    /// and four combination banks, 128 solo programs, and as many drum kits
+    /// and global blocks as a directory count can name, 32767 each) plus
+    /// 16 MiB for what may follow the last section. open() reads no further:
+    /// longer input is refused as BadFormat.
+    static constexpr std::size_t kMaxReadBytes = 80 + 4 * (2 + 128 * 433) + (2 + 128 * 521)
+        + 4 * (2 + 128 * 388) + (2 + 32767 * 1426) + 32767 * 1177 + (std::size_t{16} << 20);
+
     virtual ~DocumentFile() = default;
 
     /// Reads the file at `path` into `doc`, which must be new and empty.
@@ -38,13 +47,17 @@ public:
     /// hold part of the file and must be thrown away.
     /// Throws FileError: NotFound, AccessDenied (also for a folder),
     /// SharingViolation, BadFormat, OpenFailed (I/O error, out of memory).
-    void open(CMDIDoc& doc, const std::string& path);
+    /// Reads at most kMaxReadBytes; longer input gives BadFormat. A FIFO
+    /// without a writer reads as empty instead of waiting for one.
+    /// Returns the number of bytes read, which for a pipe is the only size there is.
+    std::size_t open(CMDIDoc& doc, const std::string& path);
 
     /// Writes `doc` to `path` (Save and Save As alike), filling its short banks
     /// first as the writer does. The bytes go to a new file in the target's
     /// folder, which is flushed to disk, given the permission bits of the file
     /// it replaces and renamed over the target; a symbolic link is followed, so
-    /// the file it points to is the one replaced. While this runs the old file
+    /// the file it points to is the one replaced, or created when it does not
+    /// exist yet, and the link stays. While this runs the old file
     /// carries an exclusive advisory lock.
     /// On success the modified flag is cleared and the document takes the path
     /// and the file's name as its title. On failure the old file is unchanged,
@@ -85,7 +98,7 @@ protected:
 };
 
 /// Opens with a plain DocumentFile; see DocumentFile::open.
-void openDocument(CMDIDoc& doc, const std::string& path);
+std::size_t openDocument(CMDIDoc& doc, const std::string& path);
 
 /// Saves with a plain DocumentFile; see DocumentFile::save.
 void saveDocument(CMDIDoc& doc, const std::string& path);

@@ -223,6 +223,34 @@ TEST(DocumentFileOpen, FailuresGiveTheTextForTheCause)
     }
 }
 
+TEST(DocumentFileOpen, ReadingIsBounded)
+{
+    TempDir dir;
+    // A FIFO without a writer reads as empty rather than waiting for one.
+    const auto fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CMDIDoc fromFifo;
+    EXPECT_EQ(failure([&] { openDocument(fromFifo, fifo.string()); }), FileErrorCode::BadFormat);
+
+    // A file longer than any PCG file is refused before it is read.
+    const auto huge = dir.file("huge.pcg");
+    writeFile(huge, smallFile());
+    fs::resize_file(huge, DocumentFile::kMaxReadBytes + 1);
+    CMDIDoc fromHuge;
+    EXPECT_EQ(failure([&] { openDocument(fromHuge, huge.string()); }), FileErrorCode::BadFormat);
+    EXPECT_TRUE(fromHuge.m_trailingBytes.empty());
+
+    // Endless input stops at the bound.
+    CMDIDoc fromZero;
+    EXPECT_EQ(failure([&] { openDocument(fromZero, "/dev/zero"); }), FileErrorCode::BadFormat);
+    EXPECT_LE(fromZero.m_trailingBytes.size(), DocumentFile::kMaxReadBytes);
+
+    // Exactly at the bound is still a file.
+    fs::resize_file(huge, DocumentFile::kMaxReadBytes);
+    CMDIDoc atBound;
+    EXPECT_EQ(openDocument(atBound, huge.string()), DocumentFile::kMaxReadBytes);
+}
+
 TEST(DocumentFileOpen, ReadErrorIsFailedToOpen)
 {
     TempDir dir;
@@ -338,6 +366,42 @@ TEST(DocumentFileSave, SymbolicLinkIsFollowed)
     saveDocument(doc, dir.file("link.pcg").string());
     EXPECT_TRUE(fs::is_symlink(dir.file("link.pcg")));
     EXPECT_EQ(readFileBytes(dir.file("real.pcg")), fileBytes(doc));
+}
+
+TEST(DocumentFileSave, DanglingLinksGetTheFileTheyName)
+{
+    // Relative targets count from the folder of the link that holds them.
+    TempDir dir;
+    fs::create_directory(dir.file("sub"));
+    fs::create_symlink("sub/next.pcg", dir.file("first.pcg"));
+    fs::create_symlink("new.pcg", dir.file("sub/next.pcg"));
+    CMDIDoc doc;
+    fillBank(doc, 0, 3);
+    saveDocument(doc, dir.file("first.pcg").string());
+    EXPECT_TRUE(fs::is_symlink(dir.file("first.pcg")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("sub/next.pcg")));
+    EXPECT_EQ(readFileBytes(dir.file("sub/new.pcg")), fileBytes(doc));
+
+    // A loop of links names no file.
+    fs::create_symlink("b.pcg", dir.file("a.pcg"));
+    fs::create_symlink("a.pcg", dir.file("b.pcg"));
+    EXPECT_EQ(failure([&] { saveDocument(doc, dir.file("a.pcg").string()); }), FileErrorCode::InvalidFilename);
+    EXPECT_TRUE(fs::is_symlink(dir.file("a.pcg")));
+}
+
+TEST(DocumentFileSave, ReadOnlyFolderIsAccessDeniedEvenForRoot)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("sealed"));
+    const auto path = dir.file("sealed/in.pcg");
+    writeFile(path, smallFile());
+    fs::permissions(dir.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
+    CMDIDoc doc;
+    fillBank(doc, 1, 1);
+    const auto code = failure([&] { saveDocument(doc, path.string()); });
+    fs::permissions(dir.file("sealed"), fs::perms::owner_all);
+    EXPECT_EQ(code, FileErrorCode::AccessDenied);
+    EXPECT_EQ(readFileBytes(path), smallFile());
 }
 
 // Every failing save leaves the old file byte-identical, no temporary file,
