@@ -60,7 +60,7 @@ struct Fixture {
         view.OnInitialUpdate();
         window.selectComboEntry(1004, bank);
         window.listBox(1005).setRangeSelected(0, 127, true);
-        if (view.m_nBank != bank || window.listBox(1005).selectedCount() != 128)
+        if (view.currentBank() != bank || window.listBox(1005).selectedCount() != 128)
             throw std::logic_error("the bench view does not show a full selected bank");
     }
 };

@@ -5,7 +5,7 @@
 
 // cli
 #include "CliSupport.h"
-#include "CliView.h"
+#include "CliSession.h"
 #include "Subcommand.h"
 
 // core
@@ -85,40 +85,13 @@ int choice(const std::string& text, const std::string& option, const std::array<
     throw UsageError(option + " takes " + all + ", not '" + text + "'");
 }
 
-/// Banks whose items carry categories: the programs, the combinations and Solo.
-void requireCategoryBank(BankIndex bank, const std::string& option)
+/// The category name tables live in the global block; a file without one has
+/// none to print or rename, which is what Edit Categories' enable rule says too.
+bool requireGlobals(CliSession& session)
 {
-    if (bank == kBankDrums || bank == kBankGlobals)
-        throw UsageError(option + ": " + std::string(kBanks[static_cast<std::size_t>(bank)].label)
-                         + " items have no categories");
-}
-
-// --- output ---
-
-
-
-// --- sessions ---
-
-/// The file named FILE, opened in a view; -o OUT or the file itself is where it is saved.
-struct Session {
-    ItemClipboard clipboard;
-    CliView view{clipboard};
-    std::string output;
-
-    bool open(const ParsedArguments& parsed)
-    {
-        const std::string path = onePositional(parsed);
-        output = parsed.value("-o").value_or(path);
-        return view.open(path);
-    }
-};
-
-/// The category commands need the global block that holds the names.
-bool requireGlobals(Session& session, std::string_view name)
-{
-    if (session.view.view().HasGlobals())
+    if (session.view().HasGlobals())
         return true;
-    std::cerr << "quorvex-cli: " << name << ": the file has no global block, so there are no category names\n";
+    session.fail("the file has no global block, so there are no category names");
     return false;
 }
 
@@ -129,24 +102,19 @@ int links(std::span<const std::string> args)
 {
     return runSubcommand(kLinksUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items"}, {}});
-        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
-        const std::vector<int> items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
-        Session session;
-        if (!session.open(parsed))
-            return kExitFailure;
-        session.view.showBank(bank);
-        if (!session.view.selectItems(items))
+        CliSession session("links");
+        if (!session.open(parsed, CliSession::kBankAndItems))
             return kExitFailure;
         std::vector<std::string> lines;
-        session.view.port().queueDialog(IDD_VIEW_LINKS, [&](HeadlessDialogWindow& w) {
+        session.port().queueDialog(IDD_VIEW_LINKS, [&](HeadlessDialogWindow& w) {
             lines = w.listBox(IDC_LINKS).entries();
             w.click(IDCANCEL);
         });
-        if (!session.view.runCommand(ID_EDIT_VIEWLINKS))
-            return session.view.printDisabled("links", ID_EDIT_VIEWLINKS);
+        if (!session.run(ID_EDIT_VIEWLINKS))
+            return kExitFailure;
         for (const std::string& line : lines)
             std::cout << printableText(line) << "\n";
-        session.view.printMessages(std::cout); // "No links to view."
+        session.printMessages(std::cout); // "No links to view."
         return kExitOk;
     });
 }
@@ -157,33 +125,28 @@ struct TableInfo {
     std::string_view option;   ///< the value of --table
     std::string_view title;    ///< the heading of `categories`
     int listId;                ///< its list in the category names editor
+    CategoryTable table;
 };
 
 constexpr std::array<TableInfo, 4> kTables{{
-    {"program-factory", "Program Factory", IDC_PROGRAM_FACTORY},
-    {"program-user", "Program User", IDC_PROGRAM_USER},
-    {"combination-factory", "Combination Factory", IDC_COMBINATION_FACTORY},
-    {"combination-user", "Combination User", IDC_COMBINATION_USER},
+    {"program-factory", "Program Factory", IDC_PROGRAM_FACTORY, CategoryTable::ProgramFactory},
+    {"program-user", "Program User", IDC_PROGRAM_USER, CategoryTable::ProgramUser},
+    {"combination-factory", "Combination Factory", IDC_COMBINATION_FACTORY, CategoryTable::CombinationFactory},
+    {"combination-user", "Combination User", IDC_COMBINATION_USER, CategoryTable::CombinationUser},
 }};
 
 int categories(std::span<const std::string> args)
 {
     return runSubcommand(kCategoriesUsage, [&] {
         const auto parsed = parseArguments(args, {{}, {}});
-        Session session;
-        if (!session.open(parsed))
+        CliSession session("categories");
+        if (!session.open(parsed, CliSession::kFileOnly) || !requireGlobals(session))
             return kExitFailure;
-        // The names the view itself shows: sixteen spaces each without a global block.
-        const CMyFormView& view = session.view.view();
-        const std::array<const std::array<CMyFormView::CategoryNameField, 32>*, 2> runs{
-            &view.m_programCategoryNames, &view.m_combinationCategoryNames};
-        for (std::size_t table = 0; table < kTables.size(); ++table) {
-            std::cout << "# " << kTables[table].title << "\n";
-            const auto& run = *runs[table / 2];
-            for (int n = 0; n < kCategoriesPerTable; ++n) {
-                const auto& field = run[(table % 2) * 16 + static_cast<std::size_t>(n)];
-                std::cout << n << "\t" << printableText(std::string_view(field.data(), field.size())) << "\n";
-            }
+        // The names the view itself shows.
+        for (const TableInfo& table : kTables) {
+            std::cout << "# " << table.title << "\n";
+            for (int n = 0; n < kCategoriesPerTable; ++n)
+                std::cout << n << "\t" << printableText(session.view().categoryName(table.table, n)) << "\n";
         }
         return kExitOk;
     });
@@ -203,30 +166,24 @@ int renameCategory(std::span<const std::string> args)
         for (int n : indexes)
             if (n >= kCategoriesPerTable)
                 throw UsageError("--index takes numbers from 0 to 15, not " + std::to_string(n));
-        const std::string name = requiredValue(parsed, "--name", "TEXT");
-        if (name.empty())
-            throw UsageError("--name needs a text");
-        if (name.size() > kNameLength)
-            throw UsageError("--name takes at most 16 characters");
+        const std::string name = nameArgument(parsed, "--name");
 
-        Session session;
-        if (!session.open(parsed))
+        CliSession session("rename-category");
+        if (!session.open(parsed, CliSession::kFileOnly) || !requireGlobals(session))
             return kExitFailure;
-        if (!requireGlobals(session, "rename-category"))
+        session.showBank(kBankGlobals);
+        if (!session.selectItems({0}))
             return kExitFailure;
-        session.view.showBank(kBankGlobals);
-        if (!session.view.selectItems({0}))
-            return kExitFailure;
-        session.view.port().queueDialog(IDD_CATEGORY_NAMES, [&](HeadlessDialogWindow& w) {
+        session.port().queueDialog(IDD_CATEGORY_NAMES, [&](HeadlessDialogWindow& w) {
             w.selectListEntries(table->listId, indexes);
             w.click(IDC_RENAME_SELECTED);
             w.click(IDOK);
         });
-        session.view.port().queueDialog(IDD_RENAME, [&](HeadlessDialogWindow& w) {
+        session.port().queueDialog(IDD_RENAME, [&](HeadlessDialogWindow& w) {
             w.setEditText(IDC_RENAME_ENTRY, name);
             w.click(IDOK);
         });
-        return session.view.runAndSave("rename-category", ID_EDIT_CATEGORIES, session.output);
+        return session.runAndSave(ID_EDIT_CATEGORIES);
     });
 }
 
@@ -236,24 +193,20 @@ int setCategories(std::span<const std::string> args)
 {
     return runSubcommand(kSetCategoriesUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "--factory", "--user", "-o"}, {}});
-        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
-        requireCategoryBank(bank, "--bank");
-        const std::vector<int> items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
         const auto factory = categoryOption(parsed, "--factory");
         const auto user = categoryOption(parsed, "--user");
         if (!factory && !user)
             throw UsageError("give --factory N, --user N or both");
         const int radio = factory && user ? IDC_RADIO_A_AND_B : factory ? IDC_RADIO_A : IDC_RADIO_B;
 
-        Session session;
-        if (!session.open(parsed))
+        CliSession session("set-categories");
+        if (!session.open(parsed, CliSession::kBankAndItems))
             return kExitFailure;
-        if (!requireGlobals(session, "set-categories"))
-            return kExitFailure;
-        session.view.showBank(bank);
-        if (!session.view.selectItems(items))
-            return kExitFailure;
-        session.view.port().queueDialog(IDD_SET_CATEGORIES, [&](HeadlessDialogWindow& w) {
+        // On the Globals bank Edit Categories edits the category names instead,
+        // which is rename-category's work.
+        if (session.bank() == kBankGlobals)
+            return session.fail("Globals items have no categories (rename-category edits the category names)");
+        session.port().queueDialog(IDD_SET_CATEGORIES, [&](HeadlessDialogWindow& w) {
             w.click(radio);
             if (factory)
                 w.selectComboEntry(IDC_FACTORY_COMBO, *factory);
@@ -261,7 +214,7 @@ int setCategories(std::span<const std::string> args)
                 w.selectComboEntry(IDC_USER_COMBO, *user);
             w.click(IDOK);
         });
-        return session.view.runAndSave("set-categories", ID_EDIT_CATEGORIES, session.output);
+        return session.runAndSave(ID_EDIT_CATEGORIES);
     });
 }
 
@@ -269,8 +222,6 @@ int findCategory(std::span<const std::string> args)
 {
     return runSubcommand(kFindCategoryUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--mode", "--factory", "--user"}, {}});
-        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
-        requireCategoryBank(bank, "--bank");
         constexpr std::array<std::string_view, 4> kModes{"a", "b", "and", "or"};
         const int mode = choice(requiredValue(parsed, "--mode", "MODE"), "--mode", kModes);
         const auto factory = categoryOption(parsed, "--factory");
@@ -283,13 +234,10 @@ int findCategory(std::span<const std::string> args)
             throw UsageError("--mode " + std::string(kModes[static_cast<std::size_t>(mode)]) + " needs --user N");
         constexpr std::array<int, 4> kRadios{IDC_RADIO_A, IDC_RADIO_B, IDC_RADIO_A_AND_B, IDC_RADIO_A_OR_B};
 
-        Session session;
-        if (!session.open(parsed))
+        CliSession session("find-category");
+        if (!session.open(parsed, CliSession::kBank))
             return kExitFailure;
-        if (!requireGlobals(session, "find-category"))
-            return kExitFailure;
-        session.view.showBank(bank);
-        session.view.port().queueDialog(IDD_FIND_BY_CATEGORY, [&](HeadlessDialogWindow& w) {
+        session.port().queueDialog(IDD_FIND_BY_CATEGORY, [&](HeadlessDialogWindow& w) {
             w.click(kRadios[static_cast<std::size_t>(mode)]);
             if (factory)
                 w.selectComboEntry(IDC_FACTORY_COMBO, *factory);
@@ -297,10 +245,10 @@ int findCategory(std::span<const std::string> args)
                 w.selectComboEntry(IDC_USER_COMBO, *user);
             w.click(IDOK);
         });
-        if (!session.view.runCommand(ID_EDIT_FINDBYCATEGORY))
-            return session.view.printDisabled("find-category", ID_EDIT_FINDBYCATEGORY);
+        if (!session.run(ID_EDIT_FINDBYCATEGORY))
+            return kExitFailure;
         // A fresh view has nothing selected, so the selection is the matches.
-        for (int item : session.view.selection())
+        for (int item : session.selection())
             std::cout << itemNumberText(item) << "\n";
         return kExitOk;
     });
@@ -313,7 +261,6 @@ int editTimbre(std::span<const std::string> args)
     return runSubcommand(kEditTimbreUsage, [&] {
         const auto parsed = parseArguments(
             args, {{"--bank", "--item", "--timbre", "--mode", "--program-bank", "--program", "--channel", "-o"}, {}});
-        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
         const int item = parseNumber(requiredValue(parsed, "--item", "N"), "--item", 0, 127);
         const int row = parseNumber(requiredValue(parsed, "--timbre", "T"), "--timbre", 1, kTimbreCount) - 1;
         constexpr std::array<std::string_view, 3> kModes{"INT", "OFF", "EXT"};
@@ -329,19 +276,18 @@ int editTimbre(std::span<const std::string> args)
             program = parseNumber(*text, "--program", 0, 127);
         if (const auto text = parsed.value("--channel"))
             channel = choice(*text, "--channel", kChannels);
+        if (!mode && !programBank && !program && !channel)
+            throw UsageError("give at least one of --mode, --program-bank, --program and --channel");
 
-        Session session;
-        if (!session.open(parsed))
-            return kExitFailure;
-        session.view.showBank(bank);
-        if (!session.view.selectItems({item}))
+        CliSession session("edit-timbre");
+        if (!session.open(parsed, CliSession::kBank) || !session.selectItems({item}))
             return kExitFailure;
 
         // The fields change in the order a user works: the mode first, since
         // an OFF row takes no bank or program, then the bank, whose items the
         // Program list then holds.
         std::string refusal;
-        session.view.port().queueDialog(IDD_EDIT_COMBINATION, [&](HeadlessDialogWindow& w) {
+        session.port().queueDialog(IDD_EDIT_COMBINATION, [&](HeadlessDialogWindow& w) {
             const std::string timbre = "timbre " + std::to_string(row + 1);
             if (mode)
                 w.selectComboEntry(IDC_TIMBRE_MODE1 + row, *mode);
@@ -364,14 +310,12 @@ int editTimbre(std::span<const std::string> args)
                 w.selectComboEntry(IDC_TIMBRE_CHANNEL1 + row, *channel);
             w.click(refusal.empty() ? IDOK : IDCANCEL);
         });
-        if (!session.view.runCommand(ID_EDIT_ITEM))
-            return session.view.printDisabled("edit-timbre", ID_EDIT_ITEM);
-        if (!refusal.empty()) {
-            std::cerr << "quorvex-cli: edit-timbre: " << refusal << "\n";
+        if (!session.run(ID_EDIT_ITEM))
             return kExitFailure;
-        }
-        session.view.printMessages(std::cout);
-        return session.view.save(session.output) ? kExitOk : kExitFailure;
+        if (!refusal.empty())
+            return session.fail(refusal);
+        session.printMessages(std::cout);
+        return session.saveChanges();
     });
 }
 
@@ -392,11 +336,8 @@ constexpr std::array kCategorySubcommands{
                editTimbre},
 };
 
-} // namespace
+const SubcommandTable kCategoryTable{30, kCategorySubcommands};
 
-std::span<const Subcommand> categorySubcommands()
-{
-    return kCategorySubcommands;
-}
+} // namespace
 
 } // namespace quorvex::cli

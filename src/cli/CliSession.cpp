@@ -1,4 +1,4 @@
-#include "CliView.h"
+#include "CliSession.h"
 
 // cli
 #include "CliSupport.h"
@@ -14,20 +14,29 @@
 
 namespace quorvex::cli {
 
-namespace {
+CliSession::CliSession(std::string_view name) : m_name(name), m_clipboard(m_ownClipboard) {}
 
-std::string label(BankIndex bank)
+CliSession::CliSession(std::string_view name, CliSession& sharing) : m_name(name), m_clipboard(sharing.m_clipboard) {}
+
+CliSession::~CliSession() = default;
+
+bool CliSession::open(const ParsedArguments& parsed, Arguments what)
 {
-    return isBank(bank) ? std::string(kBanks[static_cast<std::size_t>(bank)].label) : "no bank";
+    // Every argument is checked before the file is read.
+    const std::string path = onePositional(parsed, "FILE");
+    m_output = outputPath(parsed, path);
+    const BankIndex bank = what == kFileOnly ? 0 : parseBank(requiredValue(parsed, "--bank", "BANK"));
+    const std::vector<int> items
+        = what == kBankAndItems ? parseItems(requiredValue(parsed, "--items", "ITEMS")) : std::vector<int>{};
+    if (!open(path))
+        return false;
+    if (what == kFileOnly)
+        return true;
+    showBank(bank);
+    return what != kBankAndItems || selectItems(items);
 }
 
-} // namespace
-
-CliView::CliView(ItemClipboard& clipboard) : m_clipboard(clipboard) {}
-
-CliView::~CliView() = default;
-
-bool CliView::open(const std::string& path)
+bool CliSession::open(const std::string& path)
 {
     if (!openDocumentForCli(m_doc, path))
         return false;
@@ -42,23 +51,23 @@ bool CliView::open(const std::string& path)
     return true;
 }
 
-void CliView::showBank(BankIndex bank)
+void CliSession::showBank(BankIndex bank)
 {
     m_window.selectComboEntry(IDC_BANK, bank);
 }
 
-BankIndex CliView::bank() const
+BankIndex CliSession::bank() const
 {
-    return m_view->m_nBank;
+    return m_view->currentBank();
 }
 
-bool CliView::selectItems(const std::vector<int>& items)
+bool CliSession::selectItems(const std::vector<int>& items)
 {
     const int count = m_window.listBox(IDC_ITEMS).count();
     for (int item : items) {
         if (item >= count) {
-            std::cerr << "quorvex-cli: item " << item << " does not exist in " << label(bank()) << " (it holds "
-                      << count << (count == 1 ? " item)\n" : " items)\n");
+            fail("item " + std::to_string(item) + " does not exist in " + m_view->bankLabel() + " (it holds "
+                 + std::to_string(count) + (count == 1 ? " item)" : " items)"));
             return false;
         }
     }
@@ -66,49 +75,59 @@ bool CliView::selectItems(const std::vector<int>& items)
     return true;
 }
 
-bool CliView::isEnabled(int commandId)
+bool CliSession::run(int commandId)
 {
-    return m_router.query(commandId).enabled;
+    // The state is asked once, as a menu asks it before it runs the command;
+    // the router asks again on arrival and would drop it just the same.
+    const CCmdUI state = m_router.query(commandId);
+    if (state.enabled && m_router.execute(commandId, CommandSource::Menu))
+        return true;
+    fail(state.reason.empty() ? "not available here" : state.reason);
+    return false;
 }
 
-bool CliView::runCommand(int commandId)
+int CliSession::runAndSave(int commandId)
 {
-    return m_router.execute(commandId, CommandSource::Menu);
-}
-
-int CliView::runAndSave(std::string_view name, int commandId, const std::string& output)
-{
-    if (!runCommand(commandId))
-        return printDisabled(name, commandId);
+    if (!run(commandId))
+        return kExitFailure;
     printMessages(std::cout);
-    return save(output) ? kExitOk : kExitFailure;
+    return saveChanges();
 }
 
-int CliView::printDisabled(std::string_view name, int commandId)
+int CliSession::runAddingAndSave(int commandId)
 {
-    const BankIndex shown = bank();
-    const int count = m_window.listBox(IDC_ITEMS).count();
-    std::string reason;
-    if (commandId == ID_EDIT_PASTE) {
-        if (m_clipboard.clipboardItems.empty())
-            reason = "nothing was copied";
-        else
-            reason = "items copied from " + label(m_clipboard.clipboardBank) + " cannot be pasted into "
-                + label(shown);
-    } else if (shown == kBankGlobals && (commandId == ID_EDIT_RENAME || commandId == ID_EDIT_CLEAR_ALL)) {
-        reason = "not available on the Globals bank, whose block has no name";
-    } else if (count == 0) {
-        reason = label(shown) + " holds no items";
-    } else if (m_window.listBox(IDC_ITEMS).selectedCount() == 0) {
-        reason = "no items are selected";
-    } else {
-        reason = "not available for " + label(shown) + " and these items";
+    if (!run(commandId))
+        return kExitFailure;
+    if (!m_doc.IsModified()) {
+        for (const std::string& message : takeMessages())
+            fail(message);
+        return kExitFailure;
     }
-    std::cerr << "quorvex-cli: " << name << ": " << reason << "\n";
+    printMessages(std::cout);
+    return saveChanges();
+}
+
+int CliSession::saveChanges()
+{
+    if (!m_doc.IsModified()) {
+        std::cerr << "quorvex-cli: " << m_name << ": nothing changed, so " << m_output << " was not written\n";
+        return kExitOk;
+    }
+    return save(m_output) ? kExitOk : kExitFailure;
+}
+
+bool CliSession::save(const std::string& path)
+{
+    return saveDocumentForCli(m_doc, path);
+}
+
+int CliSession::fail(std::string_view message) const
+{
+    std::cerr << "quorvex-cli: " << m_name << ": " << message << "\n";
     return kExitFailure;
 }
 
-std::vector<std::string> CliView::takeMessages()
+std::vector<std::string> CliSession::takeMessages()
 {
     std::vector<std::string> texts;
     const auto& boxes = m_port.messageBoxes();
@@ -118,23 +137,18 @@ std::vector<std::string> CliView::takeMessages()
     return texts;
 }
 
-void CliView::printMessages(std::ostream& out)
+void CliSession::printMessages(std::ostream& out)
 {
     for (const std::string& text : takeMessages())
         out << text << "\n";
 }
 
-bool CliView::save(const std::string& path)
-{
-    return saveDocumentForCli(m_doc, path);
-}
-
-std::vector<std::string> CliView::lines() const
+std::vector<std::string> CliSession::lines() const
 {
     return m_window.listBox(IDC_ITEMS).entries();
 }
 
-std::vector<int> CliView::selection() const
+std::vector<int> CliSession::selection() const
 {
     return m_window.listBox(IDC_ITEMS).selection();
 }

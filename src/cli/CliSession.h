@@ -1,16 +1,18 @@
 #pragma once
 
 // core
-#include "core/routing/CommandRouter.h"
-#include "core/view/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
+#include "core/routing/CommandRouter.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"
 #include "core/view/BankIndex.h"
+#include "core/view/ItemClipboard.h"
 
 // std
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
@@ -19,6 +21,8 @@ class CMyFormView;
 
 namespace quorvex::cli {
 
+struct ParsedArguments;
+
 /// One PCG file shown in a library view without a screen: what a subcommand
 /// of quorvex-cli drives instead of a window. The session does what a user
 /// does in the program, in the same order, so the CLI runs the very handlers
@@ -26,17 +30,11 @@ namespace quorvex::cli {
 ///
 /// A typical editing subcommand:
 ///
-///     ItemClipboard clipboard;          // one per process, as in the program
-///     CliView session(clipboard);
-///     if (!session.open(path))          // the open failure is already printed
+///     const auto parsed = parseArguments(args, {{"--bank", "--items", "-o"}, {}});
+///     CliSession session("clear");
+///     if (!session.open(parsed, CliSession::kBankAndItems)) // usage errors thrown, open failures printed
 ///         return kExitFailure;
-///     session.showBank(bank);           // through the bank selector
-///     if (!session.selectItems(items))  // "item 12 does not exist in ..." printed
-///         return kExitFailure;
-///     if (!session.runCommand(ID_EDIT_CLEAR))
-///         return session.printDisabled("clear", ID_EDIT_CLEAR);
-///     session.printMessages(std::cout); // "%d items were cleared." and the like
-///     return session.save(out) ? kExitOk : kExitFailure;
+///     return session.runAndSave(ID_EDIT_CLEAR);               // the rule's reason printed when refused
 ///
 /// Questions (Clear, Clear Empties) are answered Yes. Dialogs are cancelled
 /// unless a script was queued on port() first, for instance
@@ -44,19 +42,37 @@ namespace quorvex::cli {
 ///         w.setEditText(IDC_RENAME_ENTRY, name); w.click(IDOK); });
 /// Message boxes with only an OK button are the command's own messages: they
 /// are collected for printMessages(); questions are not.
-class CliView {
+///
+/// Every message on stderr starts "quorvex-cli: NAME: " with the subcommand's name.
+class CliSession {
 public:
-    /// A session whose view copies to and pastes from `clipboard`; two
-    /// sessions on the same clipboard exchange items as two windows do.
-    explicit CliView(ItemClipboard& clipboard);
-    ~CliView();
-    CliView(const CliView&) = delete;
-    CliView& operator=(const CliView&) = delete;
+    /// What open() takes from the arguments besides FILE and -o.
+    enum Arguments { kFileOnly, kBank, kBankAndItems };
+
+    /// A session of the subcommand `name` with a clipboard of its own.
+    explicit CliSession(std::string_view name);
+    /// A session whose view copies to and pastes from the clipboard of
+    /// `sharing`, as two windows of one program do; `sharing` must outlive it.
+    CliSession(std::string_view name, CliSession& sharing);
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    /// Takes FILE (the one positional argument), -o OUT (the output; FILE
+    /// without it) and, as `what` asks, --bank and --items, throwing
+    /// UsageError for any of them before the file is read; then opens FILE,
+    /// shows the bank and selects the items. False, with the reason printed,
+    /// when the file does not open or an item does not exist.
+    [[nodiscard]] bool open(const ParsedArguments& parsed, Arguments what);
 
     /// Opens the file as the program's Open does and gives it its view, which
-    /// then shows Program A. On failure prints the program's message to
-    /// stderr and returns false; the session is then unusable.
+    /// then shows Program A. On failure prints why and returns false; the
+    /// session is then unusable.
     [[nodiscard]] bool open(const std::string& path);
+
+    /// Where save() writes: -o OUT or FILE after open(parsed).
+    void setOutput(std::string path) { m_output = std::move(path); }
+    [[nodiscard]] const std::string& output() const { return m_output; }
 
     /// Picks the bank in the bank selector, as the user does.
     void showBank(BankIndex bank);
@@ -64,44 +80,52 @@ public:
     /// bank's end selects nothing: the message goes to stderr and the result is false.
     [[nodiscard]] bool selectItems(const std::vector<int>& items);
 
-    /// The command's enable state, asked along the command route as the menu asks it.
-    [[nodiscard]] bool isEnabled(int commandId);
-    /// Runs a command as a menu item does, through the command route: its
-    /// enable rule is asked first and a disabled command is dropped (false).
-    [[nodiscard]] bool runCommand(int commandId);
+    /// Runs a command as a menu item does, through the command route. When
+    /// its enable rule refuses it, prints the rule's reason
+    /// ("quorvex-cli: clear: no items are selected") and returns false.
+    [[nodiscard]] bool run(int commandId);
 
-    /// Prints to stderr why a command that runCommand dropped was disabled and
-    /// returns kExitFailure; `name` is the subcommand's name.
-    [[nodiscard]] int printDisabled(std::string_view name, int commandId);
+    /// The common end of a subcommand that changes the file: run(), the
+    /// command's messages on stdout, then saveChanges(). The exit code.
+    [[nodiscard]] int runAndSave(int commandId);
+    /// For Paste and Duplicate, which add nothing when the bank has no room:
+    /// run(); when the document stays unmodified the capacity message goes
+    /// to stderr, nothing is written and the result is kExitFailure;
+    /// otherwise as runAndSave().
+    [[nodiscard]] int runAddingAndSave(int commandId);
+
+    /// Saves to output() when the document is modified; a document that the
+    /// command left unmodified is not written, and stderr says so. The exit code.
+    [[nodiscard]] int saveChanges();
+    /// Saves the document as Save does, to `path`; on failure prints why and returns false.
+    [[nodiscard]] bool save(const std::string& path);
+
+    /// Prints "quorvex-cli: NAME: message" to stderr; returns kExitFailure.
+    int fail(std::string_view message) const;
 
     /// The texts of the OK message boxes shown since the last call, in order.
     [[nodiscard]] std::vector<std::string> takeMessages();
     /// Writes takeMessages() to `out`, one message per line.
     void printMessages(std::ostream& out);
 
-    /// The common end of a subcommand that changes the file: runs the command
-    /// through its enable rule, prints its messages and saves to `output`.
-    /// Returns the exit code (kExitFailure when the command was disabled or the save failed).
-    [[nodiscard]] int runAndSave(std::string_view name, int commandId, const std::string& output);
-
-    /// Saves the document as Save does, to `path`; on failure prints the
-    /// program's message to stderr and returns false.
-    [[nodiscard]] bool save(const std::string& path);
-
     /// The lines of the item list, exactly as the view shows them.
     [[nodiscard]] std::vector<std::string> lines() const;
     /// The item numbers selected in the list, ascending.
     [[nodiscard]] std::vector<int> selection() const;
+    /// The bank the view shows.
+    [[nodiscard]] BankIndex bank() const;
 
+    [[nodiscard]] std::string_view name() const { return m_name; }
     [[nodiscard]] CMDIDoc& document() { return m_doc; }
     [[nodiscard]] CMyFormView& view() { return *m_view; }
     [[nodiscard]] HeadlessPort& port() { return m_port; }
     [[nodiscard]] HeadlessViewWindow& window() { return m_window; }
-    /// The bank the view shows.
-    [[nodiscard]] BankIndex bank() const;
 
 private:
+    std::string m_name;
+    ItemClipboard m_ownClipboard;
     ItemClipboard& m_clipboard;
+    std::string m_output;
     CMDIDoc m_doc;
     HeadlessPort m_port;
     HeadlessViewWindow m_window;

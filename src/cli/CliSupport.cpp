@@ -51,6 +51,41 @@ std::optional<int> wholeNumber(std::string_view text)
     return value;
 }
 
+/// The length of the well-formed UTF-8 sequence that text starts with (2 to
+/// 4 bytes), or 0 when it starts with none: a stray continuation byte, a
+/// sequence cut short, an overlong form, a surrogate or a code point beyond
+/// U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view text)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = at(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // overlong below
+        if (lead == 0xED)
+            high = 0x9F; // surrogates above
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || at(1) < low || at(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (at(i) < 0x80 || at(i) > 0xBF)
+            return 0;
+    return length;
+}
+
 constexpr int kLastItem = 127;
 
 int itemNumber(std::string_view text, std::string_view whole)
@@ -143,13 +178,56 @@ std::vector<int> parseItems(std::string_view text)
     return items;
 }
 
-bool openDocumentForCli(CMDIDoc& doc, const std::string& path)
+std::string outputPath(const ParsedArguments& parsed, const std::string& input)
+{
+    const auto output = parsed.value("-o");
+    if (output && output->empty())
+        throw UsageError("option -o needs a file name");
+    return output.value_or(input);
+}
+
+std::string nameArgument(const ParsedArguments& parsed, const std::string& option)
+{
+    const std::string text = requiredValue(parsed, option, "TEXT");
+    if (text.empty())
+        throw UsageError(option + " needs a text");
+    const auto outside = std::find_if(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte > 0x7E;
+    });
+    if (outside != text.end()) {
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "\\x%02X", static_cast<unsigned char>(*outside));
+        throw UsageError(option + " '" + printableText(text) + "': a name holds only the characters from space to ~ "
+                         "(printable ASCII), and '" + shown + "' is not one of them");
+    }
+    if (text.size() > kNameLength)
+        throw UsageError(option + " takes at most " + std::to_string(kNameLength) + " characters, not "
+                         + std::to_string(text.size()));
+    return text;
+}
+
+void printFileError(const FileError& error)
+{
+    const std::string message = error.message();
+    std::cerr << "quorvex-cli: ";
+    if (!error.path().empty() && message.find(error.path()) == std::string::npos)
+        std::cerr << error.path() << ": ";
+    std::cerr << message;
+    if (!error.detail().empty())
+        std::cerr << " (" << error.detail() << ")";
+    std::cerr << "\n";
+}
+
+bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* bytesRead)
 {
     try {
-        openDocument(doc, path);
+        const std::size_t read = openDocument(doc, path);
+        if (bytesRead)
+            *bytesRead = read;
         return true;
     } catch (const FileError& e) {
-        std::cerr << e.message() << "\n";
+        printFileError(e);
         return false;
     }
 }
@@ -160,7 +238,7 @@ bool saveDocumentForCli(CMDIDoc& doc, const std::string& path)
         saveDocument(doc, path);
         return true;
     } catch (const FileError& e) {
-        std::cerr << e.message() << "\n";
+        printFileError(e);
         return false;
     }
 }
@@ -178,8 +256,20 @@ int runSubcommand(std::string_view usage, const std::function<int()>& body)
 std::string jsonString(std::string_view text)
 {
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            if (const std::size_t length = utf8SequenceLength(text.substr(i))) {
+                out.append(text.substr(i, length));
+                i += length - 1;
+            } else {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\udc%02x", byte);
+                out += escaped;
+            }
+            continue;
+        }
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

@@ -16,6 +16,7 @@
 
 namespace quorvex {
 class CMDIDoc;
+class FileError;
 }
 
 /// What every subcommand of quorvex-cli shares: parsing its arguments, naming
@@ -62,13 +63,34 @@ struct ParsedArguments {
 /// else (empty parts, a range that runs backwards, a number beyond 127).
 [[nodiscard]] std::vector<int> parseItems(std::string_view text);
 
+/// The file named by -o, or `input` without one; throws UsageError for an
+/// empty -o, so that it is refused before anything is read.
+[[nodiscard]] std::string outputPath(const ParsedArguments& parsed, const std::string& input);
+
+/// What --help says about names.
+inline constexpr std::string_view kNameRule =
+    "A name (--name, --text) holds 1 to 16 characters from space to ~ (printable ASCII), each stored as\n"
+    "one byte; any other character is refused.";
+
+/// The value of a name option (--name, --text) as the file stores it: 1 to 16
+/// characters from space to '~', one byte each. Throws UsageError saying which
+/// rule the value breaks (missing, empty, too long, a character outside the range).
+[[nodiscard]] std::string nameArgument(const ParsedArguments& parsed, const std::string& option);
+
+/// Prints a failure to open or save on stderr: the program's message, the
+/// file's path where the message does not name it already, and the cause
+/// the system gave, as "quorvex-cli: Access to /x/a.pcg was denied. (open:
+/// Permission denied)".
+void printFileError(const FileError& error);
+
 /// Opens the file into a new document as the program's Open does; on failure
-/// prints the program's message to stderr and returns false.
-[[nodiscard]] bool openDocumentForCli(CMDIDoc& doc, const std::string& path);
+/// prints it (printFileError) and returns false. `bytesRead`, when given,
+/// receives the number of bytes the document was read from.
+[[nodiscard]] bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* bytesRead = nullptr);
 
 /// Saves the document to the path as the program's Save does (short banks
 /// filled, the old file replaced only after everything was written); on
-/// failure prints the program's message to stderr and returns false.
+/// failure prints it (printFileError) and returns false.
 [[nodiscard]] bool saveDocumentForCli(CMDIDoc& doc, const std::string& path);
 
 /// Runs a subcommand's body; a UsageError it throws becomes its message and
@@ -90,7 +112,10 @@ struct ParsedArguments {
 /// An item number as the program prints it: at least three digits, zero-filled.
 [[nodiscard]] std::string itemNumberText(int number);
 
-/// Text as a JSON string literal, quotes included.
+/// Text as a JSON string literal, quotes included, always valid UTF-8: bytes
+/// that are not part of a UTF-8 sequence (a file name in another encoding)
+/// become \udc80-\udcff, one per byte, as Python's "surrogateescape" reads
+/// them, so such a name decodes back to its bytes.
 [[nodiscard]] std::string jsonString(std::string_view text);
 
 } // namespace quorvex::cli

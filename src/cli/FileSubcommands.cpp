@@ -29,10 +29,10 @@ int info(std::span<const std::string> args)
         const auto parsed = parseArguments(args, {{}, {"--json"}});
         const std::string path = onePositional(parsed, "FILE");
         CMDIDoc doc;
-        if (!openDocumentForCli(doc, path))
+        // What was read, not what the file system says: a pipe has no size.
+        std::size_t size = 0;
+        if (!openDocumentForCli(doc, path, &size))
             return kExitFailure;
-        std::error_code ignored;
-        const auto size = std::filesystem::file_size(path, ignored);
         const std::size_t trailing = doc.m_trailingBytes.size();
         const int trailingPrograms = doc.trailingProgramCount();
 
@@ -84,9 +84,7 @@ int save(std::span<const std::string> args)
     return runSubcommand(kSaveUsage, [&] {
         const auto parsed = parseArguments(args, {{"-o"}, {}});
         const std::string path = onePositional(parsed, "FILE");
-        const std::string out = parsed.value("-o").value_or(path);
-        if (out.empty())
-            throw UsageError("option -o needs a file name");
+        const std::string out = outputPath(parsed, path);
         CMDIDoc doc;
         if (!openDocumentForCli(doc, path) || !saveDocumentForCli(doc, out))
             return kExitFailure;
@@ -102,11 +100,8 @@ constexpr std::array kFileSubcommands{
                save},
 };
 
-} // namespace
+const SubcommandTable kFileTable{10, kFileSubcommands};
 
-std::span<const Subcommand> fileSubcommands()
-{
-    return kFileSubcommands;
-}
+} // namespace
 
 } // namespace quorvex::cli

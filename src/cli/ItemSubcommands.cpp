@@ -4,7 +4,7 @@
 
 // cli
 #include "CliSupport.h"
-#include "CliView.h"
+#include "CliSession.h"
 #include "Subcommand.h"
 
 // core
@@ -34,55 +34,6 @@ constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --in
 
 
 
-/// The text of --name or --text: what the dialog's field would take.
-std::string entryText(const ParsedArguments& parsed, const std::string& option)
-{
-    const std::string text = requiredValue(parsed, option, "TEXT");
-    if (text.empty())
-        throw UsageError(option + " needs a text");
-    if (text.size() > kNameLength)
-        throw UsageError(option + " takes at most 16 characters");
-    return text;
-}
-
-
-
-/// The file named FILE, opened and shown at --bank; --items selected when asked for.
-struct Session {
-    ItemClipboard clipboard;
-    CliView view{clipboard};
-    std::string path;
-    std::string output; ///< -o OUT, or the file itself
-};
-
-bool openSession(Session& session, const ParsedArguments& parsed, bool withItems)
-{
-    session.path = onePositional(parsed, "FILE");
-    session.output = parsed.value("-o").value_or(session.path);
-    const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
-    const std::vector<int> items = withItems ? parseItems(requiredValue(parsed, "--items", "ITEMS")) : std::vector<int>{};
-    if (!session.view.open(session.path))
-        return false;
-    session.view.showBank(bank);
-    return !withItems || session.view.selectItems(items);
-}
-
-
-/// Paste and Duplicate add nothing when the bank has no room; the document
-/// then stays unmodified, the capacity message goes to stderr and nothing is written.
-int runAddingAndSave(Session& session, std::string_view name, int commandId)
-{
-    if (!session.view.runCommand(commandId))
-        return session.view.printDisabled(name, commandId);
-    if (!session.view.document().IsModified()) {
-        std::cerr << "quorvex-cli: " << name << ": ";
-        session.view.printMessages(std::cerr);
-        return kExitFailure;
-    }
-    session.view.printMessages(std::cout);
-    return session.view.save(session.output) ? kExitOk : kExitFailure;
-}
-
 int list(std::span<const std::string> args)
 {
     return runSubcommand(kListUsage, [&] {
@@ -90,8 +41,7 @@ int list(std::span<const std::string> args)
         const std::string path = onePositional(parsed, "FILE");
         const auto bankText = parsed.value("--bank");
         const BankIndex only = bankText ? parseBank(*bankText) : -1;
-        ItemClipboard clipboard;
-        CliView session(clipboard);
+        CliSession session("list");
         if (!session.open(path))
             return kExitFailure;
         for (BankIndex bank = 0; bank < kBankCount; ++bank) {
@@ -111,17 +61,17 @@ int find(std::span<const std::string> args)
 {
     return runSubcommand(kFindUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--text"}, {}});
-        const std::string text = entryText(parsed, "--text");
-        Session session;
-        if (!openSession(session, parsed, false))
+        const std::string text = nameArgument(parsed, "--text");
+        CliSession session("find");
+        if (!session.open(parsed, CliSession::kBank))
             return kExitFailure;
-        session.view.port().queueDialog(IDD_FIND, [&](HeadlessDialogWindow& w) {
+        session.port().queueDialog(IDD_FIND, [&](HeadlessDialogWindow& w) {
             w.setEditText(IDC_FIND_ENTRY, text);
             w.click(IDOK);
         });
-        if (!session.view.runCommand(ID_EDIT_FIND))
-            return session.view.printDisabled("find", ID_EDIT_FIND);
-        for (int item : session.view.selection())
+        if (!session.run(ID_EDIT_FIND))
+            return kExitFailure;
+        for (int item : session.selection())
             std::cout << itemNumberText(item) << "\n";
         return kExitOk;
     });
@@ -131,15 +81,15 @@ int rename(std::span<const std::string> args)
 {
     return runSubcommand(kRenameUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "--name", "-o"}, {}});
-        const std::string name = entryText(parsed, "--name");
-        Session session;
-        if (!openSession(session, parsed, true))
+        const std::string name = nameArgument(parsed, "--name");
+        CliSession session("rename");
+        if (!session.open(parsed, CliSession::kBankAndItems))
             return kExitFailure;
-        session.view.port().queueDialog(IDD_RENAME, [&](HeadlessDialogWindow& w) {
+        session.port().queueDialog(IDD_RENAME, [&](HeadlessDialogWindow& w) {
             w.setEditText(IDC_RENAME_ENTRY, name);
             w.click(IDOK);
         });
-        return session.view.runAndSave("rename", ID_EDIT_RENAME, session.output);
+        return session.runAndSave(ID_EDIT_RENAME);
     });
 }
 
@@ -147,10 +97,10 @@ int clear(std::span<const std::string> args)
 {
     return runSubcommand(kClearUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "-o"}, {}});
-        Session session;
-        if (!openSession(session, parsed, true))
+        CliSession session("clear");
+        if (!session.open(parsed, CliSession::kBankAndItems))
             return kExitFailure;
-        return session.view.runAndSave("clear", ID_EDIT_CLEAR, session.output);
+        return session.runAndSave(ID_EDIT_CLEAR);
     });
 }
 
@@ -158,10 +108,10 @@ int clearEmpties(std::span<const std::string> args)
 {
     return runSubcommand(kClearEmptiesUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "-o"}, {}});
-        Session session;
-        if (!openSession(session, parsed, false))
+        CliSession session("clear-empties");
+        if (!session.open(parsed, CliSession::kBank))
             return kExitFailure;
-        return session.view.runAndSave("clear-empties", ID_EDIT_CLEAR_ALL, session.output);
+        return session.runAndSave(ID_EDIT_CLEAR_ALL);
     });
 }
 
@@ -181,20 +131,18 @@ int move(std::span<const std::string> args)
                 command = d.command;
         if (command == 0)
             throw UsageError("--to takes top, up, down or bottom, not '" + to + "'");
-        Session session;
-        if (!openSession(session, parsed, true))
+        CliSession session("move");
+        if (!session.open(parsed, CliSession::kBankAndItems))
             return kExitFailure;
-        const std::size_t tonesBefore = session.view.port().tones().size();
-        if (!session.view.runCommand(command))
-            return session.view.printDisabled("move", command);
-        if (session.view.port().tones().size() != tonesBefore) {
+        const std::size_t tonesBefore = session.port().tones().size();
+        if (!session.run(command))
+            return kExitFailure;
+        if (session.port().tones().size() != tonesBefore) {
             // The program sounds its tone here: nothing moved, nothing is written.
-            std::cerr << "quorvex-cli: move: every item of "
-                      << kBanks[static_cast<std::size_t>(session.view.bank())].label
-                      << " is selected, so nothing can move\n";
-            return kExitFailure;
+            return session.fail("every item of " + std::string(kBanks[static_cast<std::size_t>(session.bank())].label)
+                                + " is selected, so nothing can move");
         }
-        return session.view.save(session.output) ? kExitOk : kExitFailure;
+        return session.saveChanges();
     });
 }
 
@@ -202,11 +150,11 @@ int sort(std::span<const std::string> args)
 {
     return runSubcommand(kSortUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "-o"}, {"--descending"}});
-        Session session;
-        if (!openSession(session, parsed, false))
+        CliSession session("sort");
+        if (!session.open(parsed, CliSession::kBank))
             return kExitFailure;
         const int command = parsed.has("--descending") ? ID_SORT_DESCENDING : ID_SORT_ASCENDING;
-        return session.view.runAndSave("sort", command, session.output);
+        return session.runAndSave(command);
     });
 }
 
@@ -214,10 +162,10 @@ int duplicate(std::span<const std::string> args)
 {
     return runSubcommand(kDuplicateUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "-o"}, {}});
-        Session session;
-        if (!openSession(session, parsed, true))
+        CliSession session("duplicate");
+        if (!session.open(parsed, CliSession::kBankAndItems))
             return kExitFailure;
-        return runAddingAndSave(session, "duplicate", ID_EDIT_DUPLICATE);
+        return session.runAddingAndSave(ID_EDIT_DUPLICATE);
     });
 }
 
@@ -231,24 +179,22 @@ int copy(std::span<const std::string> args)
         const std::string destinationPath = requiredValue(parsed, "--into", "DEST");
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
+        const std::string output = outputPath(parsed, destinationPath);
 
         // Two files open side by side, sharing the program's one clipboard.
-        Session destination;
-        destination.path = destinationPath;
-        destination.output = parsed.value("-o").value_or(destinationPath);
-        CliView source(destination.clipboard);
+        CliSession source("copy");
+        CliSession destination("copy", source);
+        destination.setOutput(output);
         if (!source.open(sourcePath))
             return kExitFailure;
         source.showBank(bank);
-        if (!source.selectItems(items))
+        if (!source.selectItems(items) || !source.run(ID_EDIT_COPY))
             return kExitFailure;
-        if (!source.runCommand(ID_EDIT_COPY))
-            return source.printDisabled("copy", ID_EDIT_COPY);
 
-        if (!destination.view.open(destinationPath))
+        if (!destination.open(destinationPath))
             return kExitFailure;
-        destination.view.showBank(toBank);
-        return runAddingAndSave(destination, "copy", ID_EDIT_PASTE);
+        destination.showBank(toBank);
+        return destination.runAddingAndSave(ID_EDIT_PASTE);
     });
 }
 
@@ -259,8 +205,8 @@ const std::array kItemSubcommands{
                "outside printable ASCII but the tab as \\xNN, so the output is plain ASCII",
                list},
     Subcommand{"find", kFindUsage,
-               "prints the numbers of the items that Find selects for TEXT (at most 16 characters), one per line", find},
-    Subcommand{"rename", kRenameUsage, "renames the items to TEXT (at most 16 characters, padded with spaces); saves to OUT or FILE",
+               "prints the numbers of the items that Find selects for TEXT, one per line", find},
+    Subcommand{"rename", kRenameUsage, "renames the items to TEXT (padded with spaces); saves to OUT or FILE",
                rename},
     Subcommand{"clear", kClearUsage, "removes the items from the bank; saves to OUT or FILE", clear},
     Subcommand{"clear-empties", kClearEmptiesUsage,
@@ -274,11 +220,8 @@ const std::array kItemSubcommands{
                copy},
 };
 
-} // namespace
+const SubcommandTable kItemTable{20, kItemSubcommands};
 
-std::span<const Subcommand> itemSubcommands()
-{
-    return kItemSubcommands;
-}
+} // namespace
 
 } // namespace quorvex::cli

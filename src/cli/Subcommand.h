@@ -22,9 +22,20 @@ struct Subcommand {
     int (*run)(std::span<const std::string> args);
 };
 
-/// The subcommand tables, one per area; main() lists them in this order.
-std::span<const Subcommand> fileSubcommands();     // info, check, save
-std::span<const Subcommand> itemSubcommands();     // list, find, rename, clear, ...
-std::span<const Subcommand> categorySubcommands(); // links, categories, ...
+/// Adds a table of subcommands to quorvex-cli. A file of subcommands defines
+/// its table and one of these beside it, at namespace scope:
+///
+///     const std::array kItemSubcommands{Subcommand{"list", ...}, ...};
+///     const SubcommandTable kItemTable{20, kItemSubcommands};
+///
+/// `order` places the table in --help: files 10, items 20, categories 30; a
+/// new area takes a number of its own. The table must outlive main().
+class SubcommandTable {
+public:
+    SubcommandTable(int order, std::span<const Subcommand> subcommands);
+};
+
+/// Every subcommand of every table, the tables by their order.
+[[nodiscard]] std::vector<Subcommand> allSubcommands();
 
 } // namespace quorvex::cli

@@ -1,6 +1,7 @@
 // quorvex-cli: the librarian's commands for scripts and batch work.
 
 // cli
+#include "CliSupport.h"
 #include "Subcommand.h"
 
 // core
@@ -15,14 +16,6 @@
 using namespace quorvex::cli;
 
 namespace {
-
-std::vector<Subcommand> allSubcommands()
-{
-    std::vector<Subcommand> all;
-    for (const auto table : {fileSubcommands(), itemSubcommands(), categorySubcommands()})
-        all.insert(all.end(), table.begin(), table.end());
-    return all;
-}
 
 void printUsage(std::ostream& out)
 {
@@ -41,6 +34,7 @@ void printUsage(std::ostream& out)
     for (const quorvex::BankInfo& bank : quorvex::kBanks)
         out << " \"" << bank.label << "\"" << (&bank == &quorvex::kBanks.back() ? "\n" : ",");
     out << "ITEMS is a list of item numbers and ranges from 0 to 127, such as 0-3,7,12.\n";
+    out << "\n" << kNameRule << "\n";
 }
 
 } // namespace

@@ -213,10 +213,8 @@ TEST_F(CliCategories, UsageErrors)
     const std::vector<std::vector<std::string>> cases = {
         {"set-categories", file(), "--bank", "Program A", "--items", "1"},
         {"set-categories", file(), "--bank", "Program A", "--items", "1", "--factory", "16"},
-        {"set-categories", file(), "--bank", "Globals", "--items", "0", "--factory", "1"},
         {"find-category", file(), "--bank", "Program A", "--mode", "xor", "--factory", "1"},
         {"find-category", file(), "--bank", "Program A", "--mode", "and", "--factory", "1"},
-        {"find-category", file(), "--bank", "Drums", "--mode", "a", "--factory", "1"},
         {"rename-category", file(), "--table", "program", "--index", "1", "--name", "X"},
         {"rename-category", file(), "--table", "program-user", "--index", "16", "--name", "X"},
         {"rename-category", file(), "--table", "program-user", "--index", "1", "--name", ""},
@@ -241,11 +239,8 @@ TEST(CliCategoriesWithoutGlobals, CategoryCommandsExplainTheMissingBlock)
     const fs::path path = dir.file("bare.pcg");
     test::writeFile(path, test::fileBytes(doc));
 
-    const Result names = runCli({"categories", path.string()});
-    ASSERT_EQ(names.exitCode, 0) << names.err;
-    EXPECT_EQ(splitLines(names.out)[1], "0\t" + std::string(16, ' '));
-
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"categories", path.string()},
              {"set-categories", path.string(), "--bank", "Program A", "--items", "1", "--user", "2"},
              {"find-category", path.string(), "--bank", "Program A", "--mode", "a", "--factory", "0"},
              {"rename-category", path.string(), "--table", "program-user", "--index", "1", "--name", "X"}}) {

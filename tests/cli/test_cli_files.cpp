@@ -14,8 +14,18 @@
 // gtest
 #include <gtest/gtest.h>
 
+// std
+#include <thread>
+#include <utility>
+
+// POSIX: pipes and FIFOs
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace quorvex;
 using namespace quorvex::test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -80,6 +90,83 @@ TEST(CliFiles, InfoJsonCountsTheTrailingPrograms)
     EXPECT_NE(text.out.find("Trailing bytes: 1044\nMOSS programs: 2\n"), std::string::npos) << text.out;
 }
 
+TEST(CliFiles, InfoReadsAPipeToItsEndAndReportsWhatItRead)
+{
+    // As `cat FILE | quorvex-cli info /dev/stdin`: the tool gets the read end
+    // of a pipe, which has no size of its own, while this process writes.
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_EQ(::fcntl(ends[0], F_SETFD, 0), 0); // the read end stays open in the tool
+    const Bytes bytes = sampleFile();
+    std::thread writer([&] {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t put = ::write(ends[1], bytes.data() + done, bytes.size() - done);
+            if (put <= 0)
+                break;
+            done += static_cast<std::size_t>(put);
+        }
+        ::close(ends[1]);
+    });
+    const auto r = runCli({"info", "/dev/fd/" + std::to_string(ends[0])});
+    writer.join();
+    ::close(ends[0]);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\nSize: " + std::to_string(bytes.size()) + " bytes\n"), std::string::npos) << r.out;
+}
+
+TEST(CliFiles, EndlessOrSilentInputIsRefused)
+{
+    TempDir dir;
+    const auto fifo = dir.file("fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+        const auto r = runCli({"info", path});
+        EXPECT_EQ(r.exitCode, 1) << path;
+        EXPECT_EQ(r.err.rfind("quorvex-cli: " + path + ": Unexpected file format. (", 0), 0u) << r.err;
+    }
+}
+
+TEST(CliFiles, InfoJsonIsValidUtf8WhateverTheFileName)
+{
+    TempDir dir;
+    // Latin-1 "é" is no UTF-8; each such byte becomes \udcNN. UTF-8 stays as it is.
+    for (const auto& [name, shown] : {std::pair<std::string, std::string>{"caf\xE9.pcg", "caf\\udce9.pcg"},
+                                      {"caf\xC3\xA9.pcg", "caf\xC3\xA9.pcg"}}) {
+        const auto path = dir.file(name).string();
+        writeFile(path, sampleFile());
+        const auto r = runCli({"info", "--json", path});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("{\"file\": \"" + dir.path().string() + "/" + shown + "\", \"size\": ", 0), 0u) << r.out;
+    }
+}
+
+TEST(CliSupport, JsonStringEscapesEveryByteThatIsNoUtf8)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain \"q\" \\ \t\x01", "\"plain \\\"q\\\" \\\\ \\t\\u0001\""},
+        {"\xF0\x9F\x8E\xB9 \xE2\x82\xAC \xC3\xA9", "\"\xF0\x9F\x8E\xB9 \xE2\x82\xAC \xC3\xA9\""}, // 4, 3, 2 bytes
+        {"\xC0\x80", "\"\\udcc0\\udc80\""},                 // overlong NUL
+        {"\xED\xA0\x80", "\"\\udced\\udca0\\udc80\""},     // a surrogate in UTF-8
+        {"\xF4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""}, // beyond U+10FFFF
+        {"\xE2\x82", "\"\\udce2\\udc82\""},                 // cut short
+        {"\x80x", "\"\\udc80x\""},                            // a stray continuation byte
+    };
+    for (const auto& [text, json] : cases)
+        EXPECT_EQ(cli::jsonString(text), json);
+}
+
+TEST(CliFiles, SavingThroughADanglingLinkCreatesTheFileItNames)
+{
+    TempDir dir;
+    const auto in = dir.file("in.pcg").string();
+    writeFile(in, sampleFile());
+    fs::create_symlink("target.pcg", dir.file("link.pcg"));
+    const auto r = runCli({"save", in, "-o", dir.file("link.pcg").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.pcg")));
+    EXPECT_EQ(readFileBytes(dir.file("target.pcg")), sampleFile());
+}
+
 TEST(CliFiles, CheckReportsEachFile)
 {
     TempDir dir;
@@ -141,13 +228,30 @@ TEST(CliFiles, SaveFailures)
     const auto in = dir.file("in.pcg").string();
     writeFile(in, sampleFile());
 
+    // Each message names the file and the cause the system gave.
     auto r = runCli({"save", in, "-o", dir.file("no/folder/out.pcg").string()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Invalid filename.\n");
+    EXPECT_EQ(r.err, "quorvex-cli: " + dir.file("no/folder/out.pcg").string() + ": Invalid filename. (create a file in "
+                         + dir.file("no/folder").string() + ": No such file or directory)\n");
 
     r = runCli({"save", dir.file("missing.pcg").string()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, dir.file("missing.pcg").string() + " was not found.\n");
+    EXPECT_EQ(r.err, "quorvex-cli: " + dir.file("missing.pcg").string()
+                         + " was not found. (open: No such file or directory)\n");
+
+    // A folder without write permission, for root as for anyone: the file in
+    // it is not replaced.
+    const auto readOnly = dir.file("sealed");
+    fs::create_directory(readOnly);
+    const auto sealed = (readOnly / "in.pcg").string();
+    writeFile(sealed, sampleFile());
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    r = runCli({"clear", sealed, "--bank", "Program A", "--items", "0"});
+    fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "quorvex-cli: Access to " + sealed + " was denied. (the folder " + readOnly.string()
+                         + " is read-only)\n");
+    EXPECT_EQ(readFileBytes(sealed), sampleFile());
 }
 
 TEST(CliFiles, UsageErrors)

@@ -286,13 +286,13 @@ void tst_FormWidget::usersSelectionAndBankChoiceReachTheView()
     QCOMPARE(combo->currentText(), QString("Program A"));
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(shown.view.m_nBank, 1);
+    QCOMPARE(shown.view.currentBank(), 1);
     QCOMPARE(list->count(), 0);
     QCOMPARE(statusLabel(shown.form)->text(), QString("0 items * 0 selected"));
     // Combination A.
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(shown.view.m_nBank, 4);
+    QCOMPARE(shown.view.currentBank(), 4);
     QCOMPARE(list->count(), 2);
     QVERIFY(list->item(1)->text().startsWith("001.  Split Bass"));
 }
@@ -303,11 +303,11 @@ void tst_FormWidget::rightClickOpensTheContextMenuAndKeepsTheSelection()
     QListWidget* list = shown.list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.centreOf(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, shown.centreOf(3));
-    QCOMPARE(shown.view.m_lbItems->selectedPositions(10), (std::vector<int>{1, 3}));
+    QCOMPARE(shown.view.itemList()->selectedPositions(10), (std::vector<int>{1, 3}));
 
     // The right button over another entry selects nothing...
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, shown.centreOf(0));
-    QCOMPARE(shown.view.m_lbItems->selectedPositions(10), (std::vector<int>{1, 3}));
+    QCOMPARE(shown.view.itemList()->selectedPositions(10), (std::vector<int>{1, 3}));
 
     // ...and its context-menu request, passed on by the list, opens menu
     // 133 at the pointer. Clear there acts on the selection as it was.
@@ -321,7 +321,7 @@ void tst_FormWidget::rightClickOpensTheContextMenuAndKeepsTheSelection()
             QVERIFY(menu);
             menuSeen = true;
             QCOMPARE(menu->pos(), global);
-            QCOMPARE(shown.view.m_lbItems->selectedPositions(10), (std::vector<int>{1, 3}));
+            QCOMPARE(shown.view.itemList()->selectedPositions(10), (std::vector<int>{1, 3}));
             QAction* clear = nullptr;
             for (QAction* action : menu->actions())
                 if (action->data().toInt() == ID_EDIT_CLEAR)
@@ -358,7 +358,7 @@ void tst_FormWidget::doubleClickRunsEditCategories()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.centreOf(2));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, shown.centreOf(2));
     QCOMPARE(caption, QString("Edit Categories"));
-    QCOMPARE(shown.view.m_lbItems->selectedPositions(10), (std::vector<int>{2}));
+    QCOMPARE(shown.view.itemList()->selectedPositions(10), (std::vector<int>{2}));
 }
 
 QUORVEX_GUI_TEST_MAIN(tst_FormWidget)

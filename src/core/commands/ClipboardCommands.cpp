@@ -15,10 +15,25 @@ namespace quorvex {
 
 void CMyFormView::registerClipboardCommands()
 {
-    const auto whenSelected = [this](CCmdUI& cmd) { cmd.Enable(hasSelectedEntries()); };
+    const auto whenSelected = [this](CCmdUI& cmd) { requireSelection(cmd); };
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); }, whenSelected);
     OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); }, whenSelected);
-    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); }, [this](CCmdUI& cmd) { cmd.Enable(CanPaste()); });
+    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); }, [this](CCmdUI& cmd) {
+        cmd.Enable(CanPaste());
+        // Why not, in the order CanPaste asks.
+        if (cmd.enabled)
+            return;
+        if (m_clipboard.clipboardItems.empty())
+            cmd.Disable("nothing was copied");
+        else if (!isBank(m_nBank))
+            cmd.Disable("no bank is shown");
+        else
+            cmd.Disable("items copied from "
+                        + std::string(isBank(m_clipboard.clipboardBank)
+                                          ? kBanks[static_cast<std::size_t>(m_clipboard.clipboardBank)].label
+                                          : "no bank")
+                        + " cannot be pasted into " + bankLabel());
+    });
     OnCommand(ID_EDIT_DUPLICATE, [this] { OnEditDuplicate(); }, whenSelected);
 }
 

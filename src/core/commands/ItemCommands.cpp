@@ -31,22 +31,28 @@ std::string foldToCapitals(std::string text)
 
 void CMyFormView::registerItemCommands()
 {
-    const auto whenListHasEntries = [this](CCmdUI& cmd) { cmd.Enable(hasListEntries()); };
-    const auto whenSelected = [this](CCmdUI& cmd) { cmd.Enable(hasSelectedEntries()); };
+    const auto whenListHasEntries = [this](CCmdUI& cmd) { requireListEntries(cmd); };
+    const auto whenSelected = [this](CCmdUI& cmd) { requireSelection(cmd); };
     // The global block has no name: its first 16 bytes are global data, which
     // Rename would overwrite and Clear Empties could take for an empty name.
     // Both commands therefore stay disabled while the Globals bank is shown
     // (and their handlers refuse it, for callers that skip the rule).
-    const auto outsideGlobals = [this] { return m_nBank != kBankGlobals; };
+    const auto outsideGlobals = [this](CCmdUI& cmd) {
+        cmd.Require(m_nBank != kBankGlobals, "not available on the Globals bank, whose block has no name");
+    };
 
     OnCommand(ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }, whenListHasEntries);
     OnCommand(ID_EDIT_SELECTNONE, [this] { OnEditSelectNone(); }, whenSelected);
     OnCommand(ID_EDIT_FIND, [this] { OnEditFind(); }, whenListHasEntries);
-    OnCommand(ID_EDIT_RENAME, [this] { OnEditRename(); },
-              [this, outsideGlobals](CCmdUI& cmd) { cmd.Enable(hasSelectedEntries() && outsideGlobals()); });
+    OnCommand(ID_EDIT_RENAME, [this] { OnEditRename(); }, [this, outsideGlobals](CCmdUI& cmd) {
+        outsideGlobals(cmd);
+        requireSelection(cmd);
+    });
     OnCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); }, whenSelected);
-    OnCommand(ID_EDIT_CLEAR_ALL, [this] { OnEditClearEmpties(); },
-              [this, outsideGlobals](CCmdUI& cmd) { cmd.Enable(hasListEntries() && outsideGlobals()); });
+    OnCommand(ID_EDIT_CLEAR_ALL, [this] { OnEditClearEmpties(); }, [this, outsideGlobals](CCmdUI& cmd) {
+        outsideGlobals(cmd);
+        requireListEntries(cmd);
+    });
     OnCommand(ID_MOVE_TOTOP, [this] { OnMoveToTop(); }, whenSelected);
     OnCommand(ID_MOVE_UP, [this] { OnMoveUp(); }, whenSelected);
     OnCommand(ID_MOVE_DOWN, [this] { OnMoveDown(); }, whenSelected);
@@ -165,7 +171,7 @@ void moveItem(CMyFormView& view, LinkKeeper& links, int from, int to)
 template <class Moves>
 void runMove(CMyFormView& view, Moves moves)
 {
-    IListBox& list = *view.m_lbItems;
+    IListBox& list = *view.itemList();
     const int n = list.count();
     if (list.selectedCount() == n) {
         view.ui().tone(440, 250);

@@ -16,7 +16,7 @@ namespace {
 /// Selects exactly the listed positions of the view's list.
 void selectOnly(CMyFormView& view, const std::vector<int>& positions)
 {
-    IListBox& list = *view.m_lbItems;
+    IListBox& list = *view.itemList();
     list.setRangeSelected(0, list.count() - 1, false);
     for (int position : positions)
         list.setSelected(position, true);

@@ -47,21 +47,30 @@ bool matchesCategories(std::uint8_t categories, const CCategoryChoiceDlg& choice
 
 void CMyFormView::registerCategoryCommands()
 {
-    OnCommand(ID_EDIT_CATEGORIES, [this] { OnEditCategories(); }, [this](CCmdUI& cmd) {
-        cmd.Enable(m_lbItems != nullptr && m_lbItems->selectedCount() > 0 && m_nBank != kBankDrums
-                   && HasGlobals());
+    // Each rule names the bank first, then the file, then the selection, so a
+    // refusal gives the reason that no other selection would mend.
+    const auto noCategories = [this] { return bankLabel() + " items have no categories"; };
+    constexpr std::string_view kNoNames = "the file has no global block, so there are no category names";
+    OnCommand(ID_EDIT_CATEGORIES, [this] { OnEditCategories(); }, [this, noCategories, kNoNames](CCmdUI& cmd) {
+        cmd.Require(m_nBank != kBankDrums, noCategories);
+        cmd.Require(HasGlobals(), kNoNames);
+        requireSelection(cmd);
     });
-    OnCommand(ID_EDIT_FINDBYCATEGORY, [this] { OnFindByCategory(); }, [this](CCmdUI& cmd) {
-        cmd.Enable(m_lbItems != nullptr && m_lbItems->count() > 0 && m_nBank != kBankDrums
-                   && m_nBank != kBankGlobals && HasGlobals());
-    });
+    OnCommand(ID_EDIT_FINDBYCATEGORY, [this] { OnFindByCategory(); },
+              [this, noCategories, kNoNames](CCmdUI& cmd) {
+                  cmd.Require(m_nBank != kBankDrums && m_nBank != kBankGlobals, noCategories);
+                  cmd.Require(HasGlobals(), kNoNames);
+                  requireListEntries(cmd);
+              });
     OnCommand(ID_EDIT_VIEWLINKS, [this] { OnViewLinks(); }, [this](CCmdUI& cmd) {
-        cmd.Enable(m_lbItems != nullptr && m_lbItems->count() > 0 && m_lbItems->selectedCount() > 0
-                   && m_nBank != kBankDrums && m_nBank != kBankGlobals);
+        cmd.Require(m_nBank != kBankDrums && m_nBank != kBankGlobals,
+                    "only programs, solos and combinations have links");
+        requireSelection(cmd);
     });
     OnCommand(ID_EDIT_ITEM, [this] { OnEditItem(); }, [this](CCmdUI& cmd) {
-        cmd.Enable(m_lbItems != nullptr && m_lbItems->count() > 0 && m_lbItems->selectedCount() == 1
-                   && isCombinationBank(m_nBank));
+        cmd.Require(isCombinationBank(m_nBank), "only combinations have timbres to edit");
+        requireSelection(cmd);
+        cmd.Require(m_lbItems == nullptr || m_lbItems->selectedCount() == 1, "the editor takes one item at a time");
     });
 }
 

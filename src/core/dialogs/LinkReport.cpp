@@ -15,9 +15,9 @@ constexpr BankIndex kLastCombinationBank = 7;
 std::vector<int> selectedPositions(CMyFormView& view)
 {
     std::vector<int> positions;
-    const int count = view.m_lbItems->count();
+    const int count = view.itemList()->count();
     for (int i = 0; i < count; ++i)
-        if (view.m_lbItems->isSelected(i))
+        if (view.itemList()->isSelected(i))
             positions.push_back(i);
     return positions;
 }
@@ -39,7 +39,7 @@ std::string nameText(const RecordBuffer& record)
 LinkReport programsToCombinations(CMyFormView& view)
 {
     LinkReport report;
-    const BankIndex shown = view.m_nBank;
+    const BankIndex shown = view.currentBank();
     const int code = timbreBankOfBankIndex(shown);
     const char letter = bankLetter(shown);
     RecordBuffer combination{};
@@ -67,7 +67,7 @@ LinkReport programsToCombinations(CMyFormView& view)
 LinkReport combinationsToPrograms(CMyFormView& view)
 {
     LinkReport report;
-    const char letter = bankLetter(view.m_nBank);
+    const char letter = bankLetter(view.currentBank());
     RecordBuffer combination{};
     RecordBuffer program{};
     for (int i : selectedPositions(view)) {
@@ -100,11 +100,11 @@ LinkReport combinationsToPrograms(CMyFormView& view)
 
 LinkReport BuildLinkReport(CMyFormView& view)
 {
-    if (view.m_lbItems == nullptr)
+    if (view.itemList() == nullptr)
         return {};
-    if (isProgramBank(view.m_nBank) || view.m_nBank == kBankSolo)
+    if (isProgramBank(view.currentBank()) || view.currentBank() == kBankSolo)
         return programsToCombinations(view);
-    if (isCombinationBank(view.m_nBank))
+    if (isCombinationBank(view.currentBank()))
         return combinationsToPrograms(view);
     return {};
 }

@@ -22,7 +22,7 @@ CCmdUI CommandRouter::query(int id) const
         if (target && target->OnUpdateCmdUI(ui))
             return ui;
     }
-    ui.Enable(false); // nobody handles it (Undo, always)
+    ui.Disable("not available here"); // nobody handles it (Undo, always)
     return ui;
 }
 

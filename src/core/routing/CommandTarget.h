@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace quorvex {
 
@@ -13,9 +15,39 @@ struct CCmdUI {
     int id = 0;
     bool enabled = true;
     std::optional<bool> checked; ///< set by toggles (the two bars)
+    /// Why the command is disabled, in a few plain words that fit after the
+    /// command's name in a message ("no items are selected"); empty while it
+    /// is enabled or when its rule gives no reason. Menus show only `enabled`;
+    /// quorvex-cli prints the reason when it refuses a command.
+    std::string reason;
 
-    void Enable(bool on = true) { enabled = on; }
+    void Enable(bool on = true)
+    {
+        enabled = on;
+        if (on)
+            reason.clear();
+    }
     void SetCheck(bool on = true) { checked = on; }
+    /// Disables the command and says why.
+    void Disable(std::string why)
+    {
+        enabled = false;
+        reason = std::move(why);
+    }
+    /// One condition of a rule: disables the command with `why` when the
+    /// condition fails, unless an earlier condition already did, so the first
+    /// unmet condition is the reason given. `why` is a text, or a function
+    /// that makes one, called only then.
+    template <class Why>
+    void Require(bool condition, Why&& why)
+    {
+        if (!enabled || condition)
+            return;
+        if constexpr (std::is_invocable_v<Why>)
+            Disable(std::string(std::forward<Why>(why)()));
+        else
+            Disable(std::string(std::forward<Why>(why)));
+    }
 };
 
 /// Where a command came from: menus, keys and buttons ask the enable rule once

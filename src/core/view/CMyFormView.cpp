@@ -96,7 +96,7 @@ void CMyFormView::registerCommands()
     registerClipboardCommands();
     registerCategoryCommands();
     registerToolsCommands();
-    const auto whenListHasEntries = [this](CCmdUI& cmd) { cmd.Enable(hasListEntries()); };
+    const auto whenListHasEntries = [this](CCmdUI& cmd) { requireListEntries(cmd); };
     OnCommand(ID_SORT_ASCENDING, [this] { OnSortAscending(); }, whenListHasEntries);
     OnCommand(ID_SORT_DESCENDING, [this] { OnSortDescending(); }, whenListHasEntries);
 }
@@ -109,6 +109,33 @@ bool CMyFormView::hasListEntries() const
 bool CMyFormView::hasSelectedEntries() const
 {
     return m_lbItems && m_lbItems->selectedCount() >= 1;
+}
+
+std::string_view CMyFormView::categoryName(CategoryTable table, int n) const
+{
+    if (n < 0 || n >= kCategoriesPerTable)
+        return {};
+    const int index = static_cast<int>(table);
+    const auto& run = index < 2 ? m_programCategoryNames : m_combinationCategoryNames;
+    const auto& field = run[static_cast<std::size_t>((index % 2) * kCategoriesPerTable + n)];
+    return std::string_view(field.data(), field.size());
+}
+
+std::string CMyFormView::bankLabel() const
+{
+    return isBank(m_nBank) ? std::string(kBanks[static_cast<std::size_t>(m_nBank)].label) : "no bank";
+}
+
+void CMyFormView::requireListEntries(CCmdUI& cmd) const
+{
+    cmd.Require(m_lbItems != nullptr && isBank(m_nBank), "no bank is shown");
+    cmd.Require(hasListEntries(), [this] { return bankLabel() + " holds no items"; });
+}
+
+void CMyFormView::requireSelection(CCmdUI& cmd) const
+{
+    requireListEntries(cmd);
+    cmd.Require(hasSelectedEntries(), "no items are selected");
 }
 
 // --- bank access ---

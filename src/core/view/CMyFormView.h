@@ -11,7 +11,9 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace quorvex {
 
@@ -63,19 +65,21 @@ public:
     [[nodiscard]] UiPort& ui() const { return m_ui; }
     [[nodiscard]] ItemClipboard& clipboard() const { return m_clipboard; }
 
-    // --- controls and state of the form ---
-    IStaticText* m_stStatus = nullptr;
-    IComboBox* m_cbBank = nullptr;
-    IListBox* m_lbItems = nullptr;
-    int m_nBank = -1;
-    std::string m_strStatus;
+    // --- state of the form, for callers outside the view ---
+    /// The BankIndex shown (m_nBank): -1 until the first fill.
+    [[nodiscard]] int currentBank() const { return m_nBank; }
+    /// The item list the view fills; null before Create.
+    [[nodiscard]] IListBox* itemList() const { return m_lbItems; }
+    /// The positions SaveSelection stored, ascending.
+    [[nodiscard]] std::span<const int> savedSelection() const
+    {
+        return std::span<const int>(m_nSavedSel).first(static_cast<std::size_t>(m_nSavedSelCount));
+    }
+    /// Name n (0-15) of a category table as the view's copy holds it: sixteen
+    /// bytes, unchanged; sixteen spaces without a global block.
+    [[nodiscard]] std::string_view categoryName(CategoryTable table, int n) const;
 
-    // --- bank access state ---
-    std::array<int, 128> m_nSavedSel{};
-    int m_nSavedSelCount = 0;
     using CategoryNameField = std::array<char, 16>;
-    std::array<CategoryNameField, 32> m_programCategoryNames{};     ///< 0-15 factory, 16-31 user
-    std::array<CategoryNameField, 32> m_combinationCategoryNames{}; ///< 0-15 factory, 16-31 user
 
     // --- bank access ---
     virtual void LoadCategoryNames();
@@ -169,8 +173,28 @@ public:
     [[nodiscard]] bool hasListEntries() const;
     /// At least one entry of the item list is selected.
     [[nodiscard]] bool hasSelectedEntries() const;
+    /// hasListEntries() as a condition of a rule, with its reason
+    /// ("Program C holds no items").
+    void requireListEntries(CCmdUI& cmd) const;
+    /// hasSelectedEntries() as a condition of a rule, after requireListEntries.
+    void requireSelection(CCmdUI& cmd) const;
+    /// The label of the shown bank, or "no bank" before the first fill.
+    [[nodiscard]] std::string bankLabel() const;
 
 private:
+    // --- controls and state of the form ---
+    IStaticText* m_stStatus = nullptr;
+    IComboBox* m_cbBank = nullptr;
+    IListBox* m_lbItems = nullptr;
+    int m_nBank = -1;
+    std::string m_strStatus;
+
+    // --- bank access state ---
+    std::array<int, 128> m_nSavedSel{};
+    int m_nSavedSelCount = 0;
+    std::array<CategoryNameField, 32> m_programCategoryNames{};     ///< 0-15 factory, 16-31 user
+    std::array<CategoryNameField, 32> m_combinationCategoryNames{}; ///< 0-15 factory, 16-31 user
+
     void registerCommands();
     void registerItemCommands();
     void registerClipboardCommands();

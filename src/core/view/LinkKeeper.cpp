@@ -18,7 +18,7 @@ constexpr std::string_view kKey = "Keep Combination Links";
 
 LinkKeeper::LinkKeeper(CMyFormView& view) : m_view(view)
 {
-    m_bankCode = timbreBankOfBankIndex(view.m_nBank);
+    m_bankCode = timbreBankOfBankIndex(view.currentBank());
     if (m_bankCode >= 0 && isOn(view.ui().profile()))
         m_map.emplace(view.GetItemCount(-1));
 }

@@ -25,11 +25,6 @@ struct NamesEditorFixture : ::testing::Test {
         doc.m_globals.append(original);
         fillBank(doc, 0, {"Grand"}, 0x03);
     }
-
-    static std::string cached(const CMyFormView::CategoryNameField& field)
-    {
-        return std::string(field.data(), field.size());
-    }
 };
 
 } // namespace
@@ -81,8 +76,8 @@ TEST_F(NamesEditorFixture, RenameSelectedEntriesAndOkStoresTheCopy)
     setCategoryName(expected.data(), CategoryTable::CombinationUser, 0, "Keys");
     EXPECT_TRUE(doc.m_globals[0] == expected);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(cached(h.view().m_programCategoryNames[3]), "Keys            ");
-    EXPECT_EQ(cached(h.view().m_combinationCategoryNames[16]), "Keys            ");
+    EXPECT_EQ(h.view().categoryName(CategoryTable::ProgramFactory, 3), "Keys            ");
+    EXPECT_EQ(h.view().categoryName(CategoryTable::CombinationUser, 0), "Keys            ");
 
     // The Globals list is not refilled; a program bank shows the new name when it is.
     EXPECT_EQ(h.selected(), std::vector<int>{0});
@@ -111,7 +106,7 @@ TEST_F(NamesEditorFixture, DoubleClickRenamesAllSelectedAndCancelKeepsTheDocumen
     EXPECT_EQ(h.port().pendingDialogs(), 0u);
     EXPECT_TRUE(doc.m_globals[0] == original);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(cached(h.view().m_programCategoryNames[21]), padded("PU 05"));
+    EXPECT_EQ(h.view().categoryName(CategoryTable::ProgramUser, 5), padded("PU 05"));
 }
 
 // A cancelled or empty rename changes nothing and keeps the selection; Select
@@ -157,7 +152,7 @@ TEST_F(NamesEditorFixture, OtherViewsOfTheDocumentReloadTheirNames)
     editor.answerRename("Keys");
     ASSERT_TRUE(editor.run(ID_EDIT_CATEGORIES));
 
-    EXPECT_EQ(cached(other.view().m_programCategoryNames[3]), padded("Keys"));
+    EXPECT_EQ(other.view().categoryName(CategoryTable::ProgramFactory, 3), padded("Keys"));
     EXPECT_EQ(other.lines()[0], "000.  Grand            \t Keys             \t PU 00           ");
     EXPECT_EQ(other.selected(), std::vector<int>{0});
 }

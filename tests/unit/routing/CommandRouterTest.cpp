@@ -66,6 +66,35 @@ TEST(CommandRouter, FirstHandlerOnTheRouteRunsAndDecides)
     EXPECT_EQ(r.trace, (std::vector<std::string>{"child:100", "view:100"}));
 }
 
+TEST(CommandRouter, TheFirstUnmetConditionOfARuleIsTheReason)
+{
+    Route r;
+    r.withDocument();
+    int asked = 0;
+    bool first = true, second = true;
+    r.view.handle(300, [&](CCmdUI& ui) {
+        ui.Require(first, "the first fails");
+        ui.Require(second, [&] {
+            ++asked;
+            return std::string("the second fails");
+        });
+    });
+    EXPECT_EQ(r.router.query(300).reason, "");
+    second = false;
+    EXPECT_EQ(r.router.query(300).reason, "the second fails");
+    first = false;
+    const CCmdUI state = r.router.query(300);
+    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(state.reason, "the first fails");
+    EXPECT_EQ(asked, 1); // the text is made only when it is the reason
+
+    CCmdUI ui;
+    ui.Disable("no");
+    ui.Enable(true);
+    EXPECT_EQ(ui.reason, "");
+    EXPECT_EQ(r.router.query(999).reason, "not available here"); // nobody handles it
+}
+
 TEST(CommandRouter, DisabledCommandsAreDroppedExceptFromCode)
 {
     Route r;

@@ -49,7 +49,7 @@ TEST(BankAccess, ItemCountResolvesTheCurrentBankAndRejectsOthers)
     fillBank(doc, 0, 5);
     fillBank(doc, kBankSolo, 3);
     ViewHarness h(doc);
-    ASSERT_EQ(h.view().m_nBank, 0);
+    ASSERT_EQ(h.view().currentBank(), 0);
 
     const struct {
         int bank;
@@ -158,7 +158,7 @@ TEST(BankAccess, BeforeTheFirstFillNoBankIsCurrent)
     clipboard.clipboardBank = 0;
     ViewHarness h(doc, clipboard, ViewHarness::NotUpdated);
     CMyFormView& view = h.view();
-    ASSERT_EQ(view.m_nBank, -1);
+    ASSERT_EQ(view.currentBank(), -1);
 
     const auto record = makeRecordBytes(0, "X");
     view.PutItem(-1, record.data());
@@ -339,8 +339,8 @@ TEST(BankAccess, SavedSelectionHoldsAtMost128AndRestoresWhatStillExists)
     ViewHarness h(doc);
     h.run(ID_EDIT_SELECT_ALL);
     h.view().SaveSelection();
-    EXPECT_EQ(h.view().m_nSavedSelCount, 128);
-    EXPECT_EQ(h.view().m_nSavedSel[127], 127);
+    ASSERT_EQ(h.view().savedSelection().size(), 128u);
+    EXPECT_EQ(h.view().savedSelection()[127], 127);
 
     doc.m_programBanks[0].resize(100);
     h.view().OnSelchangeBank();

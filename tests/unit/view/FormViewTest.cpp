@@ -44,7 +44,7 @@ TEST(FormView, ANewViewShowsProgramAWithItsStatus)
     fillBank(doc, 0, 128, "Piano");
     ViewHarness h(doc);
 
-    EXPECT_EQ(h.view().m_nBank, 0);
+    EXPECT_EQ(h.view().currentBank(), 0);
     EXPECT_EQ(h.bankSelector().currentIndex(), 0);
     ASSERT_EQ(h.bankSelector().count(), 11);
     EXPECT_EQ(h.bankSelector().entryText(0), "Program A");
@@ -196,7 +196,7 @@ TEST(FormView, OneDocumentInTwoViews)
     EXPECT_EQ(first.lines().size(), 2u);
     // Each view keeps its own bank: the other one still shows Program B, whose
     // records did not change, with its selection.
-    EXPECT_EQ(second.view().m_nBank, 1);
+    EXPECT_EQ(second.view().currentBank(), 1);
     EXPECT_EQ(second.selected(), (std::vector<int>{0}));
     second.showBank(0);
     EXPECT_EQ(second.lines().size(), 2u);
