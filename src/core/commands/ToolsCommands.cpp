@@ -28,10 +28,13 @@ void selectOnly(CMyFormView& view, const std::vector<int>& positions)
 void CMyFormView::registerToolsCommands()
 {
     OnCommand(ID_TOOLS_SELECT_UNUSED, [this] { OnSelectUnused(); }, [this](CCmdUI& cmd) {
-        cmd.Enable(hasListEntries() && timbreBankOfBankIndex(m_nBank) >= 0);
+        cmd.Require(timbreBankOfBankIndex(m_nBank) >= 0, "only programs and solos are played by combinations");
+        requireListEntries(cmd);
     });
-    OnCommand(ID_TOOLS_SELECT_BROKEN_LINKS, [this] { OnSelectBrokenLinks(); },
-              [this](CCmdUI& cmd) { cmd.Enable(hasListEntries() && isCombinationBank(m_nBank)); });
+    OnCommand(ID_TOOLS_SELECT_BROKEN_LINKS, [this] { OnSelectBrokenLinks(); }, [this](CCmdUI& cmd) {
+        cmd.Require(isCombinationBank(m_nBank), "only combinations have links to break");
+        requireListEntries(cmd);
+    });
 }
 
 void CMyFormView::OnSelectUnused()

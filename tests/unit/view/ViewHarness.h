@@ -55,6 +55,8 @@ public:
 
     /// The command's state as the menu asks it along the command route.
     [[nodiscard]] bool enabled(int id) const { return m_router.query(id).enabled; }
+    /// The whole state: enabled, and the reason when it is not.
+    [[nodiscard]] CCmdUI state(int id) const { return m_router.query(id); }
     /// A command from the menu: dropped (false) when its rule disables it.
     bool run(int id) { return m_router.execute(id, CommandSource::Menu); }
 
