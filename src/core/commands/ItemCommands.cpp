@@ -3,6 +3,7 @@
 
 // core
 #include "CFindDlg.h"
+#include "FindText.h"
 #include "CRenameDlg.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
@@ -16,18 +17,6 @@
 #include <cstring>
 
 namespace quorvex {
-
-namespace {
-
-std::string foldToCapitals(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - ('a' - 'A'));
-    return text;
-}
-
-} // namespace
 
 void CMyFormView::registerItemCommands()
 {
@@ -77,11 +66,11 @@ void CMyFormView::OnEditFind()
     if (dialog.DoModal() != IDOK || dialog.m_strEntry.empty())
         return;
     WaitCursor wait(m_ui);
-    const std::string text = foldToCapitals(dialog.m_strEntry);
+    const FindText text(dialog.m_strEntry);
     const int n = m_lbItems->count();
     // Only ever adds to the selection; the whole shown line is searched.
     for (int i = 0; i < n; ++i)
-        if (foldToCapitals(m_lbItems->entryText(i)).find(text) != std::string::npos)
+        if (text.matches(m_lbItems->entryText(i)))
             m_lbItems->setSelected(i, true);
     OnSelchangeItems();
 }

@@ -4,6 +4,7 @@
 #include "core/resources/CommandIds.h"
 #include "ItemClipboard.h"
 #include "LinkKeeper.h"
+#include "ListLine.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/UiPort.h"
@@ -51,13 +52,6 @@ int compareKeys(const SortKey& a, const SortKey& b)
             return fa < fb ? -1 : +1;
     }
     return 0;
-}
-
-std::string threeDigits(int number)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%.3d", number);
-    return text;
 }
 
 } // namespace
@@ -142,18 +136,7 @@ void CMyFormView::requireSelection(CCmdUI& cmd) const
 
 void CMyFormView::LoadCategoryNames()
 {
-    CategoryNameField spaces;
-    spaces.fill(' ');
-    m_programCategoryNames.fill(spaces);
-    m_combinationCategoryNames.fill(spaces);
-
-    const RecordStore* globals = bankStore(*m_pDocument, kBankGlobals);
-    if (globals->size() == 0)
-        return;
-    const std::uint8_t* global = globals->recordBytes(0);
-    std::memcpy(m_programCategoryNames.data(), global + categoryRunOffset(CategoryKind::Program), kCategoryRunSize);
-    std::memcpy(m_combinationCategoryNames.data(), global + categoryRunOffset(CategoryKind::Combination),
-                kCategoryRunSize);
+    loadCategoryNames(*m_pDocument, m_programCategoryNames, m_combinationCategoryNames);
 }
 
 bool CMyFormView::CanPaste()
@@ -226,16 +209,12 @@ bool CMyFormView::HasGlobals()
 
 void CMyFormView::GetProgramCategoryNames(std::uint8_t categories, std::string& factory, std::string& user)
 {
-    const auto& names = m_programCategoryNames;
-    factory.assign(names[static_cast<std::size_t>(factoryCategory(categories))].data(), kNameLength);
-    user.assign(names[static_cast<std::size_t>(16 + userCategory(categories))].data(), kNameLength);
+    lookUpCategoryNames(m_programCategoryNames, categories, factory, user);
 }
 
 void CMyFormView::GetCombinationCategoryNames(std::uint8_t categories, std::string& factory, std::string& user)
 {
-    const auto& names = m_combinationCategoryNames;
-    factory.assign(names[static_cast<std::size_t>(factoryCategory(categories))].data(), kNameLength);
-    user.assign(names[static_cast<std::size_t>(16 + userCategory(categories))].data(), kNameLength);
+    lookUpCategoryNames(m_combinationCategoryNames, categories, factory, user);
 }
 
 void CMyFormView::SortItems(int direction)
@@ -304,21 +283,7 @@ void CMyFormView::DeleteSelectedItems()
 
 std::string CMyFormView::FormatListLine(int bank, int position, const std::uint8_t* record)
 {
-    if (bank == kBankGlobals)
-        return "Globals " + std::to_string(position + 1);
-
-    std::string line = threeDigits(position) + ".  " + visibleText(recordName(record));
-    if (!isBank(bank) || !kBanks[static_cast<std::size_t>(bank)].hasCategories)
-        return line;
-
-    std::string factory;
-    std::string user;
-    if (isCombinationBank(bank))
-        GetCombinationCategoryNames(record[kCategoriesOffset], factory, user);
-    else
-        GetProgramCategoryNames(record[kCategoriesOffset], factory, user);
-    line += " \t " + visibleText(factory) + " \t " + visibleText(user);
-    return line;
+    return joinListLine(listLinePieces(bank, position, record, m_programCategoryNames, m_combinationCategoryNames));
 }
 
 void CMyFormView::FillList()

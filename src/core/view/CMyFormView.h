@@ -2,6 +2,7 @@
 
 // core
 #include "BankIndex.h"
+#include "ListLine.h"
 #include "core/routing/CommandTarget.h"
 #include "core/document/CDocument.h"
 #include "core/document/Records.h"
@@ -79,7 +80,7 @@ public:
     /// bytes, unchanged; sixteen spaces without a global block.
     [[nodiscard]] std::string_view categoryName(CategoryTable table, int n) const;
 
-    using CategoryNameField = std::array<char, 16>;
+    using CategoryNameField = quorvex::CategoryNameField;
 
     // --- bank access ---
     virtual void LoadCategoryNames();
@@ -192,8 +193,8 @@ private:
     // --- bank access state ---
     std::array<int, 128> m_nSavedSel{};
     int m_nSavedSelCount = 0;
-    std::array<CategoryNameField, 32> m_programCategoryNames{};     ///< 0-15 factory, 16-31 user
-    std::array<CategoryNameField, 32> m_combinationCategoryNames{}; ///< 0-15 factory, 16-31 user
+    CategoryNameCache m_programCategoryNames{};     ///< 0-15 factory, 16-31 user
+    CategoryNameCache m_combinationCategoryNames{}; ///< 0-15 factory, 16-31 user
 
     void registerCommands();
     void registerItemCommands();
