@@ -1,0 +1,195 @@
+#include "CollectionSearch.h"
+
+// core
+#include "DocumentListing.h"
+#include "core/commands/FindText.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/DocumentFile.h"
+#include "core/document/FileError.h"
+
+// std
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+// POSIX
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quorvex::reports {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A path found below the search paths, or one that could not be looked into.
+struct Candidate {
+    std::string path;
+    std::string error; ///< set when the path could not be read at all
+};
+
+void collect(const fs::path& path, std::vector<Candidate>& out);
+
+std::string messageFor(FileErrorCode code, const fs::path& path)
+{
+    return fileErrorMessage(code, DocumentFile::fullPath(path.string()));
+}
+
+void collectFolder(const fs::path& folder, std::vector<Candidate>& out)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        out.push_back({folder.string(), messageFor(FileErrorCode::AccessDenied, folder)});
+        return;
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        const fs::directory_entry& entry = *it;
+        std::error_code statusError;
+        if (entry.is_symlink(statusError)) {
+            // A link is searched when it leads to a file; a broken one is
+            // reported; links to folders are left alone (they may form loops).
+            std::error_code targetError;
+            const fs::file_status target = fs::status(entry.path(), targetError);
+            if (targetError || !fs::exists(target))
+                out.push_back({entry.path().string(), messageFor(FileErrorCode::NotFound, entry.path())});
+            else if (!fs::is_directory(target))
+                out.push_back({entry.path().string(), {}});
+            continue;
+        }
+        collect(entry.path(), out);
+    }
+    if (ec)
+        out.push_back({folder.string(), messageFor(FileErrorCode::AccessDenied, folder)});
+}
+
+void collect(const fs::path& path, std::vector<Candidate>& out)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        out.push_back({path.string(), messageFor(FileErrorCode::NotFound, path)});
+        return;
+    }
+    if (fs::is_directory(status))
+        collectFolder(path, out);
+    else
+        out.push_back({path.string(), {}});
+}
+
+/// The first bytes of a file; none when the file cannot be opened (errno says why).
+std::optional<std::vector<unsigned char>> readSignature(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::vector<unsigned char> bytes(kPcgSignatureLength);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+/// Reads one candidate and searches it; false when it is no PCG file.
+bool searchFile(const Candidate& candidate, const FindText& text, const SearchOptions& options, SearchedFile& out)
+{
+    out.path = candidate.path;
+    if (!candidate.error.empty()) {
+        out.readable = false;
+        out.error = candidate.error;
+        return true;
+    }
+    const auto signature = readSignature(candidate.path);
+    if (!signature) {
+        const FileErrorCode code = errno == ENOENT ? FileErrorCode::NotFound : FileErrorCode::AccessDenied;
+        out.readable = false;
+        out.error = messageFor(code, candidate.path);
+        return true;
+    }
+    if (!hasPcgSignature(*signature))
+        return false;
+
+    CMDIDoc doc;
+    try {
+        openDocument(doc, candidate.path);
+    } catch (const FileError& e) {
+        out.readable = false;
+        out.error = e.message();
+        return true;
+    } catch (const std::bad_alloc&) {
+        out.readable = false;
+        out.error = messageFor(FileErrorCode::OpenFailed, candidate.path);
+        return true;
+    }
+    const DocumentListing listing(doc);
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        if (isBank(options.bank) && bank != options.bank)
+            continue;
+        const int count = listing.itemCount(bank);
+        for (int i = 0; i < count; ++i)
+            if (text.matches(listing.line(bank, i)))
+                out.matches.push_back(SearchMatch{bank, i, listing.name(bank, i)});
+    }
+    return true;
+}
+
+} // namespace
+
+bool hasPcgSignature(std::span<const unsigned char> firstBytes)
+{
+    static constexpr unsigned char kSignature[kPcgSignatureLength] = {'K', 'O', 'R', 'G', 0x3B};
+    return firstBytes.size() >= kPcgSignatureLength && std::equal(kSignature, kSignature + kPcgSignatureLength, firstBytes.begin());
+}
+
+std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,
+                                           const SearchOptions& options)
+{
+    std::vector<Candidate> candidates;
+    for (const std::string& path : paths)
+        collect(fs::path(path), candidates);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.path < y.path; });
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const Candidate& x, const Candidate& y) { return x.path == y.path; }),
+                     candidates.end());
+
+    // Each worker takes the next file by number and writes only its own
+    // slots, so the results need no lock and keep the sorted order.
+    const FindText findText(text);
+    std::vector<SearchedFile> results(candidates.size());
+    std::vector<char> isPcg(candidates.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < candidates.size(); i = next++)
+            isPcg[i] = searchFile(candidates[i], findText, options, results[i]) ? 1 : 0;
+    };
+    unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, candidates.size()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+
+    std::vector<SearchedFile> searched;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (isPcg[i])
+            searched.push_back(std::move(results[i]));
+    return searched;
+}
+
+} // namespace quorvex::reports

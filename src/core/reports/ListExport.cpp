@@ -1,0 +1,370 @@
+#include "ListExport.h"
+
+// core
+#include "DocumentListing.h"
+#include "ReportText.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+
+// std
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+namespace quorvex::reports {
+
+namespace {
+
+/// The banks a list covers, in selector order.
+std::vector<BankIndex> banksOf(const ListExportOptions& options)
+{
+    if (isBank(options.bank))
+        return {options.bank};
+    std::vector<BankIndex> banks;
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        banks.push_back(bank);
+    return banks;
+}
+
+std::string_view labelOf(BankIndex bank)
+{
+    return kBanks[static_cast<std::size_t>(bank)].label;
+}
+
+/// The pieces of a list line with every field mapped to report text.
+ListLinePieces reportPieces(const DocumentListing& listing, BankIndex bank, int number)
+{
+    ListLinePieces pieces = listing.pieces(bank, number);
+    pieces.name = reportText(pieces.name);
+    pieces.factory = reportText(pieces.factory);
+    pieces.user = reportText(pieces.user);
+    return pieces;
+}
+
+// --- text ---
+
+std::string textList(const DocumentListing& listing, const ListExportOptions& options)
+{
+    std::string out;
+    const bool allBanks = !isBank(options.bank);
+    for (const BankIndex bank : banksOf(options)) {
+        if (allBanks)
+            out.append("# ").append(labelOf(bank)).append("\n");
+        for (int i = 0; i < listing.itemCount(bank); ++i)
+            out.append(joinListLine(reportPieces(listing, bank, i))).append("\n");
+    }
+    return out;
+}
+
+// --- csv ---
+
+void appendCsvField(std::string& out, std::string_view field)
+{
+    // Report text holds no line ends, so only a comma or a quote needs quoting.
+    if (field.find_first_of(",\"") == std::string_view::npos) {
+        out.append(field);
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendCsvRow(std::string& out, const std::vector<std::string>& fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendCsvField(out, fields[i]);
+    }
+    out += "\r\n";
+}
+
+std::string csvList(const DocumentListing& listing, const ListExportOptions& options)
+{
+    std::vector<std::string> header{"Bank", "Number", "Name", "Factory Category", "User Category"};
+    for (int t = 1; t <= kTimbreCount; ++t) {
+        const std::string timbre = "Timbre " + std::to_string(t) + " ";
+        for (const char* field : {"Mode", "Bank", "Program", "Program Name", "Channel"})
+            header.push_back(timbre + field);
+    }
+    std::string out;
+    appendCsvRow(out, header);
+    for (const BankIndex bank : banksOf(options)) {
+        for (int i = 0; i < listing.itemCount(bank); ++i) {
+            const ListLinePieces pieces = reportPieces(listing, bank, i);
+            std::vector<std::string> row{std::string(labelOf(bank)), numberText(i), pieces.name, pieces.factory,
+                                         pieces.user};
+            for (int t = 0; t < kTimbreCount; ++t) {
+                if (!isCombinationBank(bank)) {
+                    row.insert(row.end(), 5, std::string());
+                    continue;
+                }
+                const TimbreEntry timbre = listing.timbre(bank, i, t);
+                row.insert(row.end(), {timbre.mode, timbre.bank, numberText(timbre.program),
+                                       reportText(timbre.programName), timbre.channel});
+            }
+            appendCsvRow(out, row);
+        }
+    }
+    return out;
+}
+
+// --- json ---
+
+std::string jsonList(const DocumentListing& listing, const ListExportOptions& options)
+{
+    std::string out = "{\n  \"file\": " + jsonQuoted(displayPath(options.fileName)) + ",\n  \"banks\": {";
+    bool firstBank = true;
+    for (const BankIndex bank : banksOf(options)) {
+        out += firstBank ? "\n" : ",\n";
+        firstBank = false;
+        out += "    " + jsonQuoted(labelOf(bank)) + ": [";
+        const int count = listing.itemCount(bank);
+        for (int i = 0; i < count; ++i) {
+            const ListLinePieces pieces = reportPieces(listing, bank, i);
+            out += i == 0 ? "\n" : ",\n";
+            out += "      {\"number\": " + std::to_string(i);
+            if (pieces.hasName)
+                out += ", \"name\": " + jsonQuoted(pieces.name);
+            if (pieces.hasCategories)
+                out += ", \"factoryCategory\": " + jsonQuoted(pieces.factory)
+                    + ", \"userCategory\": " + jsonQuoted(pieces.user);
+            if (isCombinationBank(bank)) {
+                out += ", \"timbres\": [";
+                for (int t = 0; t < kTimbreCount; ++t) {
+                    const TimbreEntry timbre = listing.timbre(bank, i, t);
+                    out += t == 0 ? "" : ", ";
+                    out += "{\"mode\": " + jsonQuoted(timbre.mode) + ", \"bank\": " + jsonQuoted(timbre.bank)
+                        + ", \"program\": " + std::to_string(timbre.program) + ", \"programName\": "
+                        + (timbre.hasProgramName ? jsonQuoted(reportText(timbre.programName)) : "null")
+                        + ", \"channel\": " + jsonQuoted(timbre.channel) + "}";
+                }
+                out += "]";
+            }
+            out += "}";
+        }
+        out += count > 0 ? "\n    ]" : "]";
+    }
+    out += firstBank ? "}\n}\n" : "\n  }\n}\n";
+    return out;
+}
+
+// --- html ---
+
+std::string htmlEscaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+constexpr std::string_view kHtmlStyle = R"(body { font-family: sans-serif; font-size: 10pt; margin: 1.5em; }
+h1 { font-size: 14pt; margin: 0; }
+p.date { margin: 0.2em 0 1em 0; }
+h2 { font-size: 12pt; margin: 1.2em 0 0.3em 0; page-break-after: avoid; break-after: avoid; }
+table { border-collapse: collapse; }
+th, td { border: 1px solid #888; padding: 1px 6px; text-align: left; vertical-align: top; }
+th { background: #eee; }
+td.text { font-family: monospace; white-space: pre; }
+thead { display: table-header-group; }
+tr { page-break-inside: avoid; break-inside: avoid; }
+@media print { body { margin: 0; } th { background: none; } }
+)";
+
+/// The timbres of a combination that are not switched off, one per line.
+std::string htmlTimbres(const DocumentListing& listing, BankIndex bank, int number)
+{
+    std::string cell;
+    for (int t = 0; t < kTimbreCount; ++t) {
+        const TimbreEntry timbre = listing.timbre(bank, number, t);
+        if (timbre.mode == "OFF")
+            continue;
+        if (!cell.empty())
+            cell += "<br>";
+        cell += std::to_string(t + 1) + " " + htmlEscaped(timbre.mode) + " " + htmlEscaped(timbre.bank) + " "
+            + numberText(timbre.program);
+        if (timbre.hasProgramName)
+            cell += "  " + htmlEscaped(reportText(timbre.programName));
+        cell += "  ch " + htmlEscaped(timbre.channel);
+    }
+    return cell;
+}
+
+std::string htmlList(const DocumentListing& listing, const ListExportOptions& options)
+{
+    const std::string title = htmlEscaped(displayPath(options.fileName));
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title
+        + "</title>\n<style>\n" + std::string(kHtmlStyle) + "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
+    if (!options.date.empty())
+        out += "<p class=\"date\">" + htmlEscaped(options.date) + "</p>\n";
+    for (const BankIndex bank : banksOf(options)) {
+        out.append("<h2>").append(labelOf(bank)).append("</h2>\n");
+        const int count = listing.itemCount(bank);
+        if (count == 0) {
+            out += "<p>No items.</p>\n";
+            continue;
+        }
+        const bool categories = kBanks[static_cast<std::size_t>(bank)].hasCategories;
+        out += "<table>\n<thead><tr><th>No.</th>";
+        if (bank != kBankGlobals)
+            out += "<th>Name</th>";
+        if (categories)
+            out += "<th>Factory Category</th><th>User Category</th>";
+        if (isCombinationBank(bank))
+            out += "<th>Timbres</th>";
+        out += "</tr></thead>\n<tbody>\n";
+        for (int i = 0; i < count; ++i) {
+            const ListLinePieces pieces = reportPieces(listing, bank, i);
+            out += "<tr><td>" + (bank == kBankGlobals ? htmlEscaped(pieces.lead) : numberText(i)) + "</td>";
+            if (pieces.hasName)
+                out += "<td class=\"text\">" + htmlEscaped(pieces.name) + "</td>";
+            if (pieces.hasCategories)
+                out += "<td class=\"text\">" + htmlEscaped(pieces.factory) + "</td><td class=\"text\">"
+                    + htmlEscaped(pieces.user) + "</td>";
+            if (isCombinationBank(bank))
+                out += "<td class=\"text\">" + htmlTimbres(listing, bank, i) + "</td>";
+            out += "</tr>\n";
+        }
+        out += "</tbody>\n</table>\n";
+    }
+    out += "</body>\n</html>\n";
+    return out;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size())
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond U+10FFFF.
+        if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF))
+            || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ListFormat> listFormatNamed(std::string_view name)
+{
+    if (name == "text")
+        return ListFormat::Text;
+    if (name == "csv")
+        return ListFormat::Csv;
+    if (name == "json")
+        return ListFormat::Json;
+    if (name == "html")
+        return ListFormat::Html;
+    return std::nullopt;
+}
+
+std::optional<ListFormat> listFormatOfFile(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::nullopt;
+    std::string extension(path.substr(dot));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".txt")
+        return ListFormat::Text;
+    if (extension == ".csv")
+        return ListFormat::Csv;
+    if (extension == ".json")
+        return ListFormat::Json;
+    if (extension == ".html" || extension == ".htm")
+        return ListFormat::Html;
+    return std::nullopt;
+}
+
+std::string_view listFormatExtension(ListFormat format)
+{
+    switch (format) {
+    case ListFormat::Text: return ".txt";
+    case ListFormat::Csv: return ".csv";
+    case ListFormat::Json: return ".json";
+    case ListFormat::Html: return ".html";
+    }
+    return ".txt";
+}
+
+std::string exportList(const CMDIDoc& doc, const ListExportOptions& options)
+{
+    const DocumentListing listing(doc);
+    switch (options.format) {
+    case ListFormat::Text: return textList(listing, options);
+    case ListFormat::Csv: return csvList(listing, options);
+    case ListFormat::Json: return jsonList(listing, options);
+    case ListFormat::Html: return htmlList(listing, options);
+    }
+    return {};
+}
+
+std::string jsonQuoted(std::string_view utf8)
+{
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string displayPath(std::string_view path)
+{
+    return isValidUtf8(path) ? std::string(path) : reportText(path);
+}
+
+} // namespace quorvex::reports
