@@ -3,7 +3,7 @@
 
 // core
 #include "CFindDlg.h"
-#include "FindText.h"
+#include "core/view/FindText.h"
 #include "CRenameDlg.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"

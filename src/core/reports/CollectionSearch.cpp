@@ -2,7 +2,7 @@
 
 // core
 #include "DocumentListing.h"
-#include "core/commands/FindText.h"
+#include "core/view/FindText.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
