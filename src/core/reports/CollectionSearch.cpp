@@ -10,14 +10,11 @@
 // std
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
-// POSIX
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quorvex::reports {
 
@@ -82,24 +79,15 @@ void collect(const fs::path& path, std::vector<Candidate>& out)
         out.push_back({path.string(), {}});
 }
 
-/// The first bytes of a file; none when the file cannot be opened (errno says why).
+/// The first bytes of a file; none when the file cannot be opened.
 std::optional<std::vector<unsigned char>> readSignature(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         return std::nullopt;
     std::vector<unsigned char> bytes(kPcgSignatureLength);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
 
@@ -114,7 +102,9 @@ bool searchFile(const Candidate& candidate, const FindText& text, const SearchOp
     }
     const auto signature = readSignature(candidate.path);
     if (!signature) {
-        const FileErrorCode code = errno == ENOENT ? FileErrorCode::NotFound : FileErrorCode::AccessDenied;
+        std::error_code ec;
+        const bool exists = fs::exists(candidate.path, ec);
+        const FileErrorCode code = exists ? FileErrorCode::AccessDenied : FileErrorCode::NotFound;
         out.readable = false;
         out.error = messageFor(code, candidate.path);
         return true;
@@ -128,10 +118,13 @@ bool searchFile(const Candidate& candidate, const FindText& text, const SearchOp
     } catch (const FileError& e) {
         out.readable = false;
         out.error = e.message();
+        // "Unexpected file format." and the like do not name the file.
+        if (out.error.find(e.path()) == std::string::npos)
+            out.error = e.path() + ": " + out.error;
         return true;
     } catch (const std::bad_alloc&) {
         out.readable = false;
-        out.error = messageFor(FileErrorCode::OpenFailed, candidate.path);
+        out.error = DocumentFile::fullPath(candidate.path) + ": " + fileErrorMessage(FileErrorCode::OpenFailed, {});
         return true;
     }
     const DocumentListing listing(doc);

@@ -23,7 +23,7 @@ struct SearchMatch {
 struct SearchedFile {
     std::string path;
     bool readable = true;
-    std::string error;                ///< the program's message when it could not be read
+    std::string error;                ///< the program's message, naming the file, when it could not be read
     std::vector<SearchMatch> matches; ///< in bank and number order
 };
 

@@ -84,7 +84,7 @@ TEST_F(Collection, FindsItemsInEveryPcgFileInPathOrderAndReportsUnreadableOnes)
                                                 "nested/truncated.pcg: unreadable",
                                             }));
     EXPECT_EQ(found[3].error, (m_dir.path() / "nested" / "broken.pcg").string() + " was not found.");
-    EXPECT_EQ(found[5].error, "Unexpected file format.");
+    EXPECT_EQ(found[5].error, (m_dir.path() / "nested" / "truncated.pcg").string() + ": Unexpected file format.");
 }
 
 TEST_F(Collection, OneThreadOrManyGiveTheSameResult)

@@ -1,0 +1,232 @@
+// The report subcommands of quorvex-cli: export, duplicates, diff and grep.
+// The reports themselves are made in core/reports, as for the Tools menu;
+// these functions sort out the arguments and print.
+
+// cli
+#include "CliSupport.h"
+#include "Subcommand.h"
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/document/FileError.h"
+#include "core/reports/CollectionSearch.h"
+#include "core/reports/Difference.h"
+#include "core/reports/DocumentListing.h"
+#include "core/reports/Duplicates.h"
+#include "core/reports/ListExport.h"
+#include "core/reports/ReportFile.h"
+#include "core/reports/ReportText.h"
+
+// std
+#include <array>
+#include <ctime>
+#include <deque>
+#include <iostream>
+
+namespace quorvex::cli {
+
+namespace {
+
+using namespace quorvex::reports;
+
+constexpr std::string_view kExportUsage = "export FILE [--bank BANK] --format text|csv|json|html [-o OUT]";
+constexpr std::string_view kDuplicatesUsage = "duplicates FILE... [--bank BANK] [--ignore-names]";
+constexpr std::string_view kDiffUsage = "diff A B [--bank BANK] [--json]";
+constexpr std::string_view kGrepUsage = "grep TEXT PATH... [--bank BANK] [--json]";
+
+/// diff's exit codes, as diff(1) has them.
+constexpr int kDiffSame = 0;
+constexpr int kDiffDifferent = 1;
+constexpr int kDiffTrouble = 2;
+
+BankIndex bankOption(const ParsedArguments& parsed)
+{
+    const auto text = parsed.value("--bank");
+    return text ? parseBank(*text) : -1;
+}
+
+std::string_view labelOf(BankIndex bank)
+{
+    return kBanks[static_cast<std::size_t>(bank)].label;
+}
+
+/// One item as a line: file, bank label, number and name, separated by tabs.
+std::string itemLine(std::string_view file, BankIndex bank, int number, std::string_view name)
+{
+    return displayPath(file) + "\t" + std::string(labelOf(bank)) + "\t" + numberText(number) + "\t" + reportText(name);
+}
+
+std::string jsonItem(std::string_view file, BankIndex bank, int number, std::string_view name)
+{
+    return "{\"file\": " + jsonQuoted(displayPath(file)) + ", \"bank\": " + jsonQuoted(labelOf(bank))
+        + ", \"number\": " + std::to_string(number) + ", \"name\": " + jsonQuoted(reportText(name)) + "}";
+}
+
+int exportCommand(std::span<const std::string> args)
+{
+    return runSubcommand(kExportUsage, [&] {
+        const auto parsed = parseArguments(args, {{"--bank", "--format", "-o"}, {}});
+        const std::string path = onePositional(parsed, "FILE");
+        const std::string formatName = requiredValue(parsed, "--format", "text|csv|json|html");
+        const auto format = listFormatNamed(formatName);
+        if (!format)
+            throw UsageError("unknown format '" + formatName + "': text, csv, json or html");
+        const BankIndex bank = bankOption(parsed);
+        const auto out = parsed.value("-o");
+        if (out && out->empty())
+            throw UsageError("option -o needs a file name");
+
+        CMDIDoc doc;
+        if (!openDocumentForCli(doc, path))
+            return kExitFailure;
+        const std::string text = exportList(doc, {*format, bank, path, reportDate(std::time(nullptr))});
+        if (!out) {
+            std::cout << text << std::flush;
+            return kExitOk;
+        }
+        try {
+            writeReportFile(*out, text);
+        } catch (const FileError& e) {
+            printFileError(e);
+            return kExitFailure;
+        }
+        return kExitOk;
+    });
+}
+
+/// Opens every file into a document of its own; false after the first that
+/// cannot be opened (its message printed).
+bool openAll(const std::vector<std::string>& paths, std::deque<CMDIDoc>& docs)
+{
+    for (const std::string& path : paths)
+        if (!openDocumentForCli(docs.emplace_back(), path))
+            return false;
+    return true;
+}
+
+int duplicatesCommand(std::span<const std::string> args)
+{
+    return runSubcommand(kDuplicatesUsage, [&] {
+        const auto parsed = parseArguments(args, {{"--bank"}, {"--ignore-names"}});
+        if (parsed.positionals.empty())
+            throw UsageError("missing FILE");
+        const DuplicateOptions options{bankOption(parsed), parsed.has("--ignore-names")};
+        std::deque<CMDIDoc> docs;
+        if (!openAll(parsed.positionals, docs))
+            return kExitFailure;
+        std::vector<const CMDIDoc*> pointers;
+        std::deque<DocumentListing> listings;
+        for (const CMDIDoc& doc : docs) {
+            pointers.push_back(&doc);
+            listings.emplace_back(doc);
+        }
+
+        bool first = true;
+        for (const auto& group : findDuplicates(pointers, options)) {
+            if (!first)
+                std::cout << "\n";
+            first = false;
+            for (const ItemRef& item : group)
+                std::cout << itemLine(parsed.positionals[item.document], item.bank, item.number,
+                                      listings[item.document].name(item.bank, item.number))
+                          << "\n";
+        }
+        return kExitOk;
+    });
+}
+
+std::string jsonPlace(const std::optional<Place>& place)
+{
+    if (!place)
+        return "null";
+    return "{\"bank\": " + jsonQuoted(labelOf(place->bank)) + ", \"number\": " + std::to_string(place->number)
+        + ", \"name\": " + jsonQuoted(reportText(place->name)) + "}";
+}
+
+int diffCommand(std::span<const std::string> args)
+{
+    // A usage error ends in 2 as well, which is diff's trouble.
+    return runSubcommand(kDiffUsage, [&] {
+        const auto parsed = parseArguments(args, {{"--bank"}, {"--json"}});
+        if (parsed.positionals.size() != 2)
+            throw UsageError(parsed.positionals.size() < 2 ? "diff needs two files, A and B" : "too many arguments");
+        const BankIndex bank = bankOption(parsed);
+        std::deque<CMDIDoc> docs;
+        if (!openAll(parsed.positionals, docs))
+            return kDiffTrouble;
+        const Comparison comparison = compareDocuments(docs[0], docs[1], bank);
+        if (parsed.has("--json")) {
+            std::cout << "{\"a\": " << jsonQuoted(displayPath(parsed.positionals[0]))
+                      << ", \"b\": " << jsonQuoted(displayPath(parsed.positionals[1]))
+                      << ", \"same\": " << comparison.same << ", \"differences\": [";
+            for (std::size_t i = 0; i < comparison.differences.size(); ++i) {
+                const Difference& d = comparison.differences[i];
+                std::cout << (i ? ",\n  " : "\n  ") << "{\"kind\": " << jsonQuoted(kindText(d.kind))
+                          << ", \"a\": " << jsonPlace(d.a) << ", \"b\": " << jsonPlace(d.b) << "}";
+            }
+            std::cout << (comparison.differences.empty() ? "]}\n" : "\n]}\n");
+        } else {
+            for (const Difference& d : comparison.differences)
+                std::cout << differenceLine(d) << "\n";
+            std::cout << comparisonSummary(comparison) << "\n";
+        }
+        return comparison.identical() ? kDiffSame : kDiffDifferent;
+    });
+}
+
+int grepCommand(std::span<const std::string> args)
+{
+    return runSubcommand(kGrepUsage, [&] {
+        const auto parsed = parseArguments(args, {{"--bank"}, {"--json"}});
+        if (parsed.positionals.size() < 2)
+            throw UsageError(parsed.positionals.empty() ? "missing TEXT" : "missing PATH");
+        const std::string& text = parsed.positionals.front();
+        if (text.empty())
+            throw UsageError("grep needs a text");
+        const std::vector<std::string> paths(parsed.positionals.begin() + 1, parsed.positionals.end());
+        const bool json = parsed.has("--json");
+
+        const std::vector<SearchedFile> files = searchCollection(paths, text, {bankOption(parsed), 0});
+        bool allRead = true;
+        bool firstMatch = true;
+        std::string out = json ? "[" : "";
+        for (const SearchedFile& file : files) {
+            if (!file.readable) {
+                allRead = false;
+                std::cerr << "quorvex-cli: grep: " << file.error << "\n";
+                continue;
+            }
+            for (const SearchMatch& match : file.matches) {
+                if (json)
+                    out += (firstMatch ? "\n  " : ",\n  ") + jsonItem(file.path, match.bank, match.number, match.name);
+                else
+                    out += itemLine(file.path, match.bank, match.number, match.name) + "\n";
+                firstMatch = false;
+            }
+        }
+        if (json)
+            out += firstMatch ? "]\n" : "\n]\n";
+        std::cout << out << std::flush;
+        return allRead ? kExitOk : kExitFailure;
+    });
+}
+
+constexpr std::array kReportSubcommands{
+    Subcommand{"export", kExportUsage,
+               "the list of one bank or of all banks as text, CSV, JSON or an HTML page, to OUT or stdout",
+               exportCommand},
+    Subcommand{"duplicates", kDuplicatesUsage,
+               "groups of items whose records are the same, within and across the files", duplicatesCommand},
+    Subcommand{"diff", kDiffUsage,
+               "what is the same, renamed, changed, only in A or B, or moved; exit 0 same, 1 different, 2 trouble",
+               diffCommand},
+    Subcommand{"grep", kGrepUsage,
+               "the items whose list line contains TEXT, as Find compares, in every PCG file under the paths",
+               grepCommand},
+};
+
+const SubcommandTable kReportTable{40, kReportSubcommands};
+
+} // namespace
+
+} // namespace quorvex::cli
