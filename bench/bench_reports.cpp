@@ -1,0 +1,200 @@
+// The report subcommands of quorvex-cli as whole processes, each beside the
+// system tool that does the least work on the same files, in one run:
+// - grep over 1000 full files (522541 bytes each, in the page cache) beside
+//   cat of the same files to /dev/null;
+// - diff of two full files that differ in one name beside cmp of them;
+// - export --format json of a full file beside info of it.
+// Each iteration runs both processes once; the counters give both times and
+// their ratio (quorvex-cli's time over the other's).
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/document/DocumentFile.h"
+#include "core/document/RecordFields.h"
+
+// std
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// POSIX
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// benchmark
+#include <benchmark/benchmark.h>
+
+extern char** environ;
+
+using namespace quorvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A folder under the system's temporary folder, removed at exit.
+struct Scratch {
+    fs::path path;
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quorvex-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~Scratch() { fs::remove_all(path); }
+};
+
+Scratch& scratch()
+{
+    static Scratch dir;
+    return dir;
+}
+
+/// Every bank full, named programs and combinations whose timbres play them.
+std::vector<char> fullFileBytes()
+{
+    CMDIDoc doc;
+    for (int i = 0; i < 128; ++i) {
+        ProgramRecord program;
+        setRecordName(program.data(), "Program " + std::to_string(i));
+        program.bytes[kCategoriesOffset] = static_cast<std::uint8_t>(i);
+        for (auto& bank : doc.m_programBanks)
+            bank.append(program);
+        CombinationRecord combination;
+        setRecordName(combination.data(), "Combination " + std::to_string(i));
+        for (int t = 0; t < kTimbreCount; ++t) {
+            setTimbreModeChannel(combination.data(), t, kTimbreInt, t);
+            setTimbreProgram(combination.data(), t, (i + t) % 128);
+        }
+        for (auto& bank : doc.m_combinationBanks)
+            bank.append(combination);
+        SoloRecord solo;
+        setRecordName(solo.data(), "Solo " + std::to_string(i));
+        doc.m_soloBank.append(solo);
+    }
+    for (int i = 0; i < 24; ++i) {
+        DrumKitRecord kit;
+        setRecordName(kit.data(), "Kit " + std::to_string(i));
+        doc.m_drumKits.append(kit);
+    }
+    doc.m_globals.append(GlobalRecord{});
+    const fs::path path = scratch().path / "template.pcg";
+    saveDocument(doc, path.string());
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+/// Writes a full file whose first program is named `name`.
+void writeFull(const fs::path& path, const std::string& name)
+{
+    static const std::vector<char> bytes = fullFileBytes();
+    std::vector<char> copy = bytes;
+    // The first program's name follows the header and the bank word.
+    const std::string padded = padName(name);
+    std::copy(padded.begin(), padded.end(), copy.begin() + 82);
+    std::ofstream(path, std::ios::binary).write(copy.data(), static_cast<std::streamsize>(copy.size()));
+}
+
+/// Runs a program with its output to /dev/null; returns its wall time in seconds.
+double runTimed(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + command[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        throw std::runtime_error(command[0] + " failed");
+    return std::chrono::duration<double>(end - start).count();
+}
+
+/// Times `ours` and `theirs` once per iteration; ours is the measured time.
+void sideBySide(benchmark::State& state, const std::vector<std::string>& ours, const std::vector<std::string>& theirs)
+{
+    double oursTotal = 0;
+    double theirsTotal = 0;
+    for (auto _ : state) {
+        const double theirsTime = runTimed(theirs);
+        const double oursTime = runTimed(ours);
+        theirsTotal += theirsTime;
+        oursTotal += oursTime;
+        state.SetIterationTime(oursTime);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["quorvex_ms"] = oursTotal / n * 1e3;
+    state.counters["other_ms"] = theirsTotal / n * 1e3;
+    state.counters["ratio"] = oursTotal / theirsTotal;
+}
+
+const std::vector<std::string>& collection()
+{
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> paths;
+        const fs::path root = scratch().path / "collection";
+        for (int i = 0; i < 1000; ++i) {
+            // Ten folders of a hundred files, as a collection grows.
+            const fs::path folder = root / ("set" + std::to_string(i / 100));
+            fs::create_directories(folder);
+            char name[32];
+            std::snprintf(name, sizeof name, "file%04d.pcg", i);
+            writeFull(folder / name, "File " + std::to_string(i));
+            paths.push_back((folder / name).string());
+        }
+        // Once through, so that every file is in the page cache.
+        runTimed([&] {
+            std::vector<std::string> cat{"cat"};
+            cat.insert(cat.end(), paths.begin(), paths.end());
+            return cat;
+        }());
+        return paths;
+    }();
+    return files;
+}
+
+void BM_GrepBesideCat(benchmark::State& state)
+{
+    const std::vector<std::string>& files = collection();
+    std::vector<std::string> cat{"cat"};
+    cat.insert(cat.end(), files.begin(), files.end());
+    sideBySide(state, {QUORVEX_CLI_PATH, "grep", "gram 12", (scratch().path / "collection").string()}, cat);
+}
+BENCHMARK(BM_GrepBesideCat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_DiffBesideCmp(benchmark::State& state)
+{
+    const fs::path a = scratch().path / "a.pcg";
+    const fs::path b = scratch().path / "b.pcg";
+    writeFull(a, "Program 0");
+    writeFull(b, "Renamed");
+    sideBySide(state, {QUORVEX_CLI_PATH, "diff", a.string(), b.string()}, {"cmp", a.string(), b.string()});
+}
+BENCHMARK(BM_DiffBesideCmp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ExportJsonBesideInfo(benchmark::State& state)
+{
+    const fs::path file = scratch().path / "full.pcg";
+    writeFull(file, "Program 0");
+    sideBySide(state, {QUORVEX_CLI_PATH, "export", file.string(), "--format", "json"},
+               {QUORVEX_CLI_PATH, "info", file.string()});
+}
+BENCHMARK(BM_ExportJsonBesideInfo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
