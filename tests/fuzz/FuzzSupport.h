@@ -8,9 +8,11 @@
 #include "core/document/ByteStream.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/FileError.h"
+#include "core/document/PcgHeader.h"
 #include "core/view/BankIndex.h"
 
 // std
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,12 +83,28 @@ inline std::vector<std::uint8_t> write(CMDIDoc& doc)
     return out.bytes();
 }
 
-/// No bank holds more records than its capacity.
+/// No bank holds more records than the file can describe: 128 per program,
+/// combination and solo bank; drum kits and global blocks as many as their
+/// 16-bit count holds (a file may hold more than the commands allow).
 inline void checkCapacities(const CMDIDoc& doc)
 {
-    for (BankIndex bank = 0; bank < kBankCount; ++bank)
-        if (bankStore(doc, bank)->size() > static_cast<std::size_t>(kBanks[static_cast<std::size_t>(bank)].capacity))
-            fail("a bank holds more records than its capacity");
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        const std::size_t limit = bank == kBankDrums || bank == kBankGlobals
+            ? 0x7FFF
+            : static_cast<std::size_t>(kBanks[static_cast<std::size_t>(bank)].capacity);
+        if (bankStore(doc, bank)->size() > limit)
+            fail("a bank holds more records than the file can describe");
+    }
+}
+
+/// Every absent section of a written file has the entry FF FF 00 00 00 00 00 00.
+inline void checkAbsentEntries(const std::vector<std::uint8_t>& file)
+{
+    for (std::size_t entry = 0; entry < 5; ++entry) {
+        const std::uint8_t* e = file.data() + 32 + 8 * entry;
+        if (e[0] == 0xFF && !std::equal(e, e + 8, kAbsentEntryBytes.begin()))
+            fail("an absent section was written with another entry");
+    }
 }
 
 /// Every bank and the kept trailing bytes are the same in both documents.

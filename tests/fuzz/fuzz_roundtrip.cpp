@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto first = fuzz::write(doc); // fills short banks of doc
     fuzz::checkCapacities(doc);
+    fuzz::checkAbsentEntries(first);
     CMDIDoc back;
     if (!fuzz::read(back, first))
         fuzz::fail("a written file was refused");

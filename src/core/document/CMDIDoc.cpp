@@ -21,8 +21,10 @@ static_assert(sizeof(ProgramRecord) == ProgramRecord::kSize && sizeof(SoloRecord
               "records must be packed byte blocks so that a bank is one contiguous run of bytes");
 
 constexpr int kMaxSoloRecords = 128;
-constexpr int kMaxDrumKits = 24;
-constexpr int kMaxGlobals = 1;
+/// The most drum kits or global blocks a directory entry can count (a signed
+/// 16-bit number). Files hold more of them than the commands allow (24 kits,
+/// one block), and such a file is kept as it is.
+constexpr std::size_t kMaxCountedRecords = 0x7FFF;
 
 [[noreturn]] void badFormat(const std::string& detail)
 {
@@ -105,7 +107,7 @@ void readBankSection(CArchive& ar, std::array<RecordContainer<Record>, 4>& banks
 }
 
 template <class Banks>
-void checkCapacity(const Banks& banks, int capacity, const char* what)
+void checkCapacity(const Banks& banks, std::size_t capacity, const char* what)
 {
     for (const auto& bank : banks) {
         std::size_t size;
@@ -113,7 +115,7 @@ void checkCapacity(const Banks& banks, int capacity, const char* what)
             size = bank->size();
         else
             size = bank.size();
-        if (size > static_cast<std::size_t>(capacity))
+        if (size > capacity)
             throw FileError(FileErrorCode::SaveFailed,
                             std::string(what) + " holds " + std::to_string(size) + " records, more than "
                                 + std::to_string(capacity));
@@ -220,15 +222,11 @@ void CMDIDoc::read(CArchive& ar)
     if (const auto& e = entries[kSectionDrumKits]; e.present()) {
         // The leading word is consumed even when the section holds no kits.
         readWord(ar, "drum kit section");
-        if (e.count > kMaxDrumKits)
-            badFormat("drum kit section announces " + std::to_string(e.count) + " kits");
         if (e.count > 0)
             readRecords(ar, m_drumKits, static_cast<std::size_t>(e.count), "drum kit section");
     }
 
     if (const auto& e = entries[kSectionGlobals]; e.present() && e.count > 0) {
-        if (e.count > kMaxGlobals)
-            badFormat("globals section announces " + std::to_string(e.count) + " blocks");
         readRecords(ar, m_globals, static_cast<std::size_t>(e.count), "globals section");
     }
 
@@ -242,14 +240,16 @@ void CMDIDoc::read(CArchive& ar)
 
 void CMDIDoc::write(CArchive& ar)
 {
-    // The commands keep every bank within its capacity. A bank beyond it
-    // would make a file that reads back with records in the wrong banks, or
-    // one this program refuses to open, so nothing is written at all.
+    // The commands keep every bank within its capacity. A bank beyond what
+    // the file can describe would make a file that reads back with records in
+    // the wrong banks, or one this program refuses to open, so nothing is
+    // written at all. More drum kits or global blocks than the commands allow
+    // come only from a file, which described them, and are written back.
     checkCapacity(m_programBanks, kRecordsPerBank, "program bank");
     checkCapacity(m_combinationBanks, kRecordsPerBank, "combination bank");
     checkCapacity(std::array{&m_soloBank}, kMaxSoloRecords, "solo bank");
-    checkCapacity(std::array{&m_drumKits}, kMaxDrumKits, "drum kit bank");
-    checkCapacity(std::array{&m_globals}, kMaxGlobals, "globals bank");
+    checkCapacity(std::array{&m_drumKits}, kMaxCountedRecords, "drum kit bank");
+    checkCapacity(std::array{&m_globals}, kMaxCountedRecords, "globals bank");
 
     // Step 1: fill short banks to the sizes the layout expects.
     fillPartnerBanks(m_programBanks);
@@ -320,7 +320,7 @@ namespace quorvex {
 int CMDIDoc::trailingProgramCount() const
 {
     const auto& e = m_header.entry5Bytes;
-    if (m_trailingBytes.empty() || readBigEndian16(e.data()) == PcgSectionEntry::kAbsent)
+    if (m_trailingBytes.empty() || PcgSectionEntry::isAbsentKind(readBigEndian16(e.data())))
         return 0;
     const std::uint32_t size = readBigEndian32(e.data() + 4);
     if (size < 2 || size > m_trailingBytes.size())

@@ -9,11 +9,15 @@ namespace quorvex {
 
 /// One entry of the section directory of a PCG file (8 bytes in the file).
 struct PcgSectionEntry {
-    std::uint16_t kind = 0xFFFF; ///< offset 0: section code; 0xFFFF: the section is absent
+    std::uint16_t kind = 0xFFFF; ///< offset 0: section code; high byte 0xFF: the section is absent
     std::int16_t count = 0;      ///< offset 2: banks (programs, solo, combinations) or records (drums, globals)
     std::uint32_t size = 0;      ///< offset 4: length in bytes of the section's data
 
-    [[nodiscard]] bool present() const { return kind != kAbsent; }
+    /// Instruments mark an absent section with 0xFF in the high byte of its
+    /// kind and do not always clear the low byte (FF 00 as well as FF FF).
+    [[nodiscard]] bool present() const { return !isAbsentKind(kind); }
+    [[nodiscard]] static bool isAbsentKind(std::uint16_t kind) { return (kind >> 8) == 0xFF; }
+    /// The kind an absent entry is written with.
     static constexpr std::uint16_t kAbsent = 0xFFFF;
     friend bool operator==(const PcgSectionEntry&, const PcgSectionEntry&) = default;
 };

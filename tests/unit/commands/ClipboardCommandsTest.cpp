@@ -12,6 +12,7 @@
 // std
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // gtest
@@ -153,6 +154,32 @@ TEST(ClipboardCommands, PasteStopsAtTheCapacity)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(h.selected(), (std::vector<int>{5})) << "a refused paste leaves the list alone";
     EXPECT_EQ(clipboard.clipboardItems.size(), 1u);
+}
+
+// A file may hold more drum kits or global blocks than the commands allow:
+// such a bank has no room at all, and Paste and Duplicate add nothing to it.
+TEST(ClipboardCommands, ABankBeyondItsCapacityTakesNothing)
+{
+    for (const auto& [bank, count] : {std::pair{kBankDrums, 25}, {kBankGlobals, 2}}) {
+        CMDIDoc doc;
+        fillBank(doc, bank, count);
+        ItemClipboard clipboard;
+        ViewHarness h(doc, clipboard);
+        h.showBank(bank);
+        h.select({0});
+        ASSERT_TRUE(h.run(ID_EDIT_DUPLICATE));
+        ASSERT_TRUE(h.run(ID_EDIT_PASTE));
+        EXPECT_EQ(h.messages(), (std::vector<std::string>{capacityMessage(1, 0), capacityMessage(1, 0)})) << bank;
+        EXPECT_EQ(bankStore(doc, bank)->size(), static_cast<std::size_t>(count));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(h.lines().size(), static_cast<std::size_t>(count));
+
+        // Clear makes no room while the bank stays above its capacity.
+        h.select({0});
+        ASSERT_TRUE(h.run(ID_EDIT_CLEAR));
+        ASSERT_TRUE(h.run(ID_EDIT_PASTE));
+        EXPECT_EQ(bankStore(doc, bank)->size(), static_cast<std::size_t>(count - 1)) << bank;
+    }
 }
 
 TEST(ClipboardCommands, GlobalsPasteGivesADocumentItsCategoryNames)

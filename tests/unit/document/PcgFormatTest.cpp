@@ -296,15 +296,20 @@ TEST(PcgFormat, WriterNotifiesEveryViewAfterWriting)
     EXPECT_EQ(first.sizeSeen, 128u); // the views see the fillers
 }
 
-TEST(PcgFormat, BankBeyondItsCapacityIsNotWritten)
+// A program, combination or solo bank beyond 128 records cannot be described
+// by the file, nor can more drum kits or global blocks than a 16-bit count
+// holds; more kits or blocks than the commands allow (24, 1) are written
+// (InstrumentFilesTest).
+TEST(PcgFormat, BankBeyondWhatTheFileDescribesIsNotWritten)
 {
     struct Case {
         BankIndex bank;
         int count;
     };
-    for (const Case c : {Case{0, 129}, Case{6, 129}, Case{kBankSolo, 129}, Case{kBankDrums, 25}, Case{kBankGlobals, 2}}) {
+    for (const Case c : {Case{0, 129}, Case{6, 129}, Case{kBankSolo, 129}, Case{kBankDrums, 32768},
+                         Case{kBankGlobals, 32768}}) {
         CMDIDoc doc;
-        fillBank(doc, c.bank, c.count);
+        bankStore(doc, c.bank)->resize(static_cast<std::size_t>(c.count));
         MemoryWriteStream out;
         CArchive ar(out, CArchive::store);
         try {

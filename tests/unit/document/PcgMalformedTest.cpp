@@ -109,8 +109,6 @@ TEST(PcgMalformed, FilesThatCannotBeRepresentedAreRefused)
         {"solo size 1", RawPcg().entry(1, 1, 1, 1).word(4)},
         {"solo count 2", RawPcg().entry(1, 1, 2, 2 + 521).word(4).records(1, 521).word(4).records(1, 521)},
         {"129 solo programs", RawPcg().entry(1, 1, 1, 2 + 129 * 521).word(4).records(129, 521)},
-        {"25 drum kits", RawPcg().entry(3, 3, 25, 2 + 25 * 1426).word(0).records(25, 1426)},
-        {"two global blocks", RawPcg().entry(4, 4, 2, 2 * 1177).records(2, 1177)},
         // Huge counts on a tiny file.
         {"4 program banks, no data", RawPcg().entry(0, 0, 4, 4 * 55426)},
         {"solo size 4 GB", RawPcg().entry(1, 1, 1, 0xFFFFFFFF).word(4)},
