@@ -357,6 +357,11 @@ bool CMainFrame::buildStatusBar()
     });
     bar->showMessage(ready);
 
+    return true;
+}
+
+void CMainFrame::startLockPanes()
+{
     m_locks = std::make_unique<KeyboardLocks>();
     if (m_locks->read()) {
         // Lock keys may change while another program has the keyboard.
@@ -365,7 +370,6 @@ bool CMainFrame::buildStatusBar()
         m_lockTimer->start(kLockPollMilliseconds);
         updateLockPanes();
     }
-    return true;
 }
 
 // --- the command route ---
@@ -725,6 +729,10 @@ void CMainFrame::setPlacement(const WindowPlacement& placement)
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // The keyboard's lock state is asked once the window is up: the window
+    // system's library and its answers need not hold up the first sight.
+    if (!m_wasShown)
+        QTimer::singleShot(0, this, &CMainFrame::startLockPanes);
     m_wasShown = true;
 }
 

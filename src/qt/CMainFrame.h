@@ -123,6 +123,8 @@ private:
     QMenu* buildPopup(const MenuItem& popup, QWidget* parent);
     bool buildToolBar();
     bool buildStatusBar();
+    /// Starts showing the lock keys in their panes, where the window system tells them.
+    void startLockPanes();
     void applyMenuStates(QMenu* menu);
     void updateRecentFiles(QMenu* fileMenu);
     void updateWindowList(QMenu* windowMenu);

@@ -1,32 +1,17 @@
 #include "QtHttp.h"
 
-// Qt
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+// qt
+#include "ProgramPart.h"
+#include "parts/Parts.h"
 
 // std
 #include <cstdlib>
-#include <memory>
 
 namespace quorvex {
 
 namespace {
 
 constexpr std::chrono::milliseconds kStandardTimeout{60'000};
-
-/// True when the error only reflects the HTTP status of a response that did
-/// arrive (404, 500, ...): its body is still the answer.
-bool isStatusError(QNetworkReply::NetworkError error)
-{
-    const int code = error;
-    const bool contentError = code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError;
-    const bool serverError = code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError;
-    return contentError || serverError;
-}
 
 } // namespace
 
@@ -50,63 +35,13 @@ HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent)
 HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent,
                        std::chrono::milliseconds transferTimeout)
 {
+    // The network libraries come with the part, on the first check.
+    static const auto get = reinterpret_cast<HttpGetFunction>(resolvePartFunction(kNetworkPartName, kHttpGetSymbol));
     HttpResponse response;
-
-    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
-    const QString scheme = address.scheme();
-    if (!address.isValid() || address.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
+    if (get)
+        get(url, userAgent, transferTimeout.count(), response);
+    else
         response.outcome = HttpResponse::Outcome::NoResponse;
-        return response;
-    }
-
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
-    QNetworkAccessManager manager;
-
-    QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(userAgent));
-    // Qt's timer restarts on every bit of progress, so this limits a stall,
-    // not a slow but moving transfer; without it an unanswered request would
-    // hold the program forever.
-    request.setTransferTimeout(static_cast<int>(transferTimeout.count()));
-
-    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QEventLoop loop;
-    QByteArray received;
-    bool lineComplete = false;
-    // Only the first line is wanted: once its line feed is in, the rest is
-    // not waited for, so a large or endless body neither fills the memory nor
-    // holds the program.
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        received += reply->readAll();
-        if (!lineComplete && received.contains('\n')) {
-            lineComplete = true;
-            loop.quit();
-        }
-    });
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (lineComplete) {
-        reply->abort();
-        response.outcome = HttpResponse::Outcome::Ok;
-        response.body.assign(received.constData(), static_cast<std::size_t>(received.size()));
-        return response;
-    }
-
-    const QNetworkReply::NetworkError error = reply->error();
-    const bool arrived = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (error == QNetworkReply::NoError || (arrived && isStatusError(error))) {
-        received += reply->readAll();
-        response.outcome = HttpResponse::Outcome::Ok;
-        response.body.assign(received.constData(), static_cast<std::size_t>(received.size()));
-        return response;
-    }
-
-    response.outcome = HttpResponse::Outcome::Error;
-    // Nothing else aborts the reply, so a cancelled one has run out of time;
-    // Qt reports that as a cancellation, the user is better told the truth.
-    response.errorCode = error == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : error;
     return response;
 }
 

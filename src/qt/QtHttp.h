@@ -9,7 +9,9 @@
 
 namespace quorvex {
 
-// One blocking HTTP GET through QtNetwork, for the version check.
+// One blocking HTTP GET through QtNetwork, for the version check. QtNetwork
+// is loaded with the network part on the first GET, not at start-up; without
+// the part every GET gives NoResponse.
 
 /// How long a transfer may go without any data before it is given up: the
 /// value of QUORVEX_HTTP_TIMEOUT_MS when it is a positive number of

@@ -1,36 +1,30 @@
 #pragma once
 
-// Qt
-#include <QBuffer>
-#include <QByteArray>
-#include <QObject>
-
 // std
 #include <memory>
 
-class QAudioSink;
-
 namespace quorvex {
 
+class TonePart;
+
 /// A sine tone on the default audio output, played without holding up the
-/// program. Where there is no audio output it falls back to the system
-/// beep, which may be silent.
-class QtTone : public QObject {
+/// program. The sound system is loaded with the audio part when the first
+/// tone sounds, not at start-up. Where the part or an audio output is
+/// missing, it falls back to the system beep, which may be silent.
+class QtTone {
 public:
-    explicit QtTone(QObject* parent = nullptr);
-    ~QtTone() override;
+    QtTone();
+    ~QtTone();
+    QtTone(const QtTone&) = delete;
+    QtTone& operator=(const QtTone&) = delete;
 
     /// Starts the tone and returns at once; a tone still sounding is cut off.
     void play(int frequencyHz, int durationMs);
     [[nodiscard]] bool isPlaying() const;
 
 private:
-    void stop();
-
-    std::unique_ptr<QAudioSink> m_sink;
-    QByteArray m_samples;
-    QBuffer m_buffer;
-    int m_toneNumber = 0;
+    std::unique_ptr<TonePart> m_part;
+    bool m_loaded = false;
 };
 
 } // namespace quorvex

@@ -11,6 +11,8 @@
 
 // Qt
 #include "qt/DialogBuilder.h"
+#include "qt/ProgramPart.h"
+#include "qt/parts/Parts.h"
 #include "qt/QtControls.h"
 #include "qt/QtPort.h"
 
@@ -127,6 +129,7 @@ private slots:
     void allFilesShowsNamesWithoutADot_data();
     void allFilesShowsNamesWithoutADot();
     void profileKeepsSectionsAndValues();
+    void toneComesFromItsPartOrFallsBack();
 };
 
 void tst_QtPort::cleanup()
@@ -613,6 +616,19 @@ void tst_QtPort::profileKeepsSectionsAndValues()
     QCOMPARE(port.profile().getString("Recent File List", "File1"), std::string("/home/user/Sounds/Bänke.pcg"));
     // An empty value is a value, not an absent one.
     QCOMPARE(port.profile().getString("Recent File List", "File2", "none"), std::string());
+}
+
+void tst_QtPort::toneComesFromItsPartOrFallsBack()
+{
+    // The parts are found beside the program's build, with their entry points.
+    QVERIFY(resolvePartFunction(kAudioPartName, kCreateTonePartSymbol));
+    QVERIFY(resolvePartFunction(kNetworkPartName, kHttpGetSymbol));
+    QVERIFY(!resolvePartFunction("quorvex-missing", kHttpGetSymbol));
+    QVERIFY(!resolvePartFunction(kAudioPartName, "noSuchFunction"));
+    // With or without an audio output, a tone returns at once.
+    QtPort port;
+    port.tone(440, 250);
+    port.tone(440, 250);
 }
 
 QUORVEX_GUI_TEST_MAIN(tst_QtPort)
