@@ -7,6 +7,7 @@
 // core
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
+#include "core/view/LinkKeeper.h"
 
 // std
 #include <iostream>
@@ -30,6 +31,8 @@ bool CliSession::open(const ParsedArguments& parsed, Arguments what)
         = what == kBankAndItems ? parseItems(requiredValue(parsed, "--items", "ITEMS")) : std::vector<int>{};
     if (!open(path))
         return false;
+    // --keep-links turns Keep Combination Links on, as the Tools menu does.
+    LinkKeeper::setOn(m_port.profile(), parsed.has("--keep-links"));
     if (what == kFileOnly)
         return true;
     showBank(bank);
@@ -141,6 +144,10 @@ void CliSession::printMessages(std::ostream& out)
 {
     for (const std::string& text : takeMessages())
         out << text << "\n";
+    // What the status bar said: Keep Combination Links' counts.
+    const auto& status = m_port.statusTexts();
+    for (; m_statusTaken < status.size(); ++m_statusTaken)
+        out << status[m_statusTaken] << "\n";
 }
 
 std::vector<std::string> CliSession::lines() const

@@ -105,7 +105,8 @@ public:
 
     /// The texts of the OK message boxes shown since the last call, in order.
     [[nodiscard]] std::vector<std::string> takeMessages();
-    /// Writes takeMessages() to `out`, one message per line.
+    /// Writes takeMessages() to `out`, one message per line, and after them
+    /// the status bar's texts shown since the last call.
     void printMessages(std::ostream& out);
 
     /// The lines of the item list, exactly as the view shows them.
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<CMyFormView> m_view;
     CommandRouter m_router;
     std::size_t m_messagesTaken = 0;
+    std::size_t m_statusTaken = 0;
 };
 
 } // namespace quorvex::cli

@@ -25,10 +25,11 @@ namespace {
 constexpr std::string_view kListUsage = "list FILE [--bank BANK]";
 constexpr std::string_view kFindUsage = "find FILE --bank BANK --text TEXT";
 constexpr std::string_view kRenameUsage = "rename FILE --bank BANK --items ITEMS --name TEXT [-o OUT]";
-constexpr std::string_view kClearUsage = "clear FILE --bank BANK --items ITEMS [-o OUT]";
-constexpr std::string_view kClearEmptiesUsage = "clear-empties FILE --bank BANK [-o OUT]";
-constexpr std::string_view kMoveUsage = "move FILE --bank BANK --items ITEMS --to top|up|down|bottom [-o OUT]";
-constexpr std::string_view kSortUsage = "sort FILE --bank BANK [--descending] [-o OUT]";
+constexpr std::string_view kClearUsage = "clear FILE --bank BANK --items ITEMS [--keep-links] [-o OUT]";
+constexpr std::string_view kClearEmptiesUsage = "clear-empties FILE --bank BANK [--keep-links] [-o OUT]";
+constexpr std::string_view kMoveUsage =
+    "move FILE --bank BANK --items ITEMS --to top|up|down|bottom [--keep-links] [-o OUT]";
+constexpr std::string_view kSortUsage = "sort FILE --bank BANK [--descending] [--keep-links] [-o OUT]";
 constexpr std::string_view kDuplicateUsage = "duplicate FILE --bank BANK --items ITEMS [-o OUT]";
 constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --into DEST [--to-bank BANK2] [-o OUT]";
 
@@ -96,7 +97,7 @@ int rename(std::span<const std::string> args)
 int clear(std::span<const std::string> args)
 {
     return runSubcommand(kClearUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank", "--items", "-o"}, {}});
+        const auto parsed = parseArguments(args, {{"--bank", "--items", "-o"}, {"--keep-links"}});
         CliSession session("clear");
         if (!session.open(parsed, CliSession::kBankAndItems))
             return kExitFailure;
@@ -107,7 +108,7 @@ int clear(std::span<const std::string> args)
 int clearEmpties(std::span<const std::string> args)
 {
     return runSubcommand(kClearEmptiesUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank", "-o"}, {}});
+        const auto parsed = parseArguments(args, {{"--bank", "-o"}, {"--keep-links"}});
         CliSession session("clear-empties");
         if (!session.open(parsed, CliSession::kBank))
             return kExitFailure;
@@ -118,7 +119,7 @@ int clearEmpties(std::span<const std::string> args)
 int move(std::span<const std::string> args)
 {
     return runSubcommand(kMoveUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank", "--items", "--to", "-o"}, {}});
+        const auto parsed = parseArguments(args, {{"--bank", "--items", "--to", "-o"}, {"--keep-links"}});
         const std::string to = requiredValue(parsed, "--to", "top|up|down|bottom");
         const struct {
             std::string_view name;
@@ -142,6 +143,7 @@ int move(std::span<const std::string> args)
             return session.fail("every item of " + std::string(kBanks[static_cast<std::size_t>(session.bank())].label)
                                 + " is selected, so nothing can move");
         }
+        session.printMessages(std::cout);
         return session.saveChanges();
     });
 }
@@ -149,7 +151,7 @@ int move(std::span<const std::string> args)
 int sort(std::span<const std::string> args)
 {
     return runSubcommand(kSortUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank", "-o"}, {"--descending"}});
+        const auto parsed = parseArguments(args, {{"--bank", "-o"}, {"--descending", "--keep-links"}});
         CliSession session("sort");
         if (!session.open(parsed, CliSession::kBank))
             return kExitFailure;
