@@ -73,7 +73,7 @@ const std::array kLinkSubcommands{
                "names no bank), one per line: as 'A 005' for every combination bank, or the numbers of BANK",
                brokenLinks},
 };
-const SubcommandTable kLinkTable{40, kLinkSubcommands};
+const SubcommandTable kLinkTable{50, kLinkSubcommands};
 
 } // namespace
 
