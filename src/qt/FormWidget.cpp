@@ -63,14 +63,9 @@ QListWidget* FormWidget::itemListWidget() const
 
 void FormWidget::onControlEvent(int id, ControlEvent event)
 {
-    if (!m_view)
-        return;
-    if (id == IDC_BANK && event == ControlEvent::SelectionChanged)
-        m_view->OnSelchangeBank();
-    else if (id == IDC_ITEMS && event == ControlEvent::SelectionChanged)
-        m_view->OnSelchangeItems();
-    else if (id == IDC_ITEMS && event == ControlEvent::DoubleClicked)
-        m_view->OnDblclkItems();
+    // Which control event means what is the view's to say.
+    if (m_view)
+        m_view->OnControlEvent(id, event);
 }
 
 void FormWidget::contextMenuEvent(QContextMenuEvent* event)
