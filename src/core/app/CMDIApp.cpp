@@ -396,6 +396,30 @@ void CMDIApp::OnActivateView(CMyFormView* view)
     updateFrameCaption();
 }
 
+std::vector<WindowListEntry> CMDIApp::GetWindowList(const std::vector<CMyFormView*>& windowOrder) const
+{
+    std::vector<WindowListEntry> entries;
+    for (CMyFormView* view : windowOrder) {
+        if (!view || !findEntry(*view))
+            continue;
+        std::string caption;
+        for (const char c : GetWindowCaption(*view)) {
+            caption += c;
+            if (c == '&')
+                caption += '&';
+        }
+        const std::string number = std::to_string(entries.size() + 1);
+        entries.push_back(WindowListEntry{view, '&' + number + ' ' + caption, view == m_activeView});
+    }
+    return entries;
+}
+
+void CMDIApp::OnUpdateWindowCommand(CCmdUI& ui) const
+{
+    const bool anyWindow = std::ranges::any_of(m_documents, [](const auto& entry) { return !entry->views.empty(); });
+    ui.Require(anyWindow, "no document window is open");
+}
+
 bool CMDIApp::createView(OpenDocument& entry)
 {
     if (!m_windows)

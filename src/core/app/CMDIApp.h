@@ -22,6 +22,13 @@ class CMyFormView;
 class IDocumentWindows;
 class UiPort;
 
+/// One entry of the Window menu's list of document windows.
+struct WindowListEntry {
+    CMyFormView* view = nullptr;
+    std::string text;    ///< "&2 live.pcg:1": the number, a space and the window's caption
+    bool active = false; ///< the active window, marked in the menu
+};
+
 /// The application object: the open documents and their views, the untitled
 /// numbering, the recent-file list, the item clipboard, and the commands of
 /// the application (New, Open, the recent files, Exit, About) and of the
@@ -108,6 +115,14 @@ public:
     bool CloseView(CMyFormView& view);
     /// The window system made the window of view active (null: none is).
     void OnActivateView(CMyFormView* view);
+    /// The Window menu's list of document windows, in the order given (the
+    /// windows' own order), numbered from 1: each caption with its '&'
+    /// doubled, so that it shows as itself and no access letter but the
+    /// number's; the active window is marked. Views that are not open are left out.
+    [[nodiscard]] std::vector<WindowListEntry> GetWindowList(const std::vector<CMyFormView*>& windowOrder) const;
+    /// The rule of the Window commands (New Window, Cascade, Tile, Arrange
+    /// Icons): they act on document windows, so they need one.
+    void OnUpdateWindowCommand(CCmdUI& ui) const;
 
     // --- state ---
 

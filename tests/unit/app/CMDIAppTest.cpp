@@ -421,3 +421,38 @@ TEST_F(AppFlow, MainWindowPlacementIsKeptInTheProfile)
     next.LoadStdProfileSettings();
     EXPECT_EQ(next.GetMainWindowPlacement(screens), (WindowPlacement{Rect{680, 40, 1280, 440}, true}));
 }
+
+TEST_F(AppFlow, WindowListNumbersTheWindowsAndMarksTheActiveOne)
+{
+    CCmdUI rule;
+    app.OnUpdateWindowCommand(rule);
+    EXPECT_FALSE(rule.enabled);
+    EXPECT_EQ(rule.reason, "no document window is open");
+
+    ASSERT_TRUE(app.ProcessShellCommand({}));
+    CMDIDoc* rock = app.OpenDocumentFile(makeFile("Rock & Roll.pcg"));
+    ASSERT_TRUE(rock);
+    CMyFormView* second = app.OnWindowNew();
+    ASSERT_TRUE(second);
+    CMyFormView* untitled = windows.windows.front().view;
+    CMyFormView* first = app.GetViews(*rock).front();
+    app.OnActivateView(first);
+
+    // The windows' order is the window system's; a view that has gone is left out.
+    const auto entries = app.GetWindowList({second, untitled, nullptr, first});
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].text, "&1 Rock && Roll.pcg:2");
+    EXPECT_EQ(entries[1].text, "&2 Untitled PCG1");
+    EXPECT_EQ(entries[2].text, "&3 Rock && Roll.pcg:1");
+    EXPECT_EQ(entries[2].view, first);
+    EXPECT_EQ(std::ranges::count_if(entries, &WindowListEntry::active), 1);
+    EXPECT_TRUE(entries[2].active);
+
+    rule = CCmdUI{};
+    app.OnUpdateWindowCommand(rule);
+    EXPECT_TRUE(rule.enabled);
+    closeAllWindows();
+    rule = CCmdUI{};
+    app.OnUpdateWindowCommand(rule);
+    EXPECT_FALSE(rule.enabled);
+}
