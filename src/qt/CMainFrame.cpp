@@ -2,17 +2,17 @@
 
 // qt
 #include "CChildFrame.h"
-#include "FloatingToolbar.h"
 #include "FormWidget.h"
-#include "KeyboardLocks.h"
+#include "KeyTranslation.h"
+#include "LockPanes.h"
 #include "ProgramIcon.h"
 #include "QtText.h"
-#include "ToolbarIcons.h"
+#include "ToolbarDock.h"
 
 // core
 #include "core/app/CMDIApp.h"
-#include "core/resources/CommandIds.h"
 #include "core/app/RecentFileList.h"
+#include "core/resources/CommandIds.h"
 #include "core/resources/Resources.h"
 #include "core/view/CMyFormView.h"
 
@@ -22,38 +22,20 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
 namespace quorvex {
 
 namespace {
-
-constexpr int kLockPollMilliseconds = 1000;
-constexpr const char* kLockPaneTexts[] = {"CAP", "NUM", "SCRL"};
-
-/// The prompt of a command: its string up to the "\n" before the short name.
-QString promptOf(int id)
-{
-    const std::string_view text = loadString(id);
-    return displayText(text.substr(0, text.find('\n')));
-}
-
-QString shortNameOf(int id)
-{
-    const std::string_view text = loadString(id);
-    const auto newline = text.find('\n');
-    return newline == std::string_view::npos ? QString() : displayText(text.substr(newline + 1));
-}
 
 /// The local files a drag carries, in its order.
 std::vector<std::string> droppedFiles(const QMimeData* data)
@@ -66,49 +48,23 @@ std::vector<std::string> droppedFiles(const QMimeData* data)
     return paths;
 }
 
-/// The table's code of a Qt key other than a letter or digit; 0 for keys the table does not use.
-int acceleratorKeyOf(int qtKey)
+/// The popup of a menu bar's popups that holds a command, or null.
+QMenu* popupWith(const QList<QMenu*>& popups, int id)
 {
-    switch (qtKey) {
-    case Qt::Key_Backspace:
-        return kKeyBackspace;
-    case Qt::Key_Insert:
-        return kKeyInsert;
-    case Qt::Key_Delete:
-        return kKeyDelete;
-    case Qt::Key_F6:
-        return kKeyF6;
-    default:
-        return 0;
-    }
-}
-
-/// The control character a press types, for the table's character entries
-/// (27 from Ctrl+[, 29 from Ctrl+]); 0 for any other. The Escape key types 27
-/// too, and X11 keyboards type control characters for Ctrl and a digit
-/// (Ctrl+3 gives 27, Ctrl+5 gives 29); those are not the keys the entries
-/// stand for, and Ctrl+3 is Move Down.
-int controlCharacterOf(const QKeyEvent& event)
-{
-    const int key = event.key();
-    if (key == Qt::Key_Escape || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return 0;
-    const QString text = event.text();
-    if (text.size() == 1 && text.at(0).unicode() < 32)
-        return text.at(0).unicode();
-    // Where the window system gives no text with Ctrl, the key tells it.
-    if (event.modifiers() & Qt::ControlModifier) {
-        if (key == Qt::Key_BracketLeft)
-            return 27;
-        if (key == Qt::Key_BracketRight)
-            return 29;
-    }
-    return 0;
+    for (QMenu* popup : popups)
+        for (const QAction* action : popup->actions())
+            if (!action->menu() && action->data().toInt() == id)
+                return popup;
+    return nullptr;
 }
 
 } // namespace
 
-CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent) : QMainWindow(parent), m_app(app)
+CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent)
+    : QMainWindow(parent),
+      m_app(app),
+      m_menuBuilder([this](int id) { return commandState(id); },
+                    [this](int id) { runCommand(id, CommandSource::Menu); })
 {
     setWindowTitle(displayText(loadString(IDR_MAINFRAME)));
     QIcon icon;
@@ -122,6 +78,7 @@ CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent) : QMainWindow(parent), m_a
     m_mdiArea = new QMdiArea(this);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::onSubWindowActivated);
+    m_toolbar = new ToolbarDock(*this, *m_mdiArea, [this](int id) { runCommand(id, CommandSource::Button); });
 
     m_router.setRouteProvider([this] { return route(); });
     registerCommands();
@@ -141,7 +98,7 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::LoadFrame()
 {
-    if (!buildMenus() || !buildToolBar() || !buildStatusBar())
+    if (!buildMenus() || !m_toolbar->build() || !buildStatusBar())
         return false;
     setMenuState(IDR_MAINFRAME);
     // The toolbar's states follow the enable rules whenever the program goes idle.
@@ -154,24 +111,16 @@ bool CMainFrame::LoadFrame()
 void CMainFrame::registerCommands()
 {
     OnCommand(
-        ID_VIEW_TOOLBAR,
-        [this] {
-            // Shown again, the bar comes back where it was: docked or floating.
-            QWidget* bar = m_toolbarFloats && m_floatingToolbar ? static_cast<QWidget*>(m_floatingToolbar)
-                                                                : static_cast<QWidget*>(m_toolBar);
-            bar->setVisible(!isToolbarShown());
-        },
-        [this](CCmdUI& ui) { ui.SetCheck(isToolbarShown()); });
+        ID_VIEW_TOOLBAR, [this] { m_toolbar->toggle(); }, [this](CCmdUI& ui) { ui.SetCheck(isToolbarShown()); });
     OnCommand(
         ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
         [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
 
-    // The Window commands act on document windows, so they need one.
-    const auto needsWindow = [this](CCmdUI& ui) { ui.Enable(!childFrames().empty()); };
-    OnCommand(ID_WINDOW_NEW, [this] { m_app.OnWindowNew(); }, needsWindow);
-    OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, needsWindow);
-    OnCommand(ID_WINDOW_TILE_HORZ, [this] { tileTopToBottom(); }, needsWindow);
-    OnCommand(ID_WINDOW_ARRANGE, [this] { arrangeIcons(); }, needsWindow);
+    const auto windowRule = [this](CCmdUI& ui) { m_app.OnUpdateWindowCommand(ui); };
+    OnCommand(ID_WINDOW_NEW, [this] { m_app.OnWindowNew(); }, windowRule);
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, windowRule);
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { tileTopToBottom(*m_mdiArea); }, windowRule);
+    OnCommand(ID_WINDOW_ARRANGE, [this] { arrangeIcons(*m_mdiArea); }, windowRule);
 }
 
 // --- building ---
@@ -182,157 +131,21 @@ bool CMainFrame::buildMenus()
         const Menu* menu = findMenu(id);
         if (!menu || menu->items.empty())
             return false;
+        QList<QMenu*>& popups = m_menus[id];
         for (const MenuItem& popup : menu->items)
-            m_menus[id].append(buildPopup(popup, this));
+            popups.append(m_menuBuilder.buildPopup(popup, this));
+        // The File menu lists the recent files in place of its placeholder,
+        // the Window menu the document windows below its commands.
+        if (QMenu* file = popupWith(popups, ID_FILE_MRU_FILE1)) {
+            for (QAction* action : file->actions())
+                if (action->data().toInt() == ID_FILE_MRU_FILE1)
+                    m_recentPlaceholders.insert(file, action);
+            connect(file, &QMenu::aboutToShow, this, [this, file] { updateRecentFiles(*file); });
+        }
+        if (QMenu* window = popupWith(popups, ID_WINDOW_NEW))
+            connect(window, &QMenu::aboutToShow, this, [this, window] { updateWindowList(*window); });
     }
     return true;
-}
-
-QMenu* CMainFrame::buildPopup(const MenuItem& popup, QWidget* parent)
-{
-    auto* menu = new QMenu(displayText(popup.text), parent);
-    bool hasRecentFiles = false;
-    bool isWindowMenu = false;
-    for (const MenuItem& item : popup.items) {
-        switch (item.kind) {
-        case MenuItem::Separator:
-            menu->addSeparator();
-            break;
-        case MenuItem::Popup:
-            menu->addMenu(buildPopup(item, menu));
-            break;
-        case MenuItem::Command: {
-            // The text after "\t" shows right-aligned as the key's name and binds nothing.
-            QAction* action = menu->addAction(displayText(item.text));
-            action->setData(item.id);
-            action->setStatusTip(promptOf(item.id));
-            const int id = item.id;
-            if (id == ID_FILE_MRU_FILE1) {
-                // The placeholder stays greyed; the entries take its place.
-                action->setData(0);
-                action->setEnabled(false);
-                m_recentPlaceholders.insert(menu, action);
-                hasRecentFiles = true;
-            } else {
-                connect(action, &QAction::triggered, this, [this, id] { runCommand(id, CommandSource::Menu); });
-            }
-            isWindowMenu = isWindowMenu || id == ID_WINDOW_NEW;
-            break;
-        }
-        }
-    }
-    connect(menu, &QMenu::aboutToShow, this, [this, menu, hasRecentFiles, isWindowMenu] {
-        if (hasRecentFiles)
-            updateRecentFiles(menu);
-        if (isWindowMenu)
-            updateWindowList(menu);
-        applyMenuStates(menu);
-    });
-    return menu;
-}
-
-bool CMainFrame::buildToolBar()
-{
-    m_toolBar = new QToolBar(tr("Toolbar"), this);
-    m_toolBar->setObjectName("toolbar");
-    m_toolBar->setIconSize(QSize(16, 15));
-    m_toolBar->setMovable(true);
-    m_toolBar->setFloatable(true);
-    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    int buttons = 0;
-    for (const int id : toolbarButtons()) {
-        if (id == 0) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        auto* action = new QAction(toolbarIcon(id), shortNameOf(id), m_toolBar);
-        if (action->icon().isNull())
-            return false;
-        action->setToolTip(shortNameOf(id));
-        action->setStatusTip(promptOf(id));
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id, CommandSource::Button); });
-        m_toolBar->addAction(action);
-        m_toolbarActions.insert(id, action);
-        ++buttons;
-    }
-    if (buttons == 0)
-        return false;
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-
-    // Qt's own floating toolbar keeps one row and cannot be resized; once the
-    // user has dragged the bar off its edge and let go, a window of our own
-    // takes its place, which wraps its buttons into rows.
-    auto* release = new QTimer(this);
-    release->setInterval(50);
-    connect(release, &QTimer::timeout, this, [this, release] {
-        if (QApplication::mouseButtons() != Qt::NoButton)
-            return;
-        release->stop();
-        if (m_toolBar->isFloating())
-            floatToolbar(m_toolBar->mapToGlobal(QPoint(0, 0)));
-    });
-    connect(m_toolBar, &QToolBar::topLevelChanged, this, [this, release](bool floating) {
-        if (floating)
-            release->start();
-        else
-            m_toolbarArea = toolBarArea(m_toolBar);
-    });
-    return true;
-}
-
-bool CMainFrame::isToolbarShown() const
-{
-    if (m_toolbarFloats)
-        return m_floatingToolbar && !m_floatingToolbar->isHidden();
-    return m_toolBar && !m_toolBar->isHidden();
-}
-
-void CMainFrame::floatToolbar(const QPoint& globalTopLeft)
-{
-    if (!m_floatingToolbar) {
-        m_floatingToolbar = new FloatingToolbar(*m_toolBar, this, [this](const QPoint& point) {
-            return dockAreaAt(point);
-        });
-        connect(m_floatingToolbar, &FloatingToolbar::dockRequested, this,
-                [this](std::optional<Qt::ToolBarArea> area) { dockToolbar(area); });
-    }
-    // The docked bar goes back to its edge, out of sight, for when it docks again.
-    addToolBar(m_toolbarArea, m_toolBar);
-    m_toolBar->hide();
-    m_toolbarFloats = true;
-    m_floatingToolbar->move(globalTopLeft);
-    m_floatingToolbar->show();
-    m_floatingToolbar->fitHeight();
-}
-
-void CMainFrame::dockToolbar(std::optional<Qt::ToolBarArea> area)
-{
-    if (area)
-        m_toolbarArea = *area;
-    const bool shown = isToolbarShown();
-    if (m_floatingToolbar)
-        m_floatingToolbar->hide();
-    m_toolbarFloats = false;
-    addToolBar(m_toolbarArea, m_toolBar);
-    m_toolBar->setVisible(shown);
-}
-
-std::optional<Qt::ToolBarArea> CMainFrame::dockAreaAt(const QPoint& globalPoint) const
-{
-    constexpr int reach = 24;
-    const QRect inner(m_mdiArea->mapToGlobal(QPoint(0, 0)), m_mdiArea->size());
-    if (!inner.adjusted(-reach, -reach, reach, reach).contains(globalPoint))
-        return std::nullopt;
-    if (globalPoint.y() < inner.top() + reach)
-        return Qt::TopToolBarArea;
-    if (globalPoint.y() > inner.bottom() - reach)
-        return Qt::BottomToolBarArea;
-    if (globalPoint.x() < inner.left() + reach)
-        return Qt::LeftToolBarArea;
-    if (globalPoint.x() > inner.right() - reach)
-        return Qt::RightToolBarArea;
-    return std::nullopt;
 }
 
 bool CMainFrame::buildStatusBar()
@@ -341,35 +154,14 @@ bool CMainFrame::buildStatusBar()
     if (!bar)
         return false;
     const QString ready = displayText(loadString(IDS_IDLE_MESSAGE));
-    for (const char* text : kLockPaneTexts) {
-        auto* pane = new QLabel(QString::fromLatin1(text), bar);
-        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        pane->setAlignment(Qt::AlignCenter);
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
-        pane->hide();
-        bar->addPermanentWidget(pane);
-        m_lockPanes.push_back(pane);
-    }
+    m_lockPanes = new LockPanes(*bar);
     // A prompt that goes away gives the idle text back.
     connect(bar, &QStatusBar::messageChanged, this, [bar, ready](const QString& message) {
         if (message.isEmpty())
             bar->showMessage(ready);
     });
     bar->showMessage(ready);
-
     return true;
-}
-
-void CMainFrame::startLockPanes()
-{
-    m_locks = std::make_unique<KeyboardLocks>();
-    if (m_locks->read()) {
-        // Lock keys may change while another program has the keyboard.
-        m_lockTimer = new QTimer(this);
-        connect(m_lockTimer, &QTimer::timeout, this, &CMainFrame::updateLockPanes);
-        m_lockTimer->start(kLockPollMilliseconds);
-        updateLockPanes();
-    }
 }
 
 // --- the command route ---
@@ -397,38 +189,12 @@ void CMainFrame::runCommand(int id, CommandSource source)
     m_router.execute(id, source);
 }
 
-KeyPress CMainFrame::keyPressOf(const QKeyEvent& event)
-{
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    KeyPress press;
-    // Meta is not a modifier of the table: nothing with it held is bound.
-    if (modifiers & Qt::MetaModifier)
-        return press;
-    press.ctrl = modifiers & Qt::ControlModifier;
-    press.shift = modifiers & Qt::ShiftModifier;
-    press.alt = modifiers & Qt::AltModifier;
-    const int key = event.key();
-    const bool letterOrDigit = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
-    // Letters and digits of the table are those of the main keyboard.
-    if (letterOrDigit && !(modifiers & Qt::KeypadModifier))
-        press.key = key;
-    else
-        press.key = acceleratorKeyOf(key);
-    press.character = controlCharacterOf(event);
-    return press;
-}
-
-int CMainFrame::acceleratorCommand(const QKeyEvent& event)
-{
-    return CommandRouter::commandForKey(keyPressOf(event)).value_or(0);
-}
-
 bool CMainFrame::isOurs(const QWidget* widget) const
 {
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
     const QWidget* top = widget->window();
-    return top == this || top == m_toolBar || (m_floatingToolbar && top == m_floatingToolbar);
+    return top == this || m_toolbar->holds(top);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
@@ -440,11 +206,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (!widget)
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock || key->key() == Qt::Key_ScrollLock) {
-        if (m_lockTimer)
-            QTimer::singleShot(0, this, &CMainFrame::updateLockPanes);
-        return QMainWindow::eventFilter(watched, event);
-    }
+    m_lockPanes->keyPressed(key->key());
     if (type == QEvent::KeyRelease || !isOurs(widget))
         return QMainWindow::eventFilter(watched, event);
     const int id = acceleratorCommand(*key);
@@ -461,95 +223,66 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 // --- menus, toolbar, status bar ---
 
-void CMainFrame::applyMenuStates(QMenu* menu)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || action->menu())
-            continue;
-        const int id = action->data().toInt();
-        if (id == 0)
-            continue;
-        const CCmdUI state = commandState(id);
-        action->setEnabled(state.enabled);
-        if (state.checked) {
-            action->setCheckable(true);
-            action->setChecked(*state.checked);
-        }
-    }
-}
-
 void CMainFrame::updateToolbarStates()
 {
-    for (auto it = m_toolbarActions.cbegin(); it != m_toolbarActions.cend(); ++it)
+    const QHash<int, QAction*>& actions = m_toolbar->actions();
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it)
         it.value()->setEnabled(commandState(it.key()).enabled);
 }
 
-void CMainFrame::updateLockPanes()
+QToolBar* CMainFrame::toolBar() const
 {
-    const std::optional<LockState> state = m_locks ? m_locks->read() : std::nullopt;
-    const bool on[] = {state && state->capsLock, state && state->numLock, state && state->scrollLock};
-    for (std::size_t i = 0; i < m_lockPanes.size(); ++i)
-        m_lockPanes[i]->setVisible(on[i]);
+    return m_toolbar->toolBar();
+}
+
+QAction* CMainFrame::toolbarAction(int id) const
+{
+    return m_toolbar->action(id);
+}
+
+bool CMainFrame::isToolbarShown() const
+{
+    return m_toolbar->isShown();
 }
 
 QLabel* CMainFrame::lockPane(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_lockPanes.size()) ? m_lockPanes[static_cast<std::size_t>(index)]
-                                                                      : nullptr;
+    return m_lockPanes->pane(index);
 }
 
-void CMainFrame::updateRecentFiles(QMenu* fileMenu)
+void CMainFrame::updateRecentFiles(QMenu& fileMenu)
 {
-    for (QAction* old : m_recentEntries.take(fileMenu)) {
-        fileMenu->removeAction(old);
-        old->deleteLater();
-    }
-    QAction* placeholder = m_recentPlaceholders.value(fileMenu);
+    QAction* placeholder = m_recentPlaceholders.value(&fileMenu);
     if (!placeholder)
         return;
     const auto& paths = m_app.GetRecentFiles().paths();
+    std::vector<MenuBuilder::Entry> entries;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        entries.push_back({displayText(RecentFileList::menuText(i, paths[i])), ID_FILE_MRU_FILE1 + static_cast<int>(i),
+                           displayText(paths[i]), std::nullopt, {}});
+    // The placeholder shows, greyed, only while there is nothing to list.
     placeholder->setVisible(paths.empty());
-    QList<QAction*> entries;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
-        auto* action = new QAction(displayText(RecentFileList::menuText(i, paths[i])), fileMenu);
-        action->setData(id);
-        action->setStatusTip(promptOf(id));
-        action->setToolTip(displayText(paths[i]));
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id, CommandSource::Menu); });
-        fileMenu->insertAction(placeholder, action);
-        entries.append(action);
-    }
-    m_recentEntries.insert(fileMenu, entries);
+    m_menuBuilder.replaceEntries(fileMenu, placeholder, m_recentEntries[&fileMenu], entries);
 }
 
-void CMainFrame::updateWindowList(QMenu* windowMenu)
+void CMainFrame::updateWindowList(QMenu& windowMenu)
 {
-    for (QAction* old : m_windowListEntries) {
-        windowMenu->removeAction(old);
-        old->deleteLater();
+    std::vector<CMyFormView*> order;
+    for (CChildFrame* frame : childFrames())
+        order.push_back(frame->view());
+    std::vector<MenuBuilder::Entry> entries;
+    for (const WindowListEntry& window : m_app.GetWindowList(order)) {
+        CMyFormView* view = window.view;
+        entries.push_back({displayText(window.text), 0, QString(), window.active, [this, view] {
+                               // The window may have gone while the menu was open.
+                               if (frameOf(*view))
+                                   activateDocumentWindow(*view);
+                           }});
     }
-    m_windowListEntries.clear();
-    const std::vector<CChildFrame*> frames = childFrames();
-    if (frames.empty())
-        return;
-    m_windowListEntries.append(windowMenu->addSeparator());
-    QMdiSubWindow* active = m_mdiArea->currentSubWindow();
-    int number = 1;
-    for (CChildFrame* frame : frames) {
-        // A '&' of a title shows as itself, not as an access letter.
-        QString title = frame->windowTitle();
-        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* action = windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
-        action->setCheckable(true);
-        action->setChecked(frame == active);
-        QPointer<CChildFrame> target(frame);
-        connect(action, &QAction::triggered, this, [this, target] {
-            if (target && target->view())
-                activateDocumentWindow(*target->view());
-        });
-        m_windowListEntries.append(action);
-    }
+    m_menuBuilder.replaceEntries(windowMenu, nullptr, m_windowListEntries, entries);
+    // A separator above the list, which goes and comes with it.
+    if (!m_windowListEntries.isEmpty())
+        m_windowListEntries.prepend(windowMenu.insertSeparator(m_windowListEntries.front()));
 }
 
 void CMainFrame::setMenuState(int menuId)
@@ -586,17 +319,7 @@ IViewWindow* CMainFrame::createDocumentWindow(CMyFormView& view)
 {
     auto* frame = new CChildFrame(m_app, view);
     m_mdiArea->addSubWindow(frame);
-    // The usual cascade: each new window one caption lower and further right,
-    // back to the corner when it would leave the area.
-    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) + 2;
-    const QSize area = m_mdiArea->viewport()->size();
-    int offset = m_cascadeStep * step;
-    if (offset > 0 && (offset + frame->width() > area.width() || offset + frame->height() > area.height())) {
-        m_cascadeStep = 0;
-        offset = 0;
-    }
-    frame->move(offset, offset);
-    ++m_cascadeStep;
+    m_cascade.place(*m_mdiArea, *frame);
     setMenuState(IDR_PCGTYPE);
     return frame->form();
 }
@@ -622,7 +345,7 @@ void CMainFrame::destroyDocumentWindow(CMyFormView& view)
         return;
     frame->release();
     if (childFrames().empty()) {
-        m_cascadeStep = 0;
+        m_cascade.restart();
         setMenuState(IDR_MAINFRAME);
     }
 }
@@ -665,55 +388,6 @@ void CMainFrame::onSubWindowActivated(QMdiSubWindow* window)
         m_app.OnActivateView(nullptr);
 }
 
-void CMainFrame::tileTopToBottom()
-{
-    QList<QMdiSubWindow*> windows;
-    int iconRow = 0;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
-        if (window->isHidden())
-            continue;
-        if (window->isMinimized())
-            iconRow = std::max(iconRow, window->height());
-        else
-            windows.append(window);
-    }
-    if (windows.isEmpty())
-        return;
-    const QRect area = m_mdiArea->viewport()->rect().adjusted(0, 0, 0, -iconRow);
-    const int count = static_cast<int>(windows.size());
-    const int height = std::max(1, area.height() / count);
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* window = windows[i];
-        if (window->isMaximized())
-            window->showNormal();
-        const int top = area.top() + i * height;
-        const int bottom = i == count - 1 ? area.bottom() + 1 : top + height;
-        window->setGeometry(area.left(), top, area.width(), bottom - top);
-    }
-}
-
-void CMainFrame::arrangeIcons()
-{
-    const QRect area = m_mdiArea->viewport()->rect();
-    int x = area.left();
-    int y = area.bottom() + 1;
-    int rowHeight = 0;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
-        if (window->isHidden() || !window->isMinimized())
-            continue;
-        const QSize size = window->size();
-        if (x > area.left() && x + size.width() > area.right() + 1) {
-            // A full row: the next one goes above it.
-            x = area.left();
-            y -= rowHeight;
-            rowHeight = 0;
-        }
-        rowHeight = std::max(rowHeight, size.height());
-        window->move(x, y - size.height());
-        x += size.width();
-    }
-}
-
 WindowPlacement CMainFrame::placement() const
 {
     const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
@@ -732,7 +406,7 @@ void CMainFrame::showEvent(QShowEvent* event)
     // The keyboard's lock state is asked once the window is up: the window
     // system's library and its answers need not hold up the first sight.
     if (!m_wasShown)
-        QTimer::singleShot(0, this, &CMainFrame::startLockPanes);
+        QTimer::singleShot(0, m_lockPanes, &LockPanes::start);
     m_wasShown = true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/CDialog.h"
 
 // Qt
+#include "MenuBuilder.h"
 #include "QtDialogWindow.h"
 #include "QtHttp.h"
 #include "QtProfileStore.h"
@@ -59,15 +60,6 @@ QWidget* ownerOr(QWidget* mainWindow)
     return mainWindow ? mainWindow : QApplication::activeWindow();
 }
 
-/// Fills menu with the items of a menu resource's popup; submenus likewise.
-/// Every menu asks its items' states when it is about to show.
-/// The prompt of a command: its string up to the "\n" before the short name.
-QString promptOf(int id)
-{
-    const std::string_view text = loadString(id);
-    return displayText(text.substr(0, text.find('\n')));
-}
-
 /// Shows the prompt of the item under the pointer in the status bar of
 /// `statusOwner`: a popup that no menu bar opened has no widget of its own to
 /// tell, so the main window is told directly. Leaving the menu gives the idle
@@ -85,47 +77,9 @@ void showPromptsIn(QMenu& menu, QWidget* statusOwner)
     };
     QObject::connect(&menu, &QMenu::hovered, &menu, [tell](QAction* action) { tell(action->statusTip()); });
     QObject::connect(&menu, &QMenu::aboutToHide, &menu, [tell] { tell(QString()); });
-}
-
-void fillMenu(QMenu& menu, std::span<const MenuItem> items, const std::function<CCmdUI(int)>& stateOf,
-              QWidget* statusOwner)
-{
-    showPromptsIn(menu, statusOwner);
-    for (const MenuItem& item : items) {
-        switch (item.kind) {
-        case MenuItem::Separator:
-            menu.addSeparator();
-            break;
-        case MenuItem::Popup: {
-            QMenu* submenu = menu.addMenu(displayText(item.text));
-            fillMenu(*submenu, item.items, stateOf, statusOwner);
-            break;
-        }
-        case MenuItem::Command: {
-            // Qt shows the text after the tab right-aligned, as the key column.
-            QAction* action = menu.addAction(displayText(item.text));
-            action->setData(item.id);
-            action->setStatusTip(promptOf(item.id));
-            break;
-        }
-        }
-    }
-    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, stateOf] {
-        for (QAction* action : menu.actions()) {
-            if (action->isSeparator() || action->menu())
-                continue;
-            CCmdUI state;
-            state.id = action->data().toInt();
-            // No one to ask: nobody handles it, so it shows greyed.
-            state.enabled = false;
-            if (stateOf)
-                state = stateOf(state.id);
-            action->setEnabled(state.enabled);
-            action->setCheckable(state.checked.has_value());
-            if (state.checked)
-                action->setChecked(*state.checked);
-        }
-    });
+    for (QAction* action : menu.actions())
+        if (action->menu())
+            showPromptsIn(*action->menu(), statusOwner);
 }
 
 } // namespace
@@ -247,7 +201,10 @@ void QtPort::showContextMenu(int menuId, Point screenPoint)
     {
         const ArrowWhileAsking arrow;
         QMenu menu(ownerOr(m_mainWindow));
-        fillMenu(menu, resource->items.front().items, m_stateProvider, m_mainWindow);
+        // No command runs from inside the menu: the chosen one runs below.
+        const MenuBuilder builder(m_stateProvider, nullptr);
+        builder.fill(menu, resource->items.front().items);
+        showPromptsIn(menu, m_mainWindow);
         if (const QAction* action = menu.exec(QPoint(screenPoint.x, screenPoint.y)))
             chosen = action->data().toInt();
     }

@@ -1,5 +1,8 @@
 #include "QtText.h"
 
+// core
+#include "core/resources/Resources.h"
+
 // Qt
 #include <QStringDecoder>
 
@@ -12,6 +15,18 @@ QString displayText(std::string_view text)
     if (!decoder.hasError())
         return decoded;
     return fromSingleByte(text);
+}
+
+QString promptOf(int commandId)
+{
+    const CommandInfo* command = findCommand(commandId);
+    return command ? displayText(command->prompt) : QString();
+}
+
+QString shortNameOf(int commandId)
+{
+    const CommandInfo* command = findCommand(commandId);
+    return command ? displayText(command->shortName) : QString();
 }
 
 QString fromSingleByte(std::string_view text)

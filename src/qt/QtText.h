@@ -19,6 +19,11 @@ namespace quorvex {
 [[nodiscard]] QString fromSingleByte(std::string_view text);
 [[nodiscard]] std::string toSingleByte(const QString& text);
 
+/// A command's prompt (shown in the status bar) and short name (a toolbar
+/// button's tooltip), as the command table holds them; empty for unknown ids.
+[[nodiscard]] QString promptOf(int commandId);
+[[nodiscard]] QString shortNameOf(int commandId);
+
 /// File paths and other UTF-8 text.
 [[nodiscard]] QString fromUtf8(std::string_view text);
 [[nodiscard]] std::string toUtf8(const QString& text);

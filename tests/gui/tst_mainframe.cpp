@@ -11,6 +11,8 @@
 
 // Qt
 #include "ShellTestSupport.h"
+#include "qt/KeyTranslation.h"
+#include "qt/ToolbarDock.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,7 +212,7 @@ void tst_MainFrame::keyPressesMapToTheTable()
     QFETCH(QString, text);
     QFETCH(int, command);
     const QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
-    QCOMPARE(CMainFrame::acceleratorCommand(press), command);
+    QCOMPARE(acceleratorCommand(press), command);
 }
 
 void tst_MainFrame::unboundAndDisabledKeysDoNothing()
@@ -356,8 +358,8 @@ void tst_MainFrame::floatingToolbarWrapsIntoRows()
             tops.insert(entry->geometry().top());
         return tops.size();
     };
-    frame().floatToolbar(frame().mapToGlobal(QPoint(200, 200)));
-    FloatingToolbar* floating = frame().floatingToolbar();
+    frame().toolbarDock().floatAt(frame().mapToGlobal(QPoint(200, 200)));
+    FloatingToolbar* floating = frame().toolbarDock().floatingToolbar();
     QVERIFY(floating && floating->isVisible());
     QVERIFY(frame().toolBar()->isHidden());
     QVERIFY(frame().isToolbarShown());
@@ -418,17 +420,17 @@ void tst_MainFrame::floatingToolbarWrapsIntoRows()
     QVERIFY(!floating->isVisible() && !frame().isToolbarShown());
     frame().runCommand(ID_VIEW_TOOLBAR, CommandSource::Menu);
     QVERIFY(floating->isVisible() && frame().toolBar()->isHidden());
-    frame().dockToolbar(Qt::LeftToolBarArea);
+    frame().toolbarDock().dock(Qt::LeftToolBarArea);
     QVERIFY(!floating->isVisible() && !frame().toolBar()->isHidden());
     QCOMPARE(frame().toolBarArea(frame().toolBar()), Qt::LeftToolBarArea);
 
     // Where a moved window docks: near an edge of the document area only.
     const QRect area(frame().mdiArea()->mapToGlobal(QPoint(0, 0)), frame().mdiArea()->size());
-    QCOMPARE(frame().dockAreaAt(area.topLeft() + QPoint(area.width() / 2, 5)), Qt::TopToolBarArea);
-    QCOMPARE(frame().dockAreaAt(area.bottomLeft() + QPoint(area.width() / 2, -5)), Qt::BottomToolBarArea);
-    QCOMPARE(frame().dockAreaAt(area.topRight() + QPoint(-5, area.height() / 2)), Qt::RightToolBarArea);
-    QCOMPARE(frame().dockAreaAt(area.center()), std::optional<Qt::ToolBarArea>());
-    QCOMPARE(frame().dockAreaAt(area.topLeft() - QPoint(200, 200)), std::optional<Qt::ToolBarArea>());
+    QCOMPARE(frame().toolbarDock().dockAreaAt(area.topLeft() + QPoint(area.width() / 2, 5)), Qt::TopToolBarArea);
+    QCOMPARE(frame().toolbarDock().dockAreaAt(area.bottomLeft() + QPoint(area.width() / 2, -5)), Qt::BottomToolBarArea);
+    QCOMPARE(frame().toolbarDock().dockAreaAt(area.topRight() + QPoint(-5, area.height() / 2)), Qt::RightToolBarArea);
+    QCOMPARE(frame().toolbarDock().dockAreaAt(area.center()), std::optional<Qt::ToolBarArea>());
+    QCOMPARE(frame().toolbarDock().dockAreaAt(area.topLeft() - QPoint(200, 200)), std::optional<Qt::ToolBarArea>());
 }
 
 void tst_MainFrame::severalWindowsOnOneDocument()
