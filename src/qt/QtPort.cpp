@@ -26,6 +26,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+// std
+#include <algorithm>
+
 namespace quorvex {
 
 namespace {
@@ -217,13 +220,35 @@ namespace {
 
 /// The file dialog of a request: its title, filters, starting folder and
 /// proposed name.
+/// The extension of a file type without its dot: "csv".
+QString suffixOf(const FileType& type)
+{
+    QString suffix = fromUtf8(type.extension);
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    return suffix;
+}
+
+/// The name filters of the request's own file types: "CSV Files (*.csv)".
+QStringList typeFilters(const FileDialogRequest& request)
+{
+    QStringList filters;
+    for (const FileType& type : request.fileTypes)
+        filters << fromUtf8(type.label) + QStringLiteral(" (*.") + suffixOf(type) + QLatin1Char(')');
+    return filters;
+}
+
 void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 {
-    // "*.*" would hide every name without a dot: the filter Qt applies is
-    // "*", the one the user reads keeps its customary label.
-    dialog.setNameFilters({kPcgFilter, kAllFilesPattern});
-    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
-        types->setItemText(1, kAllFilesLabel);
+    if (!request.fileTypes.empty()) {
+        dialog.setNameFilters(typeFilters(request));
+    } else {
+        // "*.*" would hide every name without a dot: the filter Qt applies is
+        // "*", the one the user reads keeps its customary label.
+        dialog.setNameFilters({kPcgFilter, kAllFilesPattern});
+        if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            types->setItemText(1, kAllFilesLabel);
+    }
     if (!request.initialFolder.empty())
         dialog.setDirectory(fromUtf8(request.initialFolder));
     if (!request.proposedName.empty())
@@ -260,7 +285,27 @@ std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request
     // A name typed without an extension gets the default one.
     dialog.setDefaultSuffix(extension);
     prepareFileDialog(dialog, request);
-    return runFileDialog(dialog);
+    if (request.fileTypes.empty())
+        return runFileDialog(dialog);
+
+    // The chosen type gives its extension to a name typed without one.
+    const QStringList filters = typeFilters(request);
+    const auto chosenType = [&] {
+        const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
+        return request.fileTypes[static_cast<std::size_t>(index < 0 ? 0 : index)];
+    };
+    dialog.setDefaultSuffix(suffixOf(chosenType()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&] { dialog.setDefaultSuffix(suffixOf(chosenType())); });
+    std::optional<std::string> path = runFileDialog(dialog);
+    if (!path)
+        return path;
+    const QString suffix = QFileInfo(fromUtf8(*path)).suffix().toLower();
+    const bool offered = std::any_of(request.fileTypes.begin(), request.fileTypes.end(),
+                                     [&](const FileType& type) { return suffixOf(type).toLower() == suffix; });
+    if (!offered)
+        *path += chosenType().extension;
+    return path;
 }
 
 HttpResponse QtPort::httpGet(const std::string& url, const std::string& userAgent)

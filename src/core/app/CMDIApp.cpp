@@ -9,6 +9,7 @@
 #include "core/ui/UiPort.h"
 #include "core/view/CMyFormView.h"
 #include "core/view/LinkKeeper.h"
+#include "core/reports/CCompareDlg.h"
 
 // std
 #include <algorithm>
@@ -85,6 +86,10 @@ void CMDIApp::registerCommands()
     OnCommand(
         ID_TOOLS_KEEP_LINKS, [this] { LinkKeeper::setOn(m_ui.profile(), !LinkKeeper::isOn(m_ui.profile())); },
         [this](CCmdUI& ui) { ui.SetCheck(LinkKeeper::isOn(m_ui.profile())); });
+    OnCommand(ID_TOOLS_COMPARE_WITH, [this] { OnCompareWith(); }, [this](CCmdUI& ui) {
+        ui.Require(GetActiveDocument() != nullptr, "no document is open");
+        ui.Require(m_documents.size() >= 2, "no other document is open");
+    });
 }
 
 // --- start and end ---
@@ -261,6 +266,21 @@ void CMDIApp::OnAppExit()
 void CMDIApp::OnAppAbout()
 {
     runAboutBox(m_ui);
+}
+
+void CMDIApp::OnCompareWith()
+{
+    CMDIDoc* active = GetActiveDocument();
+    if (!active)
+        return;
+    std::vector<CCompareDlg::Other> others;
+    for (CMDIDoc* doc : GetDocuments())
+        if (doc != active)
+            others.push_back({doc->GetTitle(), doc});
+    if (others.empty())
+        return;
+    CCompareDlg dialog(m_ui, *active, active->GetTitle(), std::move(others));
+    dialog.DoModal();
 }
 
 // --- document commands ---

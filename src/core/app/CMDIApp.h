@@ -93,6 +93,9 @@ public:
     void OnDropFiles(const std::vector<std::string>& paths);
     void OnAppExit();
     void OnAppAbout();
+    /// Compare With: the differences between the active document and another
+    /// open one, in a read-only report.
+    void OnCompareWith();
 
     // --- document commands, on the given document ---
 

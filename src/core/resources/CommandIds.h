@@ -44,6 +44,9 @@ inline constexpr int ID_MOVE_TOBOTTOM = 32778;
 inline constexpr int ID_TOOLS_KEEP_LINKS = 32800;
 inline constexpr int ID_TOOLS_SELECT_UNUSED = 32801;
 inline constexpr int ID_TOOLS_SELECT_BROKEN_LINKS = 32802;
+inline constexpr int ID_TOOLS_EXPORT_LIST = 32803;
+inline constexpr int ID_TOOLS_SELECT_DUPLICATES = 32804;
+inline constexpr int ID_TOOLS_COMPARE_WITH = 32805;
 
 // --- View and Window ---
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
@@ -69,6 +72,7 @@ inline constexpr int IDD_SET_CATEGORIES = 135;
 inline constexpr int IDD_FIND_BY_CATEGORY = 136;
 inline constexpr int IDD_VIEW_LINKS = 138;
 inline constexpr int IDD_EDIT_COMBINATION = 139;
+inline constexpr int IDD_COMPARE_WITH = 140;
 
 // --- Strings ---
 inline constexpr int IDS_APP_TITLE = 57344;  // "Quorvex"
@@ -116,5 +120,11 @@ inline constexpr int IDC_TIMBRE_BANK1 = 1019;    // 1019-1026
 inline constexpr int IDC_COMBINATION_HEADER = 1027;
 inline constexpr int IDC_TIMBRE_CHANNEL1 = 1035; // 1035-1042
 inline constexpr int IDC_TIMBRE_PROGRAM1 = 1043; // 1043-1050
+// dialog 140
+inline constexpr int IDC_COMPARE_LIST = 1005;
+inline constexpr int IDC_COMPARE_TEXT = 1006;
+inline constexpr int IDC_COMPARE_ITEM_TITLE = 1007;
+inline constexpr int IDC_COMPARE_KIND_TITLE = 1008;
+inline constexpr int IDC_COMPARE_DOCUMENT = 1009;
 
 } // namespace quorvex

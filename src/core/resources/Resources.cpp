@@ -101,6 +101,13 @@ constexpr std::array kCommands{
     CommandInfo{ID_TOOLS_SELECT_BROKEN_LINKS, "Select &Broken Links", "",
                 "Select the combinations with a timbre that plays a missing program", "Select Broken Links", View,
                 ToolsMenu},
+    CommandInfo{ID_TOOLS_SELECT_DUPLICATES, "Select &Duplicates", "",
+                "Select the items that repeat an earlier item of the document", "Select Duplicates", View, ToolsMenu},
+    CommandInfo{ID_TOOLS_EXPORT_LIST, "&Export List...", "",
+                "Save the list of the shown bank or of every bank as text, CSV, JSON or HTML", "Export List", View,
+                ToolsMenu, kMenuBreak},
+    CommandInfo{ID_TOOLS_COMPARE_WITH, "&Compare With...", "",
+                "Compare the active document with another open document", "Compare With", Application, ToolsMenu},
     CommandInfo{ID_WINDOW_NEW, "&New Window", "", "Open another window for the active document", "New Window",
                 MainFrame, WindowMenu},
     CommandInfo{ID_WINDOW_CASCADE, "&Cascade", "", "Arrange windows so they overlap", "Cascade Windows", MainFrame,
@@ -465,6 +472,18 @@ constexpr std::array kViewLinksControls{
     ControlTemplate{IDCANCEL, PushButton, "Close", 128, 134, 50, 14, kButtonStyle},
 };
 
+// 140: compare with, built like 138 with a choice of the other document above the report
+constexpr std::array kCompareWithControls{
+    ControlTemplate{IDC_STATIC, Static, "Compare with:", 4, 6, 48, 8, kStyleNone},
+    ControlTemplate{IDC_COMPARE_DOCUMENT, ComboBox, "", 54, 4, 202, 100, kComboStyle},
+    ControlTemplate{IDC_COMPARE_TEXT, Static, "Text Goes Here", 4, 22, 252, 16, kStyleNone},
+    ControlTemplate{IDC_COMPARE_ITEM_TITLE, Static, "Item", 6, 42, 70, 8, kStyleNone},
+    ControlTemplate{IDC_COMPARE_KIND_TITLE, Static, "Difference", 78, 42, 178, 8, kStyleNone},
+    ControlTemplate{IDC_COMPARE_LIST, ListBox, "", 4, 52, 252, 100, kListStyle | kNoSelect},
+    ControlTemplate{IDOK, DefaultButton, "OK", 146, 154, 50, 14, kButtonStyle | kHidden | kDisabled},
+    ControlTemplate{IDCANCEL, PushButton, "Close", 206, 154, 50, 14, kButtonStyle},
+};
+
 // 139: edit combination. Rows r = 1..8 lie at y = 33 + 16 (r - 1); each has a
 // label and four drop-down lists (Mode, Bank, Program, MIDI Chan.).
 constexpr int kTimbreRows = 8;
@@ -518,6 +537,7 @@ constexpr std::array kDialogs{
     DialogTemplate{IDD_FIND_BY_CATEGORY, "Find By Category", 188, 105, kFont, 8, false, kFindByCategoryControls},
     DialogTemplate{IDD_VIEW_LINKS, "View Links", 184, 153, kFont, 8, false, kViewLinksControls},
     DialogTemplate{IDD_EDIT_COMBINATION, "Edit Combination", 288, 189, kFont, 8, false, kEditCombinationControls},
+    DialogTemplate{IDD_COMPARE_WITH, "Compare With", 260, 172, kFont, 8, false, kCompareWithControls},
 };
 
 // ---------------------------------------------------------------------------

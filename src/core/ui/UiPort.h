@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvex {
 
@@ -50,12 +51,22 @@ public:
     virtual void setString(std::string_view section, std::string_view key, std::string_view value) = 0;
 };
 
+/// A kind of file a dialog offers: "CSV Files" and ".csv".
+struct FileType {
+    std::string label;
+    std::string extension;
+};
+
 /// What a file dialog asks for.
 struct FileDialogRequest {
     std::string title;          ///< "Open" or "Save As"
     std::string proposedName;   ///< the name shown at first (Save As)
     std::string defaultExtension; ///< ".pcg": appended to a name typed without extension
     std::string initialFolder;  ///< the folder the dialog opens in; empty: the port's own choice
+    /// The types offered instead of PCG files and all files (Save only). The
+    /// name returned then always ends in one of their extensions: a name typed
+    /// without one gets the extension of the type chosen.
+    std::vector<FileType> fileTypes{};
 };
 
 /// The platform under the program's logic: what stood where the window

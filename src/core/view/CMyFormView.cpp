@@ -90,6 +90,7 @@ void CMyFormView::registerCommands()
     registerClipboardCommands();
     registerCategoryCommands();
     registerToolsCommands();
+    registerReportCommands();
     const auto whenListHasEntries = [this](CCmdUI& cmd) { requireListEntries(cmd); };
     OnCommand(ID_SORT_ASCENDING, [this] { OnSortAscending(); }, whenListHasEntries);
     OnCommand(ID_SORT_DESCENDING, [this] { OnSortDescending(); }, whenListHasEntries);

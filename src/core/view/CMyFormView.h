@@ -165,6 +165,8 @@ public:
     // --- the Tools menu ---
     void OnSelectUnused();
     void OnSelectBrokenLinks();
+    void OnSelectDuplicates();
+    void OnExportList();
 
     /// The text of the list line of a record of a bank, as FillList shows it.
     [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
@@ -203,6 +205,7 @@ private:
     /// Rebuilds the lines for new category names; positions still name the same records, so the selection stays.
     void RefreshLinesKeepingSelection();
     void registerToolsCommands();
+    void registerReportCommands();
 
     CMDIDoc* m_pDocument;
     UiPort& m_ui;

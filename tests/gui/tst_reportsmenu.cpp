@@ -1,0 +1,130 @@
+// The report items of the Tools menu offscreen: their enable states, Select
+// Duplicates on the shown list, and the file types of Export List's dialog.
+
+// core
+#include "core/resources/CommandIds.h"
+#include "core/view/CMyFormView.h"
+
+// Qt
+#include "ShellTestSupport.h"
+#include "qt/FormWidget.h"
+#include "qt/QtPort.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace quorvex;
+using namespace quorvex::test;
+
+class tst_ReportsMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reportItemsFollowTheShownBankAndTheOpenDocuments();
+    void exportFileTypeGivesItsExtension_data();
+    void exportFileTypeGivesItsExtension();
+    void cleanup();
+
+private:
+    QTemporaryDir m_files;
+};
+
+namespace {
+
+QAction* toolsAction(CMainFrame& frame, int id)
+{
+    QMenu* tools = menuBarMenu(frame, "&Tools");
+    emit tools->aboutToShow();
+    for (QAction* action : tools->actions())
+        if (action->data().toInt() == id)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
+{
+    // Saving fills Program A with blank copies of its last item, which repeat
+    // each other: Select Duplicates picks 002 and the copies after the first.
+    const QString path = writePcgFile(m_files.filePath("dups.pcg"), {"Piano", "Organ", "Piano"});
+    ApplicationShell shell;
+    QVERIFY(shell.start({path.toStdString()}));
+    CMainFrame& frame = *shell.frame();
+    const QStringList texts = menuTexts(menuBarMenu(frame, "&Tools"));
+    QCOMPARE(texts.mid(texts.size() - 4),
+             (QStringList{"Select &Duplicates", "-", "&Export List...", "&Compare With..."}));
+
+    QVERIFY(toolsAction(frame, ID_TOOLS_SELECT_DUPLICATES)->isEnabled());
+    QVERIFY(toolsAction(frame, ID_TOOLS_EXPORT_LIST)->isEnabled());
+    QVERIFY(!toolsAction(frame, ID_TOOLS_COMPARE_WITH)->isEnabled()); // one document only
+
+    CChildFrame* child = frame.frameOf(*shell.app().GetActiveView());
+    QListWidget* list = child->form()->itemListWidget();
+    toolsAction(frame, ID_TOOLS_SELECT_DUPLICATES)->trigger();
+    QCOMPARE(list->selectedItems().size(), 1 + 124);
+    QVERIFY(list->item(2)->isSelected());
+    QVERIFY(!list->item(3)->isSelected());
+
+    // An empty bank: nothing to select, still a list to export.
+    auto* banks = child->form()->findChild<QComboBox*>();
+    QVERIFY(banks);
+    banks->setCurrentIndex(2);
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!toolsAction(frame, ID_TOOLS_SELECT_DUPLICATES)->isEnabled());
+    QVERIFY(toolsAction(frame, ID_TOOLS_EXPORT_LIST)->isEnabled());
+
+    frame.toolbarAction(ID_FILE_NEW)->trigger();
+    QVERIFY(toolsAction(frame, ID_TOOLS_COMPARE_WITH)->isEnabled());
+}
+
+void tst_ReportsMenu::exportFileTypeGivesItsExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no extension") << "list" << "list.csv";
+    QTest::newRow("the chosen one") << "list.csv" << "list.csv";
+    QTest::newRow("another offered one") << "list.json" << "list.json";
+    QTest::newRow("one not offered") << "list.dat" << "list.dat.csv";
+}
+
+void tst_ReportsMenu::exportFileTypeGivesItsExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    QtPort port;
+    QStringList filters;
+    whenShown([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int i = 0; i < types->count(); ++i)
+            filters.append(types->itemText(i));
+        // The user picks the second type with the keyboard, then types a name.
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setText(typed);
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
+    FileDialogRequest request{"Export List", "songs.txt", ".txt", folder.path().toStdString()};
+    request.fileTypes = {{"Text Files", ".txt"}, {"CSV Files", ".csv"}, {"JSON Files", ".json"}, {"HTML Pages", ".html"}};
+    const auto name = port.saveFileName(request);
+    QCOMPARE(filters, (QStringList{"Text Files (*.txt)", "CSV Files (*.csv)", "JSON Files (*.json)",
+                                   "HTML Pages (*.html)"}));
+    QVERIFY(name.has_value());
+    QCOMPARE(QString::fromStdString(*name), folder.filePath(expected));
+}
+
+void tst_ReportsMenu::cleanup()
+{
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+QUORVEX_GUI_TEST_MAIN(tst_ReportsMenu)
+#include "tst_reportsmenu.moc"
