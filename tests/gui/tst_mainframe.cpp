@@ -103,9 +103,12 @@ void tst_MainFrame::withoutDocumentOnlyApplicationCommandsAreEnabled()
     ModalAnswerer answerer;
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_S})
         QTest::keyClick(&frame(), key.key(), key.keyboardModifiers());
-    QTest::qWait(30);
+    // A key runs its command before keyClick returns, so a window it opened
+    // has been shown and answered by now, as Open's shows.
     QVERIFY(frame().childFrames().empty());
     QCOMPARE(answerer.unanswered(), 0);
+    QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(answerer.unanswered(), 1);
 }
 
 void tst_MainFrame::toolbarHasItsButtonsInGroups()
@@ -230,7 +233,8 @@ void tst_MainFrame::unboundAndDisabledKeysDoNothing()
                                       Qt::SHIFT | Qt::Key_F6,    Qt::Key_Escape,        Qt::CTRL | Qt::Key_V};
     for (const QKeyCombination key : keys)
         QTest::keyClick(list, key.key(), key.keyboardModifiers());
-    QTest::qWait(30);
+    // Keys work synchronously; the menu items below show that a window
+    // they open is seen.
     QCOMPARE(answerer.unanswered(), 0);
     QVERIFY(answerer.messages().isEmpty());
     QVERIFY(!view->GetDocument()->IsModified());
