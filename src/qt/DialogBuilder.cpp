@@ -248,7 +248,6 @@ private:
         list->setSelectionMode(has(control, kNoSelect)      ? QAbstractItemView::NoSelection
                                : has(control, kExtendedSel) ? QAbstractItemView::ExtendedSelection
                                                             : QAbstractItemView::SingleSelection);
-        list->setSortingEnabled(has(control, kSorted));
         list->setUniformItemSizes(true);
         if (!has(control, kBorder))
             list->setFrameShape(QFrame::NoFrame);
@@ -262,7 +261,8 @@ private:
         QObject::connect(list, &QListWidget::itemSelectionChanged, list,
                          sender(control.id, ControlEvent::SelectionChanged));
         QObject::connect(list, &QListWidget::itemDoubleClicked, list, sender(control.id, ControlEvent::DoubleClicked));
-        return std::make_unique<QtListBox>(control.id, list, delegate, m_units.averageCharWidth);
+        return std::make_unique<QtListBox>(control.id, list, delegate, m_units.averageCharWidth,
+                                           has(control, kSorted));
     }
 
     std::unique_ptr<QtControlBase> makeComboBox(const ControlTemplate& control)

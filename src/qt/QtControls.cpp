@@ -78,7 +78,27 @@ void QtStaticText::showText(const QString& text)
 
 // --- QtEdit ---
 
-QtEdit::QtEdit(int id, QLineEdit* edit) : QtControlBase(id, edit), m_edit(edit) {}
+namespace {
+
+constexpr const char* kLimitProperty = "quorvexLimit";
+/// The line edit's own maximum length, the one it has without a limit.
+constexpr int kNoLimit = 32767;
+
+/// The maximum length for the field's limit and its present text: never
+/// below the text, so nothing there is cut.
+void applyLimit(QLineEdit* edit)
+{
+    const int limit = edit->property(kLimitProperty).toInt();
+    edit->setMaxLength(limit > 0 ? std::max(limit, int(edit->text().size())) : kNoLimit);
+}
+
+} // namespace
+
+QtEdit::QtEdit(int id, QLineEdit* edit) : QtControlBase(id, edit), m_edit(edit)
+{
+    // Deleting from a text over the limit lowers the maximum with it.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { applyLimit(edit); });
+}
 
 std::string QtEdit::text() const
 {
@@ -87,15 +107,20 @@ std::string QtEdit::text() const
 
 void QtEdit::setLimitText(int characters)
 {
-    if (m_edit)
-        m_edit->setMaxLength(characters > 0 ? characters : 32767);
+    if (!m_edit)
+        return;
+    m_edit->setProperty(kLimitProperty, std::max(characters, 0));
+    applyLimit(m_edit);
 }
 
 void QtEdit::showText(const QString& text)
 {
     if (!m_edit)
         return;
+    // Room for the whole text first: the line edit would cut it.
+    m_edit->setMaxLength(std::max(m_edit->maxLength(), int(text.size())));
     m_edit->setText(text);
+    applyLimit(m_edit);
     // A field given a text shows its start, with the cursor before it; Qt
     // would put the cursor after the end and scroll a long text to its end.
     m_edit->setCursorPosition(0);
@@ -203,8 +228,12 @@ namespace {
 constexpr int kEntryBytesRole = Qt::UserRole;
 }
 
-QtListBox::QtListBox(int id, QtListWidget* list, TabStopDelegate* delegate, int fourDialogUnitsWidth)
-    : QtControlBase(id, list), m_list(list), m_delegate(delegate), m_fourDialogUnitsWidth(fourDialogUnitsWidth)
+QtListBox::QtListBox(int id, QtListWidget* list, TabStopDelegate* delegate, int fourDialogUnitsWidth, bool sorted)
+    : QtControlBase(id, list),
+      m_list(list),
+      m_delegate(delegate),
+      m_fourDialogUnitsWidth(fourDialogUnitsWidth),
+      m_sorted(sorted)
 {
 }
 
@@ -238,9 +267,21 @@ int QtListBox::addEntry(std::string_view text)
     const QSignalBlocker blocker(m_list);
     auto* item = new QListWidgetItem(displayText(text));
     item->setData(kEntryBytesRole, QByteArray(text.data(), qsizetype(text.size())));
-    m_list->addItem(item);
-    // A sorted list puts the entry in its place.
-    return m_list->row(item);
+    // A sorted list puts the entry after every one that does not sort after
+    // it, by the entries' own bytes (the shown text may differ).
+    int row = m_list->count();
+    if (m_sorted) {
+        int low = 0;
+        while (low < row) {
+            const int middle = (low + row) / 2;
+            if (sortsBefore(text, entryText(middle)))
+                row = middle;
+            else
+                low = middle + 1;
+        }
+    }
+    m_list->insertItem(row, item);
+    return row;
 }
 
 void QtListBox::setTabStopDistance(int dialogUnits)
@@ -299,7 +340,8 @@ void QtListBox::setSelected(int position, bool selected)
 
 void QtListBox::setRangeSelected(int first, int last, bool selected)
 {
-    if (!m_list || m_list->count() == 0 || m_list->selectionMode() == QAbstractItemView::NoSelection)
+    // Ranges are for lists that hold several selected entries.
+    if (!m_list || m_list->count() == 0 || m_list->selectionMode() != QAbstractItemView::ExtendedSelection)
         return;
     if (first > last)
         std::swap(first, last);

@@ -65,7 +65,10 @@ protected:
     void showText(const QString& text) override;
 };
 
-/// A single-line edit field (QLineEdit). Its text is single-byte: one byte a character.
+/// A single-line edit field (QLineEdit). Its text is single-byte: one byte a
+/// character. The limit stops typing and pasting but, unlike the line edit's
+/// maximum length, leaves a longer text that is already there or that the
+/// program sets whole: the maximum follows the text down to the limit.
 class QtEdit : public QtControlBase, public IEdit {
 public:
     QtEdit(int id, QLineEdit* edit);
@@ -123,13 +126,14 @@ protected:
 };
 
 /// A list box (QtListWidget) with tab stops and, by its style, extended
-/// multiple selection. Changes made through this interface send no
-/// notification: the widget reports only the user's own changes.
+/// multiple selection and sorted entries (in the order of sortsBefore).
+/// Changes made through this interface send no notification: the widget
+/// reports only the user's own changes.
 class QtListBox : public QtControlBase, public IListBox {
 public:
     /// fourDialogUnitsWidth: pixels of four horizontal dialog units (the
     /// average character width), for the tab stops.
-    QtListBox(int id, QtListWidget* list, TabStopDelegate* delegate, int fourDialogUnitsWidth);
+    QtListBox(int id, QtListWidget* list, TabStopDelegate* delegate, int fourDialogUnitsWidth, bool sorted);
 
     void setVisible(bool visible) override;
     [[nodiscard]] std::string text() const override { return {}; }
@@ -153,6 +157,7 @@ private:
     QPointer<QtListWidget> m_list;
     QPointer<TabStopDelegate> m_delegate;
     int m_fourDialogUnitsWidth;
+    bool m_sorted;
     bool m_refocusOnShow = false;
 };
 

@@ -45,7 +45,8 @@ class IStaticText : public virtual IControl {};
 
 class IEdit : public virtual IControl {
 public:
-    /// Typing and pasting stop at this many characters.
+    /// Typing and pasting stop at this many characters; 0 or less: no limit.
+    /// Text already in the field and text the program sets are not cut.
     virtual void setLimitText(int characters) = 0;
 };
 
@@ -62,11 +63,26 @@ public:
     [[nodiscard]] virtual bool isChecked() const = 0;
 };
 
+/// The order of a sorted list box: byte by byte, a letter of either case
+/// counting as the same letter.
+[[nodiscard]] inline bool sortsBefore(std::string_view a, std::string_view b)
+{
+    const auto fold = [](char c) {
+        return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    };
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (fold(a[i]) != fold(b[i]))
+            return fold(a[i]) < fold(b[i]);
+    }
+    return a.size() < b.size();
+}
+
 /// A list box with extended multiple selection (or none) and tab stops.
 class IListBox : public virtual IControl {
 public:
     virtual void removeAll() = 0;
-    /// Appends an entry (text with tab characters); returns its position.
+    /// Adds an entry (text with tab characters) at the end, or in a sorted
+    /// list after every entry that does not sort after it; returns its position.
     virtual int addEntry(std::string_view text) = 0;
     /// One tab-stop distance in dialog units: tab stops every that many units.
     virtual void setTabStopDistance(int dialogUnits) = 0;
@@ -77,7 +93,8 @@ public:
     [[nodiscard]] virtual bool isSelected(int position) const = 0;
     /// Selects or deselects one entry; a position outside the list does nothing.
     virtual void setSelected(int position, bool selected) = 0;
-    /// Selects or deselects positions first to last inclusive.
+    /// Selects or deselects positions first to last inclusive; a list
+    /// without multiple selection is left as it is.
     virtual void setRangeSelected(int first, int last, bool selected) = 0;
     [[nodiscard]] virtual std::string entryText(int position) const = 0;
     /// Position of the entry with the focus rectangle; -1 when the list is empty.

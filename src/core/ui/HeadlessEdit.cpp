@@ -3,7 +3,7 @@
 
 namespace quorvex {
 
-void HeadlessEdit::setText(std::string_view text)
+void HeadlessEdit::type(std::string_view text)
 {
     if (m_limit > 0 && text.size() > static_cast<std::size_t>(m_limit))
         text = text.substr(0, static_cast<std::size_t>(m_limit));

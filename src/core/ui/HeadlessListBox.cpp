@@ -10,14 +10,22 @@ void HeadlessListBox::removeAll()
 {
     m_entries.clear();
     m_selected.clear();
-    m_caret = 0;
+    m_caret = -1;
 }
 
 int HeadlessListBox::addEntry(std::string_view text)
 {
-    m_entries.emplace_back(text);
-    m_selected.push_back(false);
-    return count() - 1;
+    auto place = m_entries.end();
+    if (style() & kSorted)
+        place = std::ranges::upper_bound(m_entries, text, sortsBefore,
+                                         [](const std::string& entry) { return std::string_view(entry); });
+    const auto position = place - m_entries.begin();
+    m_entries.emplace(place, text);
+    m_selected.insert(m_selected.begin() + position, false);
+    // A caret that has been put on an entry stays on it.
+    if (m_caret >= 0 && position <= m_caret)
+        ++m_caret;
+    return static_cast<int>(position);
 }
 
 int HeadlessListBox::selectedCount() const
@@ -53,17 +61,14 @@ void HeadlessListBox::setSelected(int position, bool selected)
 
 void HeadlessListBox::setRangeSelected(int first, int last, bool selected)
 {
-    if (!allowsSelection() || count() == 0)
+    // Ranges are for lists that hold several selected entries.
+    if (!allowsMultipleSelection() || count() == 0)
         return;
     if (first > last)
         std::swap(first, last);
     first = std::max(first, 0);
     last = std::min(last, count() - 1);
-    if (!allowsMultipleSelection()) {
-        if (first <= last)
-            setSelected(first, selected);
-        return;
-    }
+
     for (int position = first; position <= last; ++position)
         m_selected[static_cast<std::size_t>(position)] = selected;
 }
@@ -77,7 +82,8 @@ int HeadlessListBox::caretIndex() const
 {
     if (m_entries.empty())
         return -1;
-    return std::min(m_caret, count() - 1);
+    // Until it is put somewhere, the caret rests on the first entry.
+    return std::clamp(m_caret, 0, count() - 1);
 }
 
 void HeadlessListBox::setCaretIndex(int position)

@@ -10,7 +10,8 @@ namespace quorvex {
 
 /// An in-memory list box. With the extended-selection style any set of
 /// entries may be selected; with the no-selection style none; otherwise at
-/// most one. It keeps a caret (focus) position as the platform's does.
+/// most one. With the sorted style entries go to their place in the order of
+/// sortsBefore. It keeps a caret (focus) position as the platform's does.
 class HeadlessListBox : public HeadlessControl, public IListBox {
 public:
     using HeadlessControl::HeadlessControl;
@@ -43,7 +44,7 @@ private:
 
     std::vector<std::string> m_entries;
     std::vector<bool> m_selected;
-    int m_caret = 0;
+    int m_caret = -1; ///< -1 until the caret is put on an entry
     int m_tabStopDistance = 0;
 };
 
