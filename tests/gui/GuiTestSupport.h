@@ -27,16 +27,17 @@
 namespace quorvex::test {
 
 /// Runs answer on the first modal widget (or, with popup, the first popup
-/// menu) that shows, from inside the modal loop the test started. A window
-/// that answer leaves open (a failed check returns early) is closed, so the
-/// test goes on instead of hanging.
+/// menu) that shows, from inside the modal loop the test started; a modal
+/// window once it is the active window, with its focus where the user finds
+/// it. A window that answer leaves open (a failed check returns early) is
+/// closed, so the test goes on instead of hanging.
 inline void whenShown(std::function<void(QWidget*)> answer, bool popup = false)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer), popup] {
         QWidget* widget = popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-        if (!widget)
+        if (!widget || (!popup && QApplication::activeWindow() != widget))
             return;
         timer->stop();
         timer->deleteLater();
@@ -93,9 +94,16 @@ private:
     bool m_reduced = false;
 };
 
+/// The one font family the GUI tests see (Debian's fonts-dejavu-core), for
+/// every text: with it the program's dialog base units are 7 x 13 pixels at
+/// 8 points.
+inline constexpr const char* kKnownFont = "DejaVu Sans";
+inline constexpr const char* kKnownFontFolder = "/usr/share/fonts/truetype/dejavu";
+
 /// Points the home folder and every per-user folder of the freedesktop
-/// layout (settings, data, cache, state, runtime) below one temporary folder, so that
-/// no GUI test reads or writes the user's own. Made before the QApplication.
+/// layout (settings, data, cache, state, runtime) below one temporary folder,
+/// so that no GUI test reads or writes the user's own, and gives the tests
+/// one known font. Made before the QApplication.
 class IsolatedHome {
 public:
     IsolatedHome()
@@ -111,6 +119,20 @@ public:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        // One known font, whatever the machine has: sizes in pixels come out
+        // the same everywhere.
+        QFile fonts(m_dir.filePath(QStringLiteral("fonts.conf")));
+        if (fonts.open(QIODevice::WriteOnly)) {
+            QByteArray config = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                "<fontconfig>\n";
+            config += QByteArray("  <dir>") + kKnownFontFolder + "</dir>\n";
+            config += "  <cachedir>" + home + "/.cache/fontconfig</cachedir>\n";
+            for (const char* family : {"Sans Serif", "sans-serif"})
+                config += QByteArray("  <alias binding=\"same\"><family>") + family + "</family><prefer><family>"
+                          + kKnownFont + "</family></prefer></alias>\n";
+            fonts.write(config + "</fontconfig>\n");
+        }
+        qputenv("FONTCONFIG_FILE", fonts.fileName().toLocal8Bit());
     }
     [[nodiscard]] QString path() const { return m_dir.path(); }
 

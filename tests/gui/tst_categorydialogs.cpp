@@ -43,23 +43,28 @@ namespace {
 
 using test::whenShown;
 
-/// Checks that the dialog window has the template's caption and size and
-/// that its controls stand at their template places, in template order.
-/// Drop-down lists keep the template's x, y and width; their closed height
-/// is the font's, not the dropped-down list's.
-void verifyLayout(QWidget* window, int templateId, const QString& caption)
+/// Checks that the dialog window has the template's caption, the given size
+/// in pixels, and its controls at their template places, in template order.
+/// In the tests' font a dialog unit is 7/4 pixels across and 13/8 down,
+/// halves rounded up; the sizes given are worked out by hand, and the
+/// places are worked out here in whole numbers, apart from the program's
+/// conversion. Drop-down lists keep the
+/// template's x, y and width; their closed height is the font's, not the
+/// dropped-down list's.
+void verifyLayout(QWidget* window, int templateId, const QString& caption, QSize pixels)
 {
     auto* dialog = qobject_cast<QDialog*>(window);
     QVERIFY(dialog);
     const DialogTemplate& dialogTemplate = *findDialogTemplate(templateId);
-    const DialogUnits units = dialogUnitsFor(dialogFont(dialogTemplate));
+    const auto across = [](int units) { return (units * 7 * 2 + 4) / 8; };
+    const auto down = [](int units) { return (units * 13 * 2 + 8) / 16; };
     QCOMPARE(dialog->windowTitle(), caption);
-    QCOMPARE(dialog->size(), units.toPixels(dialogTemplate.cx, dialogTemplate.cy));
+    QCOMPARE(dialog->size(), pixels);
     const QList<QWidget*> children = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(children.size(), qsizetype(dialogTemplate.controls.size()));
     for (qsizetype i = 0; i < children.size(); ++i) {
         const ControlTemplate& control = dialogTemplate.controls[std::size_t(i)];
-        const QRect expected = units.toPixels(control.x, control.y, control.cx, control.cy);
+        const QRect expected(across(control.x), down(control.y), across(control.cx), down(control.cy));
         const QRect actual = children[i]->geometry();
         if (control.kind == ControlKind::ComboBox) {
             QVERIFY(qobject_cast<QComboBox*>(children[i]));
@@ -136,7 +141,10 @@ void tst_CategoryDialogs::categoryNamesEditor()
     CCategoryNamesDlg dialog(namedGlobal(), port);
     bool checked = false;
     whenShown([&](QWidget* window) {
-        verifyLayout(window, IDD_CATEGORY_NAMES, "Edit Categories");
+        verifyLayout(window, IDD_CATEGORY_NAMES, "Edit Categories", QSize(553, 301));
+        // The first list at 8, 16, 72 x 144 units; Rename Selected at 8, 164, 92 x 14.
+        QCOMPARE(child<QWidget>(window, 1)->geometry(), QRect(14, 26, 126, 234));
+        QCOMPARE(child<QWidget>(window, 8)->geometry(), QRect(14, 267, 161, 23));
         auto* programUser = control<QListWidget>(window, IDD_CATEGORY_NAMES, IDC_PROGRAM_USER);
         QVERIFY(programUser);
         QCOMPARE(programUser->count(), 16);
@@ -167,7 +175,7 @@ void tst_CategoryDialogs::setCategories()
     CSetCategoriesDlg dialog(names, port);
     bool checked = false;
     whenShown([&](QWidget* window) {
-        verifyLayout(window, IDD_SET_CATEGORIES, "Edit Categories");
+        verifyLayout(window, IDD_SET_CATEGORIES, "Edit Categories", QSize(329, 171));
         auto* factory = control<QComboBox>(window, IDD_SET_CATEGORIES, IDC_FACTORY_COMBO);
         auto* user = control<QComboBox>(window, IDD_SET_CATEGORIES, IDC_USER_COMBO);
         QVERIFY(factory && user);
@@ -208,7 +216,7 @@ void tst_CategoryDialogs::findByCategory()
     const auto names = namesRun(namedGlobal(), CategoryKind::Program);
     CFindByCategoryDlg dialog(names, port);
     whenShown([&](QWidget* window) {
-        verifyLayout(window, IDD_FIND_BY_CATEGORY, "Find By Category");
+        verifyLayout(window, IDD_FIND_BY_CATEGORY, "Find By Category", QSize(329, 171));
         auto* factory = control<QComboBox>(window, IDD_FIND_BY_CATEGORY, IDC_FACTORY_COMBO);
         QVERIFY(factory);
         QCOMPARE(factory->currentIndex(), 0);
@@ -230,7 +238,7 @@ void tst_CategoryDialogs::linkReport()
     CViewLinksDlg dialog(port);
     bool checked = false;
     whenShown([&](QWidget* window) {
-        verifyLayout(window, IDD_VIEW_LINKS, "View Program Links");
+        verifyLayout(window, IDD_VIEW_LINKS, "View Program Links", QSize(322, 249));
         QCOMPARE(control<QLabel>(window, IDD_VIEW_LINKS, IDC_LINKS_TEXT)->text(),
                  QString("The selected programs are used in the following combinations:"));
         QCOMPARE(control<QLabel>(window, IDD_VIEW_LINKS, IDC_LINKS_ITEM_TITLE)->text(), QString("Prog."));
@@ -281,7 +289,7 @@ void tst_CategoryDialogs::combinationEditor()
     CEditCombinationDlg dialog(port);
     bool checked = false;
     whenShown([&](QWidget* window) {
-        verifyLayout(window, IDD_EDIT_COMBINATION, "Edit Combination");
+        verifyLayout(window, IDD_EDIT_COMBINATION, "Edit Combination", QSize(504, 307));
         QCOMPARE(control<QLabel>(window, IDD_EDIT_COMBINATION, IDC_COMBINATION_HEADER)->text(),
                  QString("B 003  Ensemble        "));
         auto* mode = control<QComboBox>(window, IDD_EDIT_COMBINATION, IDC_TIMBRE_MODE1 + 1);

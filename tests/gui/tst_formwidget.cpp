@@ -123,33 +123,38 @@ private slots:
 
 void tst_FormWidget::controlsStandAtTheirTemplatePlaces()
 {
+    // In the tests' font (DejaVu Sans 8 points, 96 dpi) a dialog unit is
+    // 7/4 pixels across and 13/8 down, halves rounded up: the template's
+    // 136 x 140 units are 238 x 228 pixels, the list's 4, 28, 128 x 92 are
+    // 7, 46, 224 x 150.
     FormWidget form;
-    const DialogTemplate& formTemplate = *findDialogTemplate(IDD_FORMVIEW);
     const DialogUnits units = dialogUnitsFor(form.font());
-    QCOMPARE(form.sizeHint(), units.toPixels(formTemplate.cx, formTemplate.cy));
+    QCOMPARE(units.averageCharWidth, 7);
+    QCOMPARE(units.charHeight, 13);
+    QCOMPARE(form.sizeHint(), QSize(238, 228));
 
     auto* combo = form.findChild<QComboBox*>();
     QVERIFY(combo);
-    QCOMPARE(combo->pos(), QPoint(units.toPixelsX(28), units.toPixelsY(8)));
-    QCOMPARE(combo->width(), units.toPixelsX(104));
-    QCOMPARE(form.itemListWidget()->geometry(), units.toPixels(4, 28, 128, 92));
+    QCOMPARE(combo->pos(), QPoint(49, 13));
+    QCOMPARE(combo->width(), 182);
+    QCOMPARE(form.itemListWidget()->geometry(), QRect(7, 46, 224, 150));
     QCOMPARE(form.itemListWidget()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QLabel* status = statusLabel(form);
     QVERIFY(status);
-    QCOMPARE(status->geometry(), units.toPixels(4, 124, 128, 12));
+    QCOMPARE(status->geometry(), QRect(7, 202, 224, 20));
     QCOMPARE(status->text(), QString("0 items * 0 selected"));
     QCOMPARE(status->frameShadow(), QFrame::Sunken);
     QVERIFY(!status->wordWrap());
     // The icon: a picture at 4, 4.
     bool iconFound = false;
     for (QLabel* label : form.findChildren<QLabel*>())
-        if (!label->pixmap().isNull() && label->pos() == QPoint(units.toPixelsX(4), units.toPixelsY(4)))
+        if (!label->pixmap().isNull() && label->pos() == QPoint(7, 7))
             iconFound = true;
     QVERIFY(iconFound);
     // Without a view, the form lays out nothing; a view set later lays out
     // the size the form has by then.
     form.resize(300, 200);
-    QCOMPARE(form.itemListWidget()->geometry(), units.toPixels(4, 28, 128, 92));
+    QCOMPARE(form.itemListWidget()->geometry(), QRect(7, 46, 224, 150));
     CMDIDoc doc;
     QtPort port;
     ItemClipboard clipboard;
@@ -184,11 +189,10 @@ void tst_FormWidget::layoutFollowsTheClientArea()
     QCOMPARE(statusLabel(shown.form)->geometry(), status);
     // The bank selector keeps its template place, and its template width
     // where the window has room; else it ends at the list's right margin.
-    const DialogUnits units = dialogUnitsFor(shown.form.font());
     const QComboBox* selector = shown.form.findChild<QComboBox*>();
-    QCOMPARE(selector->pos(), QPoint(units.toPixelsX(28), units.toPixelsY(8)));
+    QCOMPARE(selector->pos(), QPoint(49, 13));
     if (client.width() >= 100)
-        QCOMPARE(selector->width(), std::min(units.toPixelsX(104), client.width() - 6 - selector->x()));
+        QCOMPARE(selector->width(), std::min(182, client.width() - 6 - selector->x()));
 }
 
 void tst_FormWidget::rebuildShowsAlignedTabColumns()
@@ -203,7 +207,8 @@ void tst_FormWidget::rebuildShowsAlignedTabColumns()
     // dialog units, since no name reaches past the first.
     auto* delegate = qobject_cast<TabStopDelegate*>(list->itemDelegate());
     QVERIFY(delegate);
-    const int stop = dialogUnitsFor(list->font()).averageCharWidth * 100 / 4;
+    // 100 dialog units of 7/4 pixels.
+    const int stop = 175;
     QCOMPARE(delegate->tabStopPixels(), stop);
     const QFontMetrics metrics(list->font());
     for (int row = 0; row < list->count(); ++row)
