@@ -41,7 +41,8 @@ constexpr const char* kHelp =
     "                             before it gives up (60000 by default)\n"
     "\n"
     "Files:\n"
-    "  ~/.config/Halverd Inc./Quorvex.conf  the recent-file list\n";
+    "  ~/.config/Halverd Inc./Quorvex.conf  the profile: the recent files and\n"
+    "                                       whatever else the program remembers\n";
 
 } // namespace
 
