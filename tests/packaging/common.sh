@@ -6,6 +6,9 @@ export LC_ALL=C.UTF-8
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-packaging.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# Whatever the tools leave in the temporary folder (lintian does) goes with the scratch folder.
+export TMPDIR=$scratch/tmp
+mkdir "$TMPDIR"
 failures=0
 
 fail()
