@@ -58,6 +58,15 @@ check_programs_run()
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/quorvex" --version) || fail "quorvex --version failed"
     [[ $out == "quorvex $version" ]] || fail "quorvex --version printed '$out'"
 
+    # The parts the program loads on first use load with the system's libraries
+    # and offer their functions.
+    local part symbol
+    for part in audio:quorvexCreateTonePart network:quorvexHttpGet; do
+        symbol=${part#*:} part=$root/usr/lib/quorvex/libquorvex-${part%%:*}.so
+        python3 -c 'import ctypes, sys; getattr(ctypes.CDLL(sys.argv[1]), sys.argv[2])' "$part" "$symbol" 2>/dev/null \
+            || fail "$part does not load or lacks $symbol"
+    done
+
     local home=$scratch/home
     mkdir -p "$home/config" "$home/runtime"
     chmod 700 "$home/runtime"
