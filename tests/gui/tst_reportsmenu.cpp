@@ -78,6 +78,33 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
 
     frame.toolbarAction(ID_FILE_NEW)->trigger();
     QVERIFY(toolsAction(frame, ID_TOOLS_COMPARE_WITH)->isEnabled());
+
+    // Compare With on a copy of the file: the choice lists the others, and
+    // choosing another one makes the report again.
+    const QString copy = m_files.filePath("copy.pcg");
+    QVERIFY(QFile::copy(path, copy));
+    QVERIFY(shell.app().OpenDocumentFile(copy.toStdString()));
+    QStringList choices;
+    int sameLines = -1;
+    int emptyLines = -1;
+    QString emptyFirst;
+    whenShown([&](QWidget* dialog) {
+        auto* choice = dialog->findChild<QComboBox*>();
+        auto* report = dialog->findChild<QListWidget*>();
+        QVERIFY(choice && report);
+        for (int i = 0; i < choice->count(); ++i)
+            choices.append(choice->itemText(i));
+        sameLines = report->count();
+        choice->setCurrentIndex(1);
+        emptyLines = report->count();
+        emptyFirst = report->count() > 0 ? report->item(0)->text() : QString();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    toolsAction(frame, ID_TOOLS_COMPARE_WITH)->trigger();
+    QCOMPARE(choices, (QStringList{"dups.pcg", "Untitled PCG1"}));
+    QCOMPARE(sameLines, 0);
+    QCOMPARE(emptyLines, 2 * 128 + 1); // Program A and B, the global block
+    QCOMPARE(emptyFirst, QStringLiteral("Program A 000\tonly in A\tPiano           "));
 }
 
 void tst_ReportsMenu::exportFileTypeGivesItsExtension_data()

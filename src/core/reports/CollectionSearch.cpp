@@ -50,12 +50,13 @@ void collectFolder(const fs::path& folder, std::vector<Candidate>& out)
         std::error_code statusError;
         if (entry.is_symlink(statusError)) {
             // A link is searched when it leads to a file; a broken one is
-            // reported; links to folders are left alone (they may form loops).
+            // reported; links to folders are left alone (they may form loops),
+            // and so are links to anything else.
             std::error_code targetError;
             const fs::file_status target = fs::status(entry.path(), targetError);
             if (targetError || !fs::exists(target))
                 out.push_back({entry.path().string(), messageFor(FileErrorCode::NotFound, entry.path())});
-            else if (!fs::is_directory(target))
+            else if (fs::is_regular_file(target))
                 out.push_back({entry.path().string(), {}});
             continue;
         }
@@ -73,9 +74,11 @@ void collect(const fs::path& path, std::vector<Candidate>& out)
         out.push_back({path.string(), messageFor(FileErrorCode::NotFound, path)});
         return;
     }
+    // Pipes, sockets and devices are no PCG files; opening a pipe would wait
+    // for a writer that never comes.
     if (fs::is_directory(status))
         collectFolder(path, out);
-    else
+    else if (fs::is_regular_file(status))
         out.push_back({path.string(), {}});
 }
 

@@ -38,7 +38,8 @@ struct SearchOptions {
 inline constexpr std::size_t kPcgSignatureLength = 5;
 
 /// Searches every PCG file under the paths (a folder with everything below it;
-/// symbolic links to folders are not followed) for the items whose list line,
+/// symbolic links to folders are not followed; pipes, sockets and devices are
+/// passed over) for the items whose list line,
 /// as the library view shows it, contains `text` as Find compares. A file
 /// counts as a PCG file by its first bytes, whatever its name; other files are
 /// passed over without a word. The files are read on several threads at once.

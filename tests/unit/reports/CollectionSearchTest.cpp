@@ -6,6 +6,9 @@
 // tests
 #include "ReportsFixtures.h"
 
+// POSIX
+#include <sys/stat.h>
+
 // std
 #include <filesystem>
 #include <fstream>
@@ -65,6 +68,9 @@ protected:
         writeFile(root / "nested" / "truncated.pcg", truncated);
         fs::create_symlink(root / "missing.pcg", root / "nested" / "broken.pcg");
         fs::create_directory_symlink(root / "nested", root / "loop");
+        // Opening a pipe would wait for a writer: it must be passed over.
+        ASSERT_EQ(::mkfifo((root / "nested" / "pipe.pcg").c_str(), 0600), 0);
+        fs::create_symlink(root / "nested" / "pipe.pcg", root / "pipe-link.pcg");
     }
     TempDir m_dir;
 };
