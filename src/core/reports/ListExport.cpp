@@ -117,37 +117,79 @@ std::string csvList(const DocumentListing& listing, const ListExportOptions& opt
 
 // --- json ---
 
+/// Appends text as a JSON string literal (see jsonQuoted).
+void appendJsonQuoted(std::string& out, std::string_view utf8)
+{
+    out += '"';
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+/// Appends `, "key": "text"` with the name bytes mapped to report text.
+void appendJsonName(std::string& out, std::string_view key, std::string_view bytes)
+{
+    out.append(", \"").append(key).append("\": ");
+    appendJsonQuoted(out, reportText(bytes));
+}
+
 std::string jsonList(const DocumentListing& listing, const ListExportOptions& options)
 {
-    std::string out = "{\n  \"file\": " + jsonQuoted(displayPath(options.fileName)) + ",\n  \"banks\": {";
+    std::string out;
+    // About 200 bytes for an item and 100 for a timbre, so the text grows once or twice.
+    out.reserve(std::size_t(1) << 19);
+    out += "{\n  \"file\": ";
+    appendJsonQuoted(out, displayPath(options.fileName));
+    out += ",\n  \"banks\": {";
     bool firstBank = true;
     for (const BankIndex bank : banksOf(options)) {
-        out += firstBank ? "\n" : ",\n";
+        out += firstBank ? "\n    " : ",\n    ";
         firstBank = false;
-        out += "    " + jsonQuoted(labelOf(bank)) + ": [";
+        appendJsonQuoted(out, labelOf(bank));
+        out += ": [";
         const int count = listing.itemCount(bank);
         for (int i = 0; i < count; ++i) {
-            const ListLinePieces pieces = reportPieces(listing, bank, i);
-            out += i == 0 ? "\n" : ",\n";
-            out += "      {\"number\": " + std::to_string(i);
+            const ListLinePieces pieces = listing.pieces(bank, i);
+            out += i == 0 ? "\n      {\"number\": " : ",\n      {\"number\": ";
+            out += std::to_string(i);
             if (pieces.hasName)
-                out += ", \"name\": " + jsonQuoted(pieces.name);
-            if (pieces.hasCategories)
-                out += ", \"factoryCategory\": " + jsonQuoted(pieces.factory)
-                    + ", \"userCategory\": " + jsonQuoted(pieces.user);
+                appendJsonName(out, "name", pieces.name);
+            if (pieces.hasCategories) {
+                appendJsonName(out, "factoryCategory", pieces.factory);
+                appendJsonName(out, "userCategory", pieces.user);
+            }
             if (isCombinationBank(bank)) {
                 out += ", \"timbres\": [";
                 for (int t = 0; t < kTimbreCount; ++t) {
                     const TimbreEntry timbre = listing.timbre(bank, i, t);
-                    out += t == 0 ? "" : ", ";
-                    out += "{\"mode\": " + jsonQuoted(timbre.mode) + ", \"bank\": " + jsonQuoted(timbre.bank)
-                        + ", \"program\": " + std::to_string(timbre.program) + ", \"programName\": "
-                        + (timbre.hasProgramName ? jsonQuoted(reportText(timbre.programName)) : "null")
-                        + ", \"channel\": " + jsonQuoted(timbre.channel) + "}";
+                    out += t == 0 ? "{\"mode\": " : ", {\"mode\": ";
+                    appendJsonQuoted(out, timbre.mode);
+                    out += ", \"bank\": ";
+                    appendJsonQuoted(out, timbre.bank);
+                    out += ", \"program\": ";
+                    out += std::to_string(timbre.program);
+                    if (timbre.hasProgramName)
+                        appendJsonName(out, "programName", timbre.programName);
+                    else
+                        out += ", \"programName\": null";
+                    out += ", \"channel\": ";
+                    appendJsonQuoted(out, timbre.channel);
+                    out += '}';
                 }
-                out += "]";
+                out += ']';
             }
-            out += "}";
+            out += '}';
         }
         out += count > 0 ? "\n    ]" : "]";
     }
@@ -345,21 +387,9 @@ std::string exportList(const CMDIDoc& doc, const ListExportOptions& options)
 
 std::string jsonQuoted(std::string_view utf8)
 {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    std::string out;
+    appendJsonQuoted(out, utf8);
+    return out;
 }
 
 std::string displayPath(std::string_view path)
