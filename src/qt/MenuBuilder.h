@@ -57,7 +57,7 @@ public:
     void replaceEntries(QMenu& menu, QAction* before, QList<QAction*>& shown, const std::vector<Entry>& entries) const;
 
 private:
-    [[nodiscard]] QAction* addCommand(QMenu& menu, int id, const QString& text, QAction* before) const;
+    QAction* addCommand(QMenu& menu, int id, const QString& text, QAction* before) const;
 
     StateOf m_stateOf;
     Run m_run;
