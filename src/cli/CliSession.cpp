@@ -43,6 +43,7 @@ bool CliSession::open(const std::string& path)
 {
     if (!openDocumentForCli(m_doc, path))
         return false;
+    m_opened = recordBytes();
     m_view = std::make_unique<CMyFormView>(m_doc, m_port, m_clipboard);
     m_view->Create(m_window);
     m_window.setEventHandler([this](int id, ControlEvent event) { m_view->OnControlEvent(id, event); });
@@ -110,9 +111,23 @@ int CliSession::runAddingAndSave(int commandId)
     return saveChanges();
 }
 
+std::vector<std::vector<std::uint8_t>> CliSession::recordBytes() const
+{
+    std::vector<std::vector<std::uint8_t>> banks;
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        const RecordStore& store = *bankStore(m_doc, bank);
+        const std::uint8_t* first = store.size() == 0 ? nullptr : store.recordBytes(0);
+        banks.emplace_back(first, first + store.size() * store.recordSize());
+    }
+    return banks;
+}
+
 int CliSession::saveChanges()
 {
-    if (!m_doc.IsModified()) {
+    // Sort and the Move commands mark the document modified even when no
+    // record moved; saving then would still fill short banks and grow the
+    // file, for a command that changed nothing.
+    if (!m_doc.IsModified() || recordBytes() == m_opened) {
         std::cerr << "quorvex-cli: " << m_name << ": nothing changed, so " << m_output << " was not written\n";
         return kExitOk;
     }

@@ -94,8 +94,10 @@ public:
     /// otherwise as runAndSave().
     [[nodiscard]] int runAddingAndSave(int commandId);
 
-    /// Saves to output() when the document is modified; a document that the
-    /// command left unmodified is not written, and stderr says so. The exit code.
+    /// Saves to output() when the command changed the document; one that it
+    /// left unmodified, or whose records are byte for byte as they were read
+    /// (a sort of a sorted bank, a Move Down of the last item), is not
+    /// written, and stderr says so. The exit code.
     [[nodiscard]] int saveChanges();
     /// Saves the document as Save does, to `path`; on failure prints why and returns false.
     [[nodiscard]] bool save(const std::string& path);
@@ -123,6 +125,9 @@ public:
     [[nodiscard]] HeadlessViewWindow& window() { return m_window; }
 
 private:
+    /// Every bank's records, one run of bytes per bank.
+    [[nodiscard]] std::vector<std::vector<std::uint8_t>> recordBytes() const;
+
     std::string m_name;
     ItemClipboard m_ownClipboard;
     ItemClipboard& m_clipboard;
@@ -132,6 +137,8 @@ private:
     HeadlessViewWindow m_window;
     std::unique_ptr<CMyFormView> m_view;
     CommandRouter m_router;
+    /// Every bank's records as open() read them, one run of bytes per bank.
+    std::vector<std::vector<std::uint8_t>> m_opened;
     std::size_t m_messagesTaken = 0;
     std::size_t m_statusTaken = 0;
 };

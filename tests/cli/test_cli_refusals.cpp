@@ -144,22 +144,55 @@ TEST_F(CliRefusals, EditTimbreWithoutAFieldIsAUsageError)
 
 TEST(CliUnchanged, ACommandThatChangesNothingWritesNothing)
 {
-    // Program A alone, no empty name in it: a save would add Program B.
+    // Program A alone, "Prog 000" to "Prog 127" in order: a save would add
+    // Program B. Sort and Move mark the document modified even when no
+    // record moved; none of these changes a byte, so none writes.
     test::TempDir dir;
     const fs::path path = dir.file("short.pcg");
-    test::writeFile(path, test::RawPcg().entry(0, 0, 1, kProgramBankBytes).word(0).records(128, 433, 0x41).bytes());
+    CMDIDoc sorted;
+    test::fillBank(sorted, 0, 128, "Prog");
+    const auto& bank = sorted.m_programBanks[0];
+    test::writeFile(path, test::RawPcg()
+                              .entry(0, 0, 1, kProgramBankBytes)
+                              .word(0)
+                              .append({bank.begin()->data(), bank.size() * ProgramRecord::kSize})
+                              .bytes());
     const auto before = slurp(path);
+    const struct {
+        Args args;
+        std::string out;
+    } cases[] = {
+        {{"clear-empties"}, "0 items were cleared.\n"},
+        {{"sort"}, ""},
+        {{"sort", "--keep-links"}, "0 timbres follow their programs\n"},
+        {{"move", "--items", "0", "--to", "top"}, ""},
+        {{"move", "--items", "0", "--to", "up"}, ""},
+        {{"move", "--items", "127", "--to", "down"}, ""},
+        {{"move", "--items", "127", "--to", "bottom", "--keep-links"}, "0 timbres follow their programs\n"},
+        {{"rename", "--items", "3", "--name", "Prog 003"}, ""},
+    };
+    for (const auto& c : cases) {
+        Args args{c.args[0], path.string(), "--bank", "Program A"};
+        args.insert(args.end(), c.args.begin() + 1, c.args.end());
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const Result inPlace = runCli(args);
+        EXPECT_EQ(inPlace.exitCode, 0) << inPlace.err;
+        EXPECT_EQ(inPlace.out, c.out);
+        EXPECT_EQ(inPlace.err, "quorvex-cli: " + args[0] + ": nothing changed, so " + path.string() + " was not written\n");
+        EXPECT_EQ(slurp(path), before);
 
-    const Result inPlace = runCli({"clear-empties", path.string(), "--bank", "Program A"});
-    EXPECT_EQ(inPlace.exitCode, 0) << inPlace.err;
-    EXPECT_EQ(inPlace.out, "0 items were cleared.\n");
-    EXPECT_EQ(inPlace.err, "quorvex-cli: clear-empties: nothing changed, so " + path.string() + " was not written\n");
-    EXPECT_EQ(slurp(path), before);
-
-    const Result elsewhere = runCli({"clear-empties", path.string(), "--bank", "Program A", "-o",
-                                     dir.file("out.pcg").string()});
-    EXPECT_EQ(elsewhere.exitCode, 0);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"short.pcg"});
+        args.insert(args.end(), {"-o", dir.file("out.pcg").string()});
+        const Result elsewhere = runCli(args);
+        EXPECT_EQ(elsewhere.exitCode, 0);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"short.pcg"});
+    }
+    // A sort that moves something still writes.
+    const Result descending = runCli({"sort", path.string(), "--bank", "Program A", "--descending"});
+    EXPECT_EQ(descending.exitCode, 0) << descending.err;
+    EXPECT_EQ(descending.err, "");
+    CMDIDoc doc;
+    test::readFile(doc, path);
+    EXPECT_EQ(test::bankNames(doc, 0)[0], padName("Prog 127"));
 }
 
 TEST_F(CliRefusals, NamesHoldPrintableAsciiOnly)
