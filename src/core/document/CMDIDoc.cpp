@@ -258,6 +258,9 @@ void CMDIDoc::write(CArchive& ar)
     fillUpTo(m_soloBank, 65, 128);
     fillUpTo(m_drumKits, 1, 12);
     fillUpTo(m_drumKits, 13, 24);
+    // Every view rebuilds its list, so the fillers show: before the writing,
+    // since they stay in the document also when the writing fails.
+    UpdateAllViews(nullptr);
 
     // Step 2: the header, from fixed values and the container sizes.
     PcgHeader& h = m_header;
@@ -308,9 +311,6 @@ void CMDIDoc::write(CArchive& ar)
     writeRecords(ar, m_globals);
     if (!m_trailingBytes.empty())
         ar.Write(m_trailingBytes.data(), m_trailingBytes.size());
-
-    // Step 4: every view rebuilds its list, so the fillers show.
-    UpdateAllViews(nullptr);
 }
 
 } // namespace quorvex

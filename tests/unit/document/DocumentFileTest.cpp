@@ -405,7 +405,7 @@ TEST(DocumentFileSave, ReadOnlyFolderIsAccessDeniedEvenForRoot)
 }
 
 // Every failing save leaves the old file byte-identical, no temporary file,
-// the document modified and the fillers in it.
+// the document modified and the fillers in it, and its views showing them.
 TEST(DocumentFileSave, FailuresLeaveTheOldFileUntouched)
 {
     struct Case {
@@ -433,6 +433,14 @@ TEST(DocumentFileSave, FailuresLeaveTheOldFileUntouched)
         openDocument(doc, path.string());
         fillBank(doc, 2, 5, "New"); // bank C short: the writer fills C and D
         doc.SetModifiedFlag();
+        // A view that notes how many records bank D held when it was last told.
+        struct BankDView final : IDocumentView {
+            const CMDIDoc* doc = nullptr;
+            std::size_t shown = 0;
+            void OnUpdate(IDocumentView*, long, void*) override { shown = doc->m_programBanks[3].size(); }
+        } view;
+        view.doc = &doc;
+        doc.AddView(&view);
         FaultyFile file;
         c.arrange(file);
         std::string message;
@@ -442,6 +450,8 @@ TEST(DocumentFileSave, FailuresLeaveTheOldFileUntouched)
         EXPECT_TRUE(doc.IsModified()) << c.what;
         EXPECT_EQ(doc.m_programBanks[2].size(), 128u) << c.what;
         EXPECT_EQ(doc.m_programBanks[3].size(), 128u) << c.what;
+        EXPECT_EQ(view.shown, 128u) << c.what;
+        doc.RemoveView(&view);
         if (c.code == FileErrorCode::DiskFull)
             EXPECT_EQ(message, "Disk full while accessing " + path.string() + ".");
         else
