@@ -169,6 +169,9 @@ void runMove(CMyFormView& view, Moves moves)
     LinkKeeper links(view);
     moves(list, n, links);
     links.finish();
+    // A file may hold two global blocks; the names come from the first.
+    if (view.currentBank() == kBankGlobals)
+        view.LoadCategoryNames();
     view.SaveSelection();
     view.OnSelchangeBank();
     view.RestoreSelection();

@@ -242,6 +242,9 @@ void CMyFormView::SortItems(int direction)
         }
     }
     links.finish();
+    // A file may hold two global blocks; the names come from the first.
+    if (m_nBank == kBankGlobals)
+        LoadCategoryNames();
     OnSelchangeBank();
     m_pDocument->SetModifiedFlag(true);
 }

@@ -247,6 +247,35 @@ TEST(BankAccess, CategoryNamesComeFromTheFirstGlobalBlock)
     EXPECT_EQ(factory, padded("2ndPF 0"));
 }
 
+TEST(BankAccess, ReorderingTheGlobalBlocksReloadsTheCategoryNames)
+{
+    // A file with two global blocks: the names come from whichever is first,
+    // so a Move or Sort in the Globals bank changes them, also in the view that ran it.
+    const struct {
+        int command;
+        std::vector<int> select;
+    } cases[] = {
+        {ID_MOVE_TOTOP, {1}}, {ID_MOVE_UP, {1}}, {ID_MOVE_DOWN, {0}}, {ID_MOVE_TOBOTTOM, {0}}, {ID_SORT_ASCENDING, {}},
+    };
+    for (const auto& c : cases) {
+        CMDIDoc doc;
+        fillBank(doc, 0, {"Piano"});
+        doc.m_globals.appendBytes(globalWithNames("").data());
+        std::vector<std::uint8_t> second = globalWithNames("2nd");
+        second[0] = 'A'; // sorts before the first block's 'G'
+        doc.m_globals.appendBytes(second.data());
+        ViewHarness h(doc);
+        h.showBank(kBankGlobals);
+        h.select(c.select);
+        ASSERT_TRUE(h.run(c.command)) << c.command;
+        ASSERT_EQ(doc.m_globals[0].bytes[0], 'A') << c.command;
+        h.showBank(0);
+        ASSERT_EQ(h.lines().size(), 1u);
+        EXPECT_NE(h.lines()[0].find("2ndPF 0"), std::string::npos) << c.command << ": " << h.lines()[0];
+        EXPECT_NE(h.lines()[0].find("2ndPU 0"), std::string::npos) << c.command << ": " << h.lines()[0];
+    }
+}
+
 TEST(BankAccess, SortOrdersByFoldedBytesInBothDirections)
 {
     const std::vector<std::string> names = {"beta", "Alpha", "_x", "alpha", "", "Piano2", "Piano", "ZZ", "[x"};
