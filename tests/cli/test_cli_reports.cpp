@@ -34,6 +34,12 @@ bool isJson(const test::TempDir& dir, const std::string& text)
     return test::runProcess("/bin/sh", {"-c", "python3 -m json.tool \"$0\" >/dev/null", path.string()}).exitCode == 0;
 }
 
+std::string readText(const fs::path& path)
+{
+    const std::vector<std::uint8_t> bytes = test::readFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 /// A file as a save leaves it: Program A and B full (A 000 "Piano", A 001
 /// "Organ", A 002 a copy of A 000, B 000 a copy of A 001; the rest patterned,
 /// each record unlike every other), Combination A and B full, one global block.
@@ -105,6 +111,48 @@ TEST_F(CliReports, ExportRefusesWhatItCannotDo)
     EXPECT_EQ(noFile.exitCode, 1);
     EXPECT_NE(noFile.err.find("was not found."), std::string::npos);
     EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"in.pcg"}));
+}
+
+TEST_F(CliReports, ExportWritesOutAsSaveWritesAFile)
+{
+    const auto exportTo = [&](const fs::path& out) {
+        return runCli({"export", file(), "--bank", "0", "--format", "text", "-o", out.string()});
+    };
+    const std::string list = runCli({"export", file(), "--bank", "0", "--format", "text"}).out;
+
+    // A link is followed: the file it names gets the list and keeps its
+    // permission bits, the link stays.
+    const fs::path target = m_dir.file("target.txt");
+    std::ofstream(target) << "old\n";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, m_dir.file("link.txt"));
+    const Result linked = exportTo(m_dir.file("link.txt"));
+    ASSERT_EQ(linked.exitCode, 0) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(m_dir.file("link.txt")));
+    EXPECT_EQ(readText(target), list);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A read-only file and a read-only folder are refused by their
+    // permission bits, also for root, and stay as they were.
+    const fs::path readOnlyFile = m_dir.file("kept.txt");
+    std::ofstream(readOnlyFile) << "kept\n";
+    fs::permissions(readOnlyFile, fs::perms::owner_read);
+    const Result toFile = exportTo(readOnlyFile);
+    EXPECT_EQ(toFile.exitCode, 1);
+    EXPECT_EQ(toFile.err, "quorvex-cli: Access to " + readOnlyFile.string() + " was denied. (the file is read-only)\n");
+    EXPECT_EQ(readText(readOnlyFile), "kept\n");
+
+    const fs::path readOnly = m_dir.file("ro");
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const Result toFolder = exportTo(readOnly / "list.txt");
+    fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_EQ(toFolder.exitCode, 1);
+    EXPECT_NE(toFolder.err.find("(the folder " + readOnly.string() + " is read-only)"), std::string::npos)
+        << toFolder.err;
+    EXPECT_TRUE(fs::is_empty(readOnly));
+    fs::permissions(readOnlyFile, fs::perms::owner_all);
 }
 
 TEST_F(CliReports, DuplicatesWithinABankAcrossBanksAndAcrossFiles)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -363,6 +364,24 @@ std::size_t DocumentFile::open(CMDIDoc& doc, const std::string& path)
 
 void DocumentFile::save(CMDIDoc& doc, const std::string& path)
 {
+    writeSafely(path, [&doc](ByteStream& stream) {
+        CArchive ar(stream, CArchive::store);
+        doc.Serialize(ar);
+    });
+    doc.SetModifiedFlag(false);
+    doc.SetPathName(path);
+    doc.SetTitle(fileName(path));
+}
+
+void DocumentFile::saveBytes(const std::string& path, std::string_view bytes)
+{
+    writeSafely(path, [bytes](ByteStream& stream) {
+        stream.write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    });
+}
+
+void DocumentFile::writeSafely(const std::string& path, const std::function<void(ByteStream&)>& write)
+{
     std::string tempPath;
     try {
         if (path.empty())
@@ -416,8 +435,7 @@ void DocumentFile::save(CMDIDoc& doc, const std::string& path)
 
         {
             const auto stream = writeStream(temp.get());
-            CArchive ar(*stream, CArchive::store);
-            doc.Serialize(ar);
+            write(*stream);
             stream->flush();
         }
         if (flushToDisk(temp.get()) != 0)
@@ -440,9 +458,6 @@ void DocumentFile::save(CMDIDoc& doc, const std::string& path)
         e.setPath(fullPath(path));
         throw e;
     }
-    doc.SetModifiedFlag(false);
-    doc.SetPathName(path);
-    doc.SetTitle(fileName(path));
 }
 
 bool DocumentFile::saveNeedsNewName(const CDocument& doc)

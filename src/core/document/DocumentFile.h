@@ -5,8 +5,10 @@
 
 // std
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quorvex {
 
@@ -68,6 +70,13 @@ public:
     /// SharingViolation, DiskFull, SaveFailed.
     void save(CMDIDoc& doc, const std::string& path);
 
+    /// Writes `bytes` to `path` exactly as save() writes a document: through a
+    /// temporary file renamed over the target, following a symbolic link,
+    /// keeping the replaced file's permission bits, refusing a read-only file
+    /// or folder, with the same failures. For files other than documents,
+    /// such as exported lists.
+    void saveBytes(const std::string& path, std::string_view bytes);
+
     /// Whether Save must ask for a name as Save As does: the document has no
     /// path yet, its file no longer exists, or the file is read-only (it has no
     /// write permission bit, or this user may not write it).
@@ -83,6 +92,11 @@ public:
 
     /// The last component of a path: a document's title after open and save.
     [[nodiscard]] static std::string fileName(const std::string& path);
+
+private:
+    /// The procedure of save(): `write` puts the contents into the stream of
+    /// the temporary file.
+    void writeSafely(const std::string& path, const std::function<void(ByteStream&)>& write);
 
 protected:
     /// The stream a document is read from; `fd` is open for reading. Its reads

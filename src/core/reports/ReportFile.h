@@ -7,12 +7,13 @@
 
 namespace quorvex::reports {
 
-/// Writes a report to a file, replacing what was there only once the whole
-/// text is written: the text goes to a new file beside the target, which is
-/// then renamed over it. On failure nothing is left behind and the old file
-/// is unchanged. Throws FileError with the target's full path:
-/// InvalidFilename (empty path, missing folder, a folder as target),
-/// AccessDenied (a folder or file that may not be written), DiskFull.
+/// Writes a report to a file as a document is saved (DocumentFile::saveBytes):
+/// the old file is replaced only once the whole text is written, and on
+/// failure it is unchanged and nothing is left behind; a symbolic link is
+/// followed, the replaced file's permission bits are kept, a read-only file or
+/// folder is refused. Throws FileError with the target's full path:
+/// InvalidFilename (empty path, missing folder), AccessDenied (a read-only
+/// file or folder, a folder as target), DiskFull, SaveFailed.
 void writeReportFile(const std::string& path, std::string_view text);
 
 /// A moment as a report shows it: the local date and time, "2026-12-24 15:40".
