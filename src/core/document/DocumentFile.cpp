@@ -263,6 +263,16 @@ std::filesystem::path folderOf(const std::filesystem::path& target)
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+/// A folder as messages name it: absolute, without "." or "..", so that
+/// "(the folder . is read-only)" says which folder it is.
+std::string folderName(const std::filesystem::path& folder)
+{
+    std::string name = std::filesystem::absolute(folder).lexically_normal().string();
+    if (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    return name;
+}
+
 /// Makes a finished rename last across a crash; a folder that cannot be
 /// flushed changes nothing about the save's success.
 void flushFolder(const std::filesystem::path& folder)
@@ -416,12 +426,12 @@ void DocumentFile::writeSafely(const std::string& path, const std::function<void
         const std::filesystem::path folder = folderOf(target);
         if (struct stat folderStat {}; ::stat(folder.c_str(), &folderStat) == 0 && S_ISDIR(folderStat.st_mode)
             && isReadOnly(folder.string(), folderStat))
-            throw FileError(FileErrorCode::AccessDenied, "the folder " + folder.string() + " is read-only");
+            throw FileError(FileErrorCode::AccessDenied, "the folder " + folderName(folder) + " is read-only");
 
         Descriptor temp(createTemporaryFile(folder, target.filename().string(), tempPath));
         if (!temp.valid()) {
             const int error = errno;
-            throw createError(error, "create a file in " + folder.string());
+            throw createError(error, "create a file in " + folderName(folder));
         }
         if (::flock(temp.get(), LOCK_EX | LOCK_NB) != 0)
             throw FileError(FileErrorCode::SaveFailed, "lock: " + errorText(errno));

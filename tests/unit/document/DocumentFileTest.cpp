@@ -399,8 +399,16 @@ TEST(DocumentFileSave, ReadOnlyFolderIsAccessDeniedEvenForRoot)
     CMDIDoc doc;
     fillBank(doc, 1, 1);
     const auto code = failure([&] { saveDocument(doc, path.string()); });
+    // The detail names the folder in full, however the path came.
+    std::string detail;
+    try {
+        saveDocument(doc, dir.file("sealed/../sealed/./in.pcg").string());
+    } catch (const FileError& e) {
+        detail = e.detail();
+    }
     fs::permissions(dir.file("sealed"), fs::perms::owner_all);
     EXPECT_EQ(code, FileErrorCode::AccessDenied);
+    EXPECT_EQ(detail, "the folder " + dir.file("sealed").string() + " is read-only");
     EXPECT_EQ(readFileBytes(path), smallFile());
 }
 
