@@ -180,13 +180,17 @@ int grepCommand(std::span<const std::string> args)
         const auto parsed = parseArguments(args, {{"--bank"}, {"--json"}});
         if (parsed.positionals.size() < 2)
             throw UsageError(parsed.positionals.empty() ? "missing TEXT" : "missing PATH");
-        const std::string& text = parsed.positionals.front();
-        if (text.empty())
+        if (parsed.positionals.front().empty())
             throw UsageError("grep needs a text");
+        // The text as the reports show names, turned back into the bytes
+        // that the list lines hold.
+        const auto text = reportBytes(parsed.positionals.front());
+        if (!text)
+            throw UsageError("TEXT holds a character that no name can hold");
         const std::vector<std::string> paths(parsed.positionals.begin() + 1, parsed.positionals.end());
         const bool json = parsed.has("--json");
 
-        const std::vector<SearchedFile> files = searchCollection(paths, text, {bankOption(parsed), 0});
+        const std::vector<SearchedFile> files = searchCollection(paths, *text, {bankOption(parsed), 0});
         bool allRead = true;
         bool firstMatch = true;
         std::string out = json ? "[" : "";

@@ -285,6 +285,18 @@ TEST_F(CliReports, GrepSearchesAFolderTreeAndReportsWhatItCannotRead)
     EXPECT_EQ(json.out, "[\n  {\"file\": \"" + (tree / "nested/deeper/solo.dat").string()
                             + "\", \"bank\": \"Solo\", \"number\": 0, \"name\": \"E.PIANO         \"}\n]\n");
 
+    // The text is read as the reports write names: "é" finds the byte 0xE9.
+    CMDIDoc accented;
+    test::fillBank(accented, 0, {"Caf\xE9 Piano"});
+    test::writeFile(tree / "nested" / "accented.pcg", test::fileBytes(accented));
+    const Result cafe = runCli({"grep", "CAF\u00E9", (tree / "nested").string()});
+    EXPECT_EQ(cafe.exitCode, 0) << cafe.err;
+    EXPECT_EQ(cafe.out, (tree / "nested/accented.pcg").string() + "\tProgram A\t000\tCaf\u00E9 Piano      \n");
+    const Result kanji = runCli({"grep", "\u6F22", tree.string()});
+    EXPECT_EQ(kanji.exitCode, 2);
+    EXPECT_NE(kanji.err.find("TEXT holds a character that no name can hold"), std::string::npos) << kanji.err;
+    fs::remove(tree / "nested" / "accented.pcg");
+
     // A broken link is a file that cannot be read.
     fs::create_symlink(tree / "gone.pcg", tree / "link.pcg");
     const Result broken = runCli({"grep", "piano", tree.string()});

@@ -2,6 +2,7 @@
 
 // std
 #include <array>
+#include <vector>
 
 namespace quorvex::reports {
 
@@ -26,6 +27,45 @@ void appendUtf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+/// Decodes one UTF-8 character at text[i], advancing i; none when the bytes
+/// there are no well-formed character.
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t extra = 0;
+    char32_t code = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        code = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (i + extra >= text.size())
+        return std::nullopt;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        code = (code << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and code points beyond U+10FFFF.
+    if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF))
+        || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    i += extra + 1;
+    return code;
 }
 
 } // namespace
@@ -58,6 +98,27 @@ std::string reportText(std::string_view bytes)
     out.reserve(bytes.size());
     appendReportText(out, bytes);
     return out;
+}
+
+std::optional<std::string> reportBytes(std::string_view text)
+{
+    std::vector<char32_t> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<char32_t> c = decodeUtf8(text, i);
+        if (!c)
+            return std::string(text);
+        characters.push_back(*c);
+    }
+    std::string bytes;
+    for (const char32_t c : characters) {
+        int byte = 0;
+        while (byte < 256 && reportCharacter(static_cast<unsigned char>(byte)) != c)
+            ++byte;
+        if (byte == 256)
+            return std::nullopt;
+        bytes += static_cast<char>(byte);
+    }
+    return bytes;
 }
 
 } // namespace quorvex::reports

@@ -1,6 +1,7 @@
 #pragma once
 
 // std
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,12 @@ void appendReportText(std::string& out, std::string_view bytes);
 
 /// The Unicode code point a byte stands for in reports.
 [[nodiscard]] char32_t reportCharacter(unsigned char byte);
+
+/// The bytes whose report text is `text`, so that a name can be looked for as
+/// the reports show it: each character turned back into the byte it stands
+/// for ("é" gives 0xE9, "␉" a tab). Text that is not valid UTF-8 is taken as
+/// bytes already. None when the text holds a character that stands for no
+/// byte (such as "漢").
+[[nodiscard]] std::optional<std::string> reportBytes(std::string_view text);
 
 } // namespace quorvex::reports

@@ -63,6 +63,21 @@ TEST(ReportText, EveryByteHasItsOwnCharacter)
     EXPECT_EQ(characters.size(), 256u);
 }
 
+TEST(ReportText, TextAsTheReportsShowItTurnsBackIntoTheBytes)
+{
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte += static_cast<char>(b);
+    EXPECT_EQ(reportBytes(reportText(everyByte)), everyByte);
+    EXPECT_EQ(reportBytes("Caf\u00E9 \u20ACuro\u2409"), "Caf\xE9 \x80uro\t");
+    // Bytes that are no UTF-8 are taken as they are; a character that no
+    // byte stands for gives none.
+    EXPECT_EQ(reportBytes("Caf\xE9"), "Caf\xE9");
+    EXPECT_EQ(reportBytes("\xE2\x82"), "\xE2\x82");
+    EXPECT_EQ(reportBytes("Kanji \u6F22"), std::nullopt);
+    EXPECT_EQ(reportBytes("\u0100"), std::nullopt);
+}
+
 // The format is the point here: RFC 4180 quoting, CRLF, the header row, the
 // mapped byte, the empty timbre fields of a program bank.
 TEST(ListExport, CsvOfAThreeItemBankMatchesTheGoldenFile)
