@@ -2,7 +2,9 @@
 // system tool that does the least work on the same files, in one run:
 // - grep over 1000 full files (522541 bytes each, in the page cache) beside
 //   cat of the same files to /dev/null;
-// - diff of two full files that differ in one name beside cmp of them;
+// - diff of two full files that differ only in the name of the last drum kit
+//   beside cmp of them: the difference lies near the end, so cmp, which stops
+//   at the first differing byte, reads both files almost whole;
 // - export --format json of a full file beside info of it.
 // Each iteration runs both processes once; the counters give both times and
 // their ratio (quorvex-cli's time over the other's).
@@ -91,14 +93,18 @@ std::vector<char> fullFileBytes()
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
-/// Writes a full file whose first program is named `name`.
-void writeFull(const fs::path& path, const std::string& name)
+/// Writes a full file whose first program is named `name` and whose last
+/// drum kit is named `lastKit`.
+void writeFull(const fs::path& path, const std::string& name, const std::string& lastKit = "Kit 23")
 {
     static const std::vector<char> bytes = fullFileBytes();
     std::vector<char> copy = bytes;
     // The first program's name follows the header and the bank word.
     const std::string padded = padName(name);
     std::copy(padded.begin(), padded.end(), copy.begin() + 82);
+    // The last drum kit comes just before the one global block at the end.
+    const std::string kit = padName(lastKit);
+    std::copy(kit.begin(), kit.end(), copy.end() - static_cast<std::ptrdiff_t>(GlobalRecord::kSize + DrumKitRecord::kSize));
     std::ofstream(path, std::ios::binary).write(copy.data(), static_cast<std::streamsize>(copy.size()));
 }
 
@@ -183,7 +189,7 @@ void BM_DiffBesideCmp(benchmark::State& state)
     const fs::path a = scratch().path / "a.pcg";
     const fs::path b = scratch().path / "b.pcg";
     writeFull(a, "Program 0");
-    writeFull(b, "Renamed");
+    writeFull(b, "Program 0", "Renamed kit");
     sideBySide(state, {QUORVEX_CLI_PATH, "diff", a.string(), b.string()}, {"cmp", a.string(), b.string()});
 }
 BENCHMARK(BM_DiffBesideCmp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
