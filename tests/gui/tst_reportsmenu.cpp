@@ -9,11 +9,16 @@
 #include "ShellTestSupport.h"
 #include "qt/FormWidget.h"
 #include "qt/QtPort.h"
+#include "qt/TabStopDelegate.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+// std
+#include <map>
 
 using namespace quorvex;
 using namespace quorvex::test;
@@ -23,6 +28,7 @@ class tst_ReportsMenu : public QObject {
 
 private slots:
     void reportItemsFollowTheShownBankAndTheOpenDocuments();
+    void compareReportColumnsLineUp();
     void exportFileTypeGivesItsExtension_data();
     void exportFileTypeGivesItsExtension();
     void cleanup();
@@ -105,6 +111,77 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     QCOMPARE(sameLines, 0);
     QCOMPARE(emptyLines, 2 * 128 + 1); // Program A and B, the global block
     QCOMPARE(emptyFirst, QStringLiteral("Program A 000\tonly in A\tPiano           "));
+}
+
+namespace {
+
+/// Saves a document whose banks hold the named items.
+QString writeBanks(const QString& path, const std::map<BankIndex, std::vector<std::string>>& banks)
+{
+    CMDIDoc doc;
+    doc.m_globals.append(GlobalRecord{});
+    for (const auto& [bank, names] : banks) {
+        for (const std::string& name : names) {
+            std::vector<std::uint8_t> record(kBanks[static_cast<std::size_t>(bank)].recordSize);
+            setRecordName(record.data(), name);
+            bankStore(doc, bank)->appendBytes(record.data());
+        }
+    }
+    saveDocument(doc, path.toStdString());
+    return path;
+}
+
+} // namespace
+
+void tst_ReportsMenu::compareReportColumnsLineUp()
+{
+    // Places from the widest label ("Combination D 000") to the narrowest
+    // ("Solo 001"), and kinds up to the widest ("only in A").
+    const QString a = writeBanks(m_files.filePath("a.pcg"),
+                                 {{0, {"Piano", "Organ"}}, {7, {"Combi"}}, {kBankSolo, {"Lead"}}, {kBankDrums, {"Kit"}}});
+    const QString b = writeBanks(m_files.filePath("b.pcg"), {{0, {"Piano", "Organ 2"}},
+                                                              {7, {"Combi 2"}},
+                                                              {kBankSolo, {"Lead", "Lead 2"}}});
+    ApplicationShell shell;
+    QVERIFY(shell.start({a.toStdString(), b.toStdString()}));
+    CMainFrame& frame = *shell.frame();
+    CMDIDoc* first = shell.app().GetDocuments().front();
+    shell.app().OnActivateView(shell.app().GetViews(*first).front());
+
+    QStringList lines;
+    QSet<int> kindOffsets, nameOffsets;
+    int kindTitleX = -1;
+    int kindColumnX = -1;
+    whenShown([&](QWidget* dialog) {
+        auto* report = dialog->findChild<QListWidget*>();
+        QVERIFY(report);
+        auto* delegate = qobject_cast<TabStopDelegate*>(report->itemDelegate());
+        QVERIFY(delegate);
+        for (int i = 0; i < report->count(); ++i) {
+            const QString line = report->item(i)->text();
+            const QList<int> offsets = delegate->pieceOffsets(line, report->fontMetrics());
+            QCOMPARE(offsets.size(), 3);
+            lines.append(line);
+            kindOffsets.insert(offsets[1]);
+            nameOffsets.insert(offsets[2]);
+        }
+        for (auto* label : dialog->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Difference"))
+                kindTitleX = label->mapTo(dialog, QPoint(0, 0)).x();
+        const QRect firstItem = report->visualItemRect(report->item(0));
+        kindColumnX = report->viewport()->mapTo(dialog, firstItem.topLeft()).x() + *kindOffsets.begin();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    toolsAction(frame, ID_TOOLS_COMPARE_WITH)->trigger();
+    QVERIFY(lines.contains(QStringLiteral("Combination D 000\trenamed\tCombi            -> Combi 2         ")));
+    QVERIFY(lines.contains(QStringLiteral("Solo 001\trenamed\t                 -> Lead 2          ")));
+    QVERIFY(lines.contains(QStringLiteral("Drums 000\tonly in A\tKit             ")));
+    // Each column starts at one place in every line, the kinds under their title.
+    QCOMPARE(kindOffsets.size(), 1);
+    QCOMPARE(nameOffsets.size(), 1);
+    QVERIFY2(std::abs(kindTitleX - kindColumnX) <= 4, qPrintable(QString("title at %1, column at %2")
+                                                                     .arg(kindTitleX)
+                                                                     .arg(kindColumnX)));
 }
 
 void tst_ReportsMenu::exportFileTypeGivesItsExtension_data()

@@ -13,9 +13,20 @@ CCompareDlg::CCompareDlg(UiPort& ui, const CMDIDoc& active, std::string activeTi
 {
 }
 
+namespace {
+
+/// The report's columns, in dialog units: the place ("Combination D 127", the
+/// widest) fits before the first stop and the kind ("only in A") before the
+/// second, so that each column starts at the same place in every line. The
+/// title "Difference" stands above the first stop.
+constexpr int kCompareTabStop = 64;
+
+} // namespace
+
 bool CCompareDlg::OnInitDialog()
 {
     const bool result = CDialog::OnInitDialog();
+    control<IListBox>(IDC_COMPARE_LIST).setTabStopDistance(kCompareTabStop);
     auto& choice = control<IComboBox>(IDC_COMPARE_DOCUMENT);
     choice.removeAll();
     for (const Other& other : m_others)
