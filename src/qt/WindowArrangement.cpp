@@ -3,6 +3,7 @@
 // Qt
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStyle>
 
 // std
@@ -62,7 +63,10 @@ void arrangeIcons(QMdiArea& area)
 void CascadePlacement::place(QMdiArea& area, QMdiSubWindow& window)
 {
     const int step = area.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2;
-    const QSize room = area.viewport()->size();
+    // Windows opened before the main window is first shown (the files of the
+    // command line) meet an area not yet laid out: the screen is their room.
+    const QScreen* screen = area.screen();
+    const QSize room = area.isVisible() || !screen ? area.viewport()->size() : screen->availableSize();
     int offset = m_step * step;
     if (offset > 0 && (offset + window.width() > room.width() || offset + window.height() > room.height())) {
         m_step = 0;

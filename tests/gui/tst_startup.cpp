@@ -21,6 +21,7 @@ class tst_Startup : public QObject {
 private slots:
     void withoutArgumentShowsOneUntitledWindow();
     void withAFileOpensOnlyThatFile();
+    void severalFilesOpenInACascade();
     void withAnUnreadableFileReportsAndFails();
     void recentFilesSurviveARestart();
     void toolsMenuAndKeepLinksAcrossARestart();
@@ -68,6 +69,29 @@ void tst_Startup::withAFileOpensOnlyThatFile()
     QCOMPARE(windowTitles(*shell.frame()), QStringList{"set.pcg"});
     QCOMPARE(shell.app().GetDocuments().size(), 1u);
     QCOMPARE(shell.frame()->windowTitle(), QStringLiteral("Quorvex - set.pcg"));
+}
+
+void tst_Startup::severalFilesOpenInACascade()
+{
+    // Opened before the main window is shown, as from a file manager: each
+    // window steps down from the one before instead of covering it.
+    QStringList paths;
+    for (const char* name : {"one.pcg", "two.pcg", "three.pcg"})
+        paths << writePcgFile(m_files.filePath(name), {"Grand Piano"});
+    ApplicationShell shell;
+    QVERIFY(shell.start({paths[0].toStdString(), paths[1].toStdString(), paths[2].toStdString()}));
+    shell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(shell.frame()));
+    const std::vector<CChildFrame*> frames = shell.frame()->childFrames();
+    QCOMPARE(frames.size(), std::size_t{3});
+    const QRect room = shell.frame()->mdiArea()->viewport()->rect();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        QVERIFY(room.contains(frames[i]->geometry()));
+        if (i > 0) {
+            const QPoint step = frames[i]->pos() - frames[i - 1]->pos();
+            QVERIFY2(step.x() > 0 && step.x() == step.y(), qPrintable(QStringLiteral("window %1").arg(i)));
+        }
+    }
 }
 
 void tst_Startup::withAnUnreadableFileReportsAndFails()
