@@ -4,6 +4,8 @@
 #include "core/resources/CommandIds.h"
 
 // Qt
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -280,9 +282,9 @@ Drawing drawingFor(int commandId)
     }
 }
 
-QPixmap render(const Drawing& drawing, int width, int height, qreal ratio)
+QPixmap render(const Drawing& drawing, QSize size, qreal ratio)
 {
-    QPixmap pixmap(QSize(width, height) * ratio);
+    QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -292,30 +294,87 @@ QPixmap render(const Drawing& drawing, int width, int height, qreal ratio)
     return pixmap;
 }
 
+/// An icon drawn when it is first shown, and only at the scales asked for:
+/// a picture at 1x and one at 2x, as if both had been added to a plain
+/// QIcon, so that it looks the same, disabled too. Starting the program then
+/// draws none of them, and a screen at 1x never needs the 2x pictures.
+class DrawnIconEngine final : public QIconEngine {
+public:
+    DrawnIconEngine(Drawing drawing, QSize size) : m_drawing(std::move(drawing)), m_size(size) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
+        pictures(rect.size() * ratio).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pictures(size).pixmap(size, 1.0, mode, state);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return pictures(size).pixmap(size / scale, scale, mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pictures(size).actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return {};
+        return {m_size, m_size * 2};
+    }
+
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("QuorvexDrawnIcon"); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    /// The pictures a request of size (in device pixels) chooses among, drawn
+    /// if they are not yet: the 1x picture serves sizes up to its own, the 2x
+    /// one anything larger.
+    const QIcon& pictures(const QSize& size)
+    {
+        if (!m_hasSingle) {
+            m_pictures.addPixmap(render(m_drawing, m_size, 1.0));
+            m_hasSingle = true;
+        }
+        if (!m_hasDouble && (size.width() > m_size.width() || size.height() > m_size.height())) {
+            m_pictures.addPixmap(render(m_drawing, m_size, 2.0));
+            m_hasDouble = true;
+        }
+        return m_pictures;
+    }
+
+    Drawing m_drawing;
+    QSize m_size;
+    QIcon m_pictures;
+    bool m_hasSingle = false;
+    bool m_hasDouble = false;
+};
+
 } // namespace
 
 QIcon toolbarIcon(int commandId)
 {
-    const Drawing drawing = drawingFor(commandId);
+    Drawing drawing = drawingFor(commandId);
     if (!drawing)
         return {};
-    QIcon icon;
-    // Sharp at the usual scales: the same picture drawn for each ratio.
-    for (const qreal ratio : {1.0, 2.0})
-        icon.addPixmap(render(drawing, kWidth, kHeight, ratio));
-    return icon;
+    return QIcon(new DrawnIconEngine(std::move(drawing), QSize(kWidth, kHeight)));
 }
 
 QIcon documentIcon()
 {
-    const Drawing drawing = [](QPainter& p) {
+    Drawing drawing = [](QPainter& p) {
         page(p, 2, 0, 12, 16);
         listRows(p, 4, 4, 8, 4, [](int row) { return row == 1; });
     };
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0})
-        icon.addPixmap(render(drawing, 16, 16, ratio));
-    return icon;
+    return QIcon(new DrawnIconEngine(std::move(drawing), QSize(16, 16)));
 }
 
 } // namespace quorvex

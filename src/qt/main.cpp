@@ -12,7 +12,11 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+// fontconfig
+#include <fontconfig/fontconfig.h>
 
 using namespace quorvex;
 
@@ -60,6 +64,10 @@ int main(int argc, char** argv)
         }
     }
 
+    // Reading the font configuration is the longest single step before the
+    // first window; it goes on beside the connection to the display, and the
+    // window's first text finds it done.
+    std::thread fontConfiguration([] { FcInit(); });
     QApplication application(argc, argv);
     // The profile: QSettings in the user's configuration folder, under the
     // company key and the application name.
@@ -73,6 +81,7 @@ int main(int argc, char** argv)
     for (const QString& argument : QApplication::arguments().mid(1))
         arguments.push_back(toUtf8(argument));
 
+    fontConfiguration.join();
     ApplicationShell shell;
     const bool started = shell.start(arguments);
     if (!started || !shell.frame()) {
