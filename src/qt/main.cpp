@@ -7,10 +7,14 @@
 
 // Qt
 #include <QApplication>
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QImageReader>
 
 // std
 #include <cstring>
 #include <iostream>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,11 +68,23 @@ int main(int argc, char** argv)
         }
     }
 
-    // Reading the font configuration is the longest single step before the
-    // first window; it goes on beside the connection to the display, and the
-    // window's first text finds it done.
-    std::thread fontConfiguration([] { FcInit(); });
+    // The longest steps before the first window go on beside the main
+    // thread: reading the font configuration while Qt connects to the
+    // display, then, while the main window is built, Qt's list of fonts and
+    // the image-format plug-ins (the first picture read from a file loads
+    // them all; a document window reads one). Whatever needs one of them
+    // waits for it inside Qt until it is done.
+    std::latch applicationMade(1);
+    std::thread preparation([&applicationMade] {
+        FcInit();
+        applicationMade.wait();
+        QFontDatabase::families();
+        QBuffer nothing;
+        nothing.open(QIODevice::ReadOnly);
+        QImageReader(&nothing, "png").canRead();
+    });
     QApplication application(argc, argv);
+    applicationMade.count_down();
     // The profile: QSettings in the user's configuration folder, under the
     // company key and the application name.
     QApplication::setOrganizationName(fromUtf8(CMDIApp::kRegistryKey));
@@ -81,9 +97,9 @@ int main(int argc, char** argv)
     for (const QString& argument : QApplication::arguments().mid(1))
         arguments.push_back(toUtf8(argument));
 
-    fontConfiguration.join();
     ApplicationShell shell;
     const bool started = shell.start(arguments);
+    preparation.join();
     if (!started || !shell.frame()) {
         shell.end();
         return 1;
