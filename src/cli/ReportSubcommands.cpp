@@ -51,14 +51,18 @@ std::string_view labelOf(BankIndex bank)
 }
 
 /// One item as a line: file, bank label, number and name, separated by tabs.
+/// The file's path stands as given, as `info` prints it, so that it names the
+/// file also when it is not UTF-8; names are report text.
 std::string itemLine(std::string_view file, BankIndex bank, int number, std::string_view name)
 {
-    return displayPath(file) + "\t" + std::string(labelOf(bank)) + "\t" + numberText(number) + "\t" + reportText(name);
+    return std::string(file) + "\t" + std::string(labelOf(bank)) + "\t" + numberText(number) + "\t" + reportText(name);
 }
 
+/// Paths in JSON as `info --json` writes them: bytes that are no UTF-8 as
+/// \udc80-\udcff, which decode back to the file's name.
 std::string jsonItem(std::string_view file, BankIndex bank, int number, std::string_view name)
 {
-    return "{\"file\": " + jsonQuoted(displayPath(file)) + ", \"bank\": " + jsonQuoted(labelOf(bank))
+    return "{\"file\": " + jsonString(file) + ", \"bank\": " + jsonQuoted(labelOf(bank))
         + ", \"number\": " + std::to_string(number) + ", \"name\": " + jsonQuoted(reportText(name)) + "}";
 }
 
@@ -156,8 +160,8 @@ int diffCommand(std::span<const std::string> args)
             return kDiffTrouble;
         const Comparison comparison = compareDocuments(docs[0], docs[1], bank);
         if (parsed.has("--json")) {
-            std::cout << "{\"a\": " << jsonQuoted(displayPath(parsed.positionals[0]))
-                      << ", \"b\": " << jsonQuoted(displayPath(parsed.positionals[1]))
+            std::cout << "{\"a\": " << jsonString(parsed.positionals[0])
+                      << ", \"b\": " << jsonString(parsed.positionals[1])
                       << ", \"same\": " << comparison.same << ", \"differences\": [";
             for (std::size_t i = 0; i < comparison.differences.size(); ++i) {
                 const Difference& d = comparison.differences[i];

@@ -286,16 +286,24 @@ TEST_F(CliReports, GrepSearchesAFolderTreeAndReportsWhatItCannotRead)
                             + "\", \"bank\": \"Solo\", \"number\": 0, \"name\": \"E.PIANO         \"}\n]\n");
 
     // The text is read as the reports write names: "é" finds the byte 0xE9.
+    // A path that is no UTF-8 (a Latin-1 name) still names its file: as it
+    // stands in a line, and in JSON as info --json writes it.
     CMDIDoc accented;
     test::fillBank(accented, 0, {"Caf\xE9 Piano"});
-    test::writeFile(tree / "nested" / "accented.pcg", test::fileBytes(accented));
+    const fs::path latin1 = tree / "nested" / "caf\xE9.pcg";
+    test::writeFile(latin1, test::fileBytes(accented));
     const Result cafe = runCli({"grep", "CAF\u00E9", (tree / "nested").string()});
     EXPECT_EQ(cafe.exitCode, 0) << cafe.err;
-    EXPECT_EQ(cafe.out, (tree / "nested/accented.pcg").string() + "\tProgram A\t000\tCaf\u00E9 Piano      \n");
+    EXPECT_EQ(cafe.out, latin1.string() + "\tProgram A\t000\tCaf\u00E9 Piano      \n");
+    const Result cafeJson = runCli({"grep", "caf\u00E9", (tree / "nested").string(), "--json"});
+    EXPECT_NE(cafeJson.out.find("{\"file\": \"" + (tree / "nested").string() + "/caf\\udce9.pcg\", \"bank\": "
+                                "\"Program A\", \"number\": 0, \"name\": \"Caf\u00E9 Piano      \"}"),
+              std::string::npos)
+        << cafeJson.out;
     const Result kanji = runCli({"grep", "\u6F22", tree.string()});
     EXPECT_EQ(kanji.exitCode, 2);
     EXPECT_NE(kanji.err.find("TEXT holds a character that no name can hold"), std::string::npos) << kanji.err;
-    fs::remove(tree / "nested" / "accented.pcg");
+    fs::remove(latin1);
 
     // A broken link is a file that cannot be read.
     fs::create_symlink(tree / "gone.pcg", tree / "link.pcg");
