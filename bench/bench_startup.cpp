@@ -4,9 +4,13 @@
 // no argument, and takes the time until its main window is first exposed
 // (mapped, ready to paint), side by side with a bare Qt Widgets program whose
 // main window holds an empty QMdiArea: the two alternate, 20 starts each,
-// and the counters give both medians and their ratio. It runs under a
-// virtual X server of its own where Xvfb is installed, offscreen otherwise
-// (the label says which). A probe preloaded into both reports the window.
+// and the counters give both medians and their ratio. Both start the same
+// way, with the same environment but for a profile folder of their own, and
+// are ended by the same probe, preloaded into both, that reports the window.
+// The counters ending in _painted_ms give the time until that window has
+// also been painted whole for the first time, which is when its contents
+// are there to see. It runs under a virtual X server of its own where Xvfb
+// is installed, offscreen otherwise (the label says which).
 //
 // BM_StartupWithoutArgument and BM_StartupWithFullFile start the shell
 // inside this process, offscreen, as main() does it: the profile read, the
@@ -180,9 +184,15 @@ std::vector<std::string> programEnvironment(const std::string& configHome)
     return environment;
 }
 
-/// Seconds from starting program to its first window exposed; nothing when
-/// it ended, or showed nothing in time, without one.
-std::optional<double> secondsToFirstWindow(const char* program)
+/// Seconds from starting a program to its first window exposed, and painted.
+struct FirstWindow {
+    double exposed = 0;
+    double painted = 0;
+};
+
+/// The times of one start of program; nothing when it ended, or showed
+/// nothing in time, without a window.
+std::optional<FirstWindow> firstWindow(const char* program)
 {
     static QTemporaryDir configHome;
     const std::vector<std::string> environment = programEnvironment(configHome.path().toStdString());
@@ -198,22 +208,27 @@ std::optional<double> secondsToFirstWindow(const char* program)
     const pid_t pid = spawn({program}, environment, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
-    bool shown = false;
+    // The probe writes one byte when the window is exposed, one when it is painted.
+    std::optional<FirstWindow> times;
     if (pid > 0) {
         pollfd waiting{fds[0], POLLIN, 0};
         char byte = 0;
-        shown = poll(&waiting, 1, kStartTimeoutMs) > 0 && read(fds[0], &byte, 1) == 1;
+        if (poll(&waiting, 1, kStartTimeoutMs) > 0 && read(fds[0], &byte, 1) == 1) {
+            const auto exposed = std::chrono::steady_clock::now();
+            if (poll(&waiting, 1, kStartTimeoutMs) > 0 && read(fds[0], &byte, 1) == 1) {
+                const auto painted = std::chrono::steady_clock::now();
+                times = FirstWindow{std::chrono::duration<double>(exposed - started).count(),
+                                    std::chrono::duration<double>(painted - started).count()};
+            }
+        }
     }
-    const auto ended = std::chrono::steady_clock::now();
     close(fds[0]);
     if (pid > 0) {
-        if (!shown)
+        if (!times)
             kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-    if (!shown)
-        return std::nullopt;
-    return std::chrono::duration<double>(ended - started).count();
+    return times;
 }
 
 double median(std::vector<double> values)
@@ -227,23 +242,23 @@ void BM_StartupToFirstWindow(benchmark::State& state)
 {
     state.SetLabel(VirtualDisplay::instance().name().empty() ? "offscreen" : "Xvfb");
     // One start of each first, untimed, so both find their files in the cache.
-    if (!secondsToFirstWindow(QUORVEX_PROGRAM) || !secondsToFirstWindow(QUORVEX_BARE_MDI_PROGRAM)) {
+    if (!firstWindow(QUORVEX_PROGRAM) || !firstWindow(QUORVEX_BARE_MDI_PROGRAM)) {
         state.SkipWithError("a program showed no window");
         return;
     }
-    std::vector<double> program;
-    std::vector<double> bare;
+    std::vector<FirstWindow> program;
+    std::vector<FirstWindow> bare;
     bool bareFirst = true;
     for (auto _ : state) {
-        std::optional<double> ours;
-        std::optional<double> theirs;
+        std::optional<FirstWindow> ours;
+        std::optional<FirstWindow> theirs;
         // Alternating, so that neither always starts on the heels of the other.
         if (bareFirst) {
-            theirs = secondsToFirstWindow(QUORVEX_BARE_MDI_PROGRAM);
-            ours = secondsToFirstWindow(QUORVEX_PROGRAM);
+            theirs = firstWindow(QUORVEX_BARE_MDI_PROGRAM);
+            ours = firstWindow(QUORVEX_PROGRAM);
         } else {
-            ours = secondsToFirstWindow(QUORVEX_PROGRAM);
-            theirs = secondsToFirstWindow(QUORVEX_BARE_MDI_PROGRAM);
+            ours = firstWindow(QUORVEX_PROGRAM);
+            theirs = firstWindow(QUORVEX_BARE_MDI_PROGRAM);
         }
         bareFirst = !bareFirst;
         if (!ours || !theirs) {
@@ -252,11 +267,20 @@ void BM_StartupToFirstWindow(benchmark::State& state)
         }
         program.push_back(*ours);
         bare.push_back(*theirs);
-        state.SetIterationTime(*ours);
+        state.SetIterationTime(ours->exposed);
     }
-    state.counters["quorvex_ms"] = median(program) * 1000;
-    state.counters["bare_mdi_ms"] = median(bare) * 1000;
-    state.counters["ratio"] = median(program) / median(bare);
+    const auto medianOf = [](const std::vector<FirstWindow>& times, double FirstWindow::*which) {
+        std::vector<double> values;
+        for (const FirstWindow& time : times)
+            values.push_back(time.*which);
+        return median(values);
+    };
+    state.counters["quorvex_ms"] = medianOf(program, &FirstWindow::exposed) * 1000;
+    state.counters["bare_mdi_ms"] = medianOf(bare, &FirstWindow::exposed) * 1000;
+    state.counters["ratio"] = medianOf(program, &FirstWindow::exposed) / medianOf(bare, &FirstWindow::exposed);
+    state.counters["quorvex_painted_ms"] = medianOf(program, &FirstWindow::painted) * 1000;
+    state.counters["bare_mdi_painted_ms"] = medianOf(bare, &FirstWindow::painted) * 1000;
+    state.counters["painted_ratio"] = medianOf(program, &FirstWindow::painted) / medianOf(bare, &FirstWindow::painted);
 }
 BENCHMARK(BM_StartupToFirstWindow)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
