@@ -16,10 +16,11 @@ CCompareDlg::CCompareDlg(UiPort& ui, const CMDIDoc& active, std::string activeTi
 namespace {
 
 /// The report's columns, in dialog units: the place ("Combination D 127", the
-/// widest) fits before the first stop and the kind ("only in A") before the
-/// second, so that each column starts at the same place in every line. The
-/// title "Difference" stands above the first stop.
-constexpr int kCompareTabStop = 64;
+/// widest, about 62) fits before the first stop with room for a wider font,
+/// and the kind ("only in A") before the second, so that each column starts
+/// at the same place in every line. The title "Difference" stands above the
+/// first stop.
+constexpr int kCompareTabStop = 72;
 
 } // namespace
 

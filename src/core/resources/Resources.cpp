@@ -475,13 +475,13 @@ constexpr std::array kViewLinksControls{
 // 140: compare with, built like 138 with a choice of the other document above the report
 constexpr std::array kCompareWithControls{
     ControlTemplate{IDC_STATIC, Static, "Compare with:", 4, 6, 48, 8, kStyleNone},
-    ControlTemplate{IDC_COMPARE_DOCUMENT, ComboBox, "", 54, 4, 202, 100, kComboStyle},
-    ControlTemplate{IDC_COMPARE_TEXT, Static, "Text Goes Here", 4, 22, 252, 16, kStyleNone},
-    ControlTemplate{IDC_COMPARE_ITEM_TITLE, Static, "Item", 6, 42, 62, 8, kStyleNone},
-    ControlTemplate{IDC_COMPARE_KIND_TITLE, Static, "Difference", 70, 42, 186, 8, kStyleNone},
-    ControlTemplate{IDC_COMPARE_LIST, ListBox, "", 4, 52, 252, 100, kListStyle | kNoSelect},
-    ControlTemplate{IDOK, DefaultButton, "OK", 146, 154, 50, 14, kButtonStyle | kHidden | kDisabled},
-    ControlTemplate{IDCANCEL, PushButton, "Close", 206, 154, 50, 14, kButtonStyle},
+    ControlTemplate{IDC_COMPARE_DOCUMENT, ComboBox, "", 54, 4, 242, 100, kComboStyle},
+    ControlTemplate{IDC_COMPARE_TEXT, Static, "Text Goes Here", 4, 22, 292, 16, kStyleNone},
+    ControlTemplate{IDC_COMPARE_ITEM_TITLE, Static, "Item", 6, 42, 70, 8, kStyleNone},
+    ControlTemplate{IDC_COMPARE_KIND_TITLE, Static, "Difference", 78, 42, 218, 8, kStyleNone},
+    ControlTemplate{IDC_COMPARE_LIST, ListBox, "", 4, 52, 292, 100, kListStyle | kNoSelect},
+    ControlTemplate{IDOK, DefaultButton, "OK", 186, 154, 50, 14, kButtonStyle | kHidden | kDisabled},
+    ControlTemplate{IDCANCEL, PushButton, "Close", 246, 154, 50, 14, kButtonStyle},
 };
 
 // 139: edit combination. Rows r = 1..8 lie at y = 33 + 16 (r - 1); each has a
@@ -537,7 +537,7 @@ constexpr std::array kDialogs{
     DialogTemplate{IDD_FIND_BY_CATEGORY, "Find By Category", 188, 105, kFont, 8, false, kFindByCategoryControls},
     DialogTemplate{IDD_VIEW_LINKS, "View Links", 184, 153, kFont, 8, false, kViewLinksControls},
     DialogTemplate{IDD_EDIT_COMBINATION, "Edit Combination", 288, 189, kFont, 8, false, kEditCombinationControls},
-    DialogTemplate{IDD_COMPARE_WITH, "Compare With", 260, 172, kFont, 8, false, kCompareWithControls},
+    DialogTemplate{IDD_COMPARE_WITH, "Compare With", 300, 172, kFont, 8, false, kCompareWithControls},
 };
 
 // ---------------------------------------------------------------------------
