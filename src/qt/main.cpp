@@ -3,6 +3,7 @@
 // qt
 #include "ApplicationShell.h"
 #include "CMainFrame.h"
+#include "DeferredIconStyle.h"
 #include "QtText.h"
 
 // Qt
@@ -85,6 +86,9 @@ int main(int argc, char** argv)
     });
     QApplication application(argc, argv);
     applicationMade.count_down();
+    // A style sheet given on the command line keeps the style Qt made for it.
+    if (application.styleSheet().isEmpty())
+        QApplication::setStyle(new DeferredIconStyle(QApplication::style()));
     // The profile: QSettings in the user's configuration folder, under the
     // company key and the application name.
     QApplication::setOrganizationName(fromUtf8(CMDIApp::kRegistryKey));
