@@ -303,8 +303,17 @@ std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request
     const QString suffix = QFileInfo(fromUtf8(*path)).suffix().toLower();
     const bool offered = std::any_of(request.fileTypes.begin(), request.fileTypes.end(),
                                      [&](const FileType& type) { return suffixOf(type).toLower() == suffix; });
-    if (!offered)
+    if (!offered) {
         *path += chosenType().extension;
+        // The dialog asked about replacing the name as typed; the name with
+        // the type's extension is another file, which is asked about too.
+        const QFileInfo named(fromUtf8(*path));
+        if (named.exists()) {
+            const std::string question = toUtf8(named.fileName()) + " already exists.\nDo you want to replace it?";
+            if (messageBox(question, MessageBoxButtons::YesNo) != IDYES)
+                return std::nullopt;
+        }
+    }
     return path;
 }
 

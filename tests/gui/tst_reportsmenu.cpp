@@ -12,10 +12,13 @@
 #include "qt/TabStopDelegate.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 
 // std
 #include <map>
@@ -31,6 +34,8 @@ private slots:
     void compareReportColumnsLineUp();
     void exportFileTypeGivesItsExtension_data();
     void exportFileTypeGivesItsExtension();
+    void exportAsksBeforeReplacingTheNameWithItsExtension_data();
+    void exportAsksBeforeReplacingTheNameWithItsExtension();
     void cleanup();
 
 private:
@@ -223,6 +228,46 @@ void tst_ReportsMenu::exportFileTypeGivesItsExtension()
                                    "HTML Pages (*.html)"}));
     QVERIFY(name.has_value());
     QCOMPARE(QString::fromStdString(*name), folder.filePath(expected));
+}
+
+void tst_ReportsMenu::exportAsksBeforeReplacingTheNameWithItsExtension_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("no keeps the file") << QMessageBox::No;
+    QTest::newRow("yes replaces it") << QMessageBox::Yes;
+}
+
+// "list.dat" is new, so the dialog asks nothing, but the name it becomes,
+// "list.dat.txt", is a file that is already there.
+void tst_ReportsMenu::exportAsksBeforeReplacingTheNameWithItsExtension()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QTemporaryDir folder;
+    QFile existing(folder.filePath(QStringLiteral("list.dat.txt")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QtPort port;
+    QString question;
+    whenShown([&](QWidget* widget) {
+        auto* nameField = widget->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        whenShown([&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            QVERIFY(message);
+            question = message->text();
+            message->button(answer)->click();
+        });
+        nameField->setText(QStringLiteral("list.dat"));
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
+    FileDialogRequest request{"Export List", "songs.txt", ".txt", folder.path().toStdString()};
+    request.fileTypes = {{"Text Files", ".txt"}, {"CSV Files", ".csv"}};
+    const auto name = port.saveFileName(request);
+    QCOMPARE(question, QStringLiteral("list.dat.txt already exists.\nDo you want to replace it?"));
+    if (answer == QMessageBox::Yes)
+        QCOMPARE(QString::fromStdString(name.value_or("")), folder.filePath(QStringLiteral("list.dat.txt")));
+    else
+        QVERIFY(!name.has_value());
 }
 
 void tst_ReportsMenu::cleanup()
