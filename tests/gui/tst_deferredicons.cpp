@@ -5,6 +5,7 @@
 // Qt
 #include "qt/DeferredIconStyle.h"
 #include "qt/ToolbarIcons.h"
+#include "GuiTestSupport.h"
 
 // core
 #include "core/resources/CommandIds.h"
@@ -85,5 +86,5 @@ void tst_DeferredIcons::toolbarPicturesAreDrawnAtTheScaleAskedFor()
     QVERIFY(toolbarIcon(0).isNull());
 }
 
-QTEST_MAIN(tst_DeferredIcons)
+QUORVEX_GUI_TEST_MAIN(tst_DeferredIcons)
 #include "tst_deferredicons.moc"
