@@ -66,10 +66,7 @@ QList<QWidget*> FloatingToolbar::entries() const
 
 void FloatingToolbar::fitHeight()
 {
-    const int height = layout()->heightForWidth(width());
-    setMinimumHeight(height);
-    if (this->height() != height)
-        resize(width(), height);
+    setFixedHeight(layout()->heightForWidth(width()));
 }
 
 bool FloatingToolbar::event(QEvent* event)
@@ -96,8 +93,9 @@ void FloatingToolbar::moveEvent(QMoveEvent* event)
 void FloatingToolbar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Narrower means more rows: keep every row in sight.
-    setMinimumHeight(layout()->heightForWidth(width()));
+    // As high as its rows at this width: narrower, every row stays in sight;
+    // wider, no room is left below them.
+    fitHeight();
 }
 
 void FloatingToolbar::mouseDoubleClickEvent(QMouseEvent* event)

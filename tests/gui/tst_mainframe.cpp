@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
@@ -387,9 +388,11 @@ void tst_MainFrame::floatingToolbarWrapsIntoRows()
     for (const QWidget* first : rowStarts)
         QVERIFY(qobject_cast<const QToolButton*>(first));
 
-    // At any width, no row begins or ends with a separator.
+    // At any width, no row begins or ends with a separator, and the window is
+    // as high as its rows: no room is left below them as it gets wider.
     for (int width = 120; width <= 700; ++width) {
         floating->resize(width, floating->height());
+        QTRY_COMPARE(floating->height(), floating->layout()->heightForWidth(width));
         QMap<int, QList<const QWidget*>> rows;
         for (const QWidget* entry : floating->entries())
             if (!entry->geometry().isEmpty())
