@@ -3,12 +3,8 @@
 // 512 combinations, 4096 INT timbres to follow.
 
 // core
-#include "core/document/CMDIDoc.h"
+#include "BenchView.h"
 #include "core/document/RecordFields.h"
-#include "core/ui/HeadlessPort.h"
-#include "core/ui/HeadlessViewWindow.h"
-#include "core/view/CMyFormView.h"
-#include "core/view/ItemClipboard.h"
 #include "core/view/LinkKeeper.h"
 
 // std
@@ -21,13 +17,7 @@ using namespace quorvex;
 
 namespace {
 
-struct Fixture {
-    CMDIDoc doc;
-    HeadlessPort port;
-    HeadlessViewWindow window;
-    ItemClipboard clipboard;
-    CMyFormView view{doc, port, clipboard};
-
+struct Fixture : BenchView {
     explicit Fixture(bool keepLinks)
     {
         // Names in descending order: the worst case for an ascending sort.
@@ -49,8 +39,7 @@ struct Fixture {
             }
         }
         LinkKeeper::setOn(port.profile(), keepLinks);
-        view.Create(window);
-        view.OnInitialUpdate();
+        show();
     }
 };
 

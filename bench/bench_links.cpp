@@ -3,13 +3,9 @@
 // every combination of Combination A selected (128 x 8 timbre lookups).
 
 // core
-#include "core/view/ItemClipboard.h"
+#include "BenchView.h"
 #include "core/dialogs/LinkReport.h"
-#include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
-#include "core/ui/HeadlessPort.h"
-#include "core/ui/HeadlessViewWindow.h"
-#include "core/view/CMyFormView.h"
 
 // std
 #include <stdexcept>
@@ -45,19 +41,11 @@ void fillDocument(CMDIDoc& doc)
     }
 }
 
-struct Fixture {
-    CMDIDoc doc;
-    HeadlessPort port;
-    HeadlessViewWindow window;
-    ItemClipboard clipboard;
-    CMyFormView view{doc, port, clipboard};
-
+struct Fixture : BenchView {
     explicit Fixture(int bank)
     {
         fillDocument(doc);
-        view.Create(window);
-        window.setEventHandler([this](int id, ControlEvent event) { view.OnControlEvent(id, event); });
-        view.OnInitialUpdate();
+        show();
         window.selectComboEntry(1004, bank);
         window.listBox(1005).setRangeSelected(0, 127, true);
         if (view.currentBank() != bank || window.listBox(1005).selectedCount() != 128)

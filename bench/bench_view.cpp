@@ -2,12 +2,8 @@
 // rebuilding the list, and the neighbour-pass sort (8128 comparisons).
 
 // core
-#include "core/view/ItemClipboard.h"
-#include "core/document/CMDIDoc.h"
+#include "BenchView.h"
 #include "core/document/RecordFields.h"
-#include "core/ui/HeadlessPort.h"
-#include "core/ui/HeadlessViewWindow.h"
-#include "core/view/CMyFormView.h"
 
 // std
 #include <string>
@@ -37,18 +33,11 @@ void fillDocument(CMDIDoc& doc)
     }
 }
 
-struct Fixture {
-    CMDIDoc doc;
-    HeadlessPort port;
-    HeadlessViewWindow window;
-    ItemClipboard clipboard;
-    CMyFormView view{doc, port, clipboard};
-
+struct Fixture : BenchView {
     Fixture()
     {
         fillDocument(doc);
-        view.Create(window);
-        view.OnInitialUpdate();
+        show();
     }
 };
 
