@@ -51,41 +51,6 @@ std::optional<int> wholeNumber(std::string_view text)
     return value;
 }
 
-/// The length of the well-formed UTF-8 sequence that text starts with (2 to
-/// 4 bytes), or 0 when it starts with none: a stray continuation byte, a
-/// sequence cut short, an overlong form, a surrogate or a code point beyond
-/// U+10FFFF.
-std::size_t utf8SequenceLength(std::string_view text)
-{
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = at(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0; // overlong below
-        if (lead == 0xED)
-            high = 0x9F; // surrogates above
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || at(1) < low || at(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (at(i) < 0x80 || at(i) > 0xBF)
-            return 0;
-    return length;
-}
-
 constexpr int kLastItem = 127;
 
 int itemNumber(std::string_view text, std::string_view whole)
@@ -251,42 +216,6 @@ int runSubcommand(std::string_view usage, const std::function<int()>& body)
         std::cerr << "quorvex-cli: " << e.what() << "\nUsage: quorvex-cli " << usage << "\n";
         return kExitUsage;
     }
-}
-
-std::string jsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            if (const std::size_t length = utf8SequenceLength(text.substr(i))) {
-                out.append(text.substr(i, length));
-                i += length - 1;
-            } else {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\udc%02x", byte);
-                out += escaped;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (byte < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
 }
 
 std::string onePositional(const ParsedArguments& parsed, std::string_view what)

@@ -112,10 +112,5 @@ void printFileError(const FileError& error);
 /// An item number as the program prints it: at least three digits, zero-filled.
 [[nodiscard]] std::string itemNumberText(int number);
 
-/// Text as a JSON string literal, quotes included, always valid UTF-8: bytes
-/// that are not part of a UTF-8 sequence (a file name in another encoding)
-/// become \udc80-\udcff, one per byte, as Python's "surrogateescape" reads
-/// them, so such a name decodes back to its bytes.
-[[nodiscard]] std::string jsonString(std::string_view text);
 
 } // namespace quorvex::cli

@@ -7,6 +7,7 @@
 // core
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
+#include "core/reports/ListExport.h"
 #include "core/view/BankIndex.h"
 
 // std
@@ -37,11 +38,11 @@ int info(std::span<const std::string> args)
         const int trailingPrograms = doc.trailingProgramCount();
 
         if (parsed.has("--json")) {
-            std::cout << "{\"file\": " << jsonString(path) << ", \"size\": " << size
+            std::cout << "{\"file\": " << reports::jsonQuoted(path) << ", \"size\": " << size
                       << ", \"trailingBytes\": " << trailing << ", \"mossPrograms\": " << trailingPrograms
                       << ", \"banks\": {";
             for (BankIndex bank = 0; bank < kBankCount; ++bank)
-                std::cout << (bank ? ", " : "") << jsonString(kBanks[static_cast<std::size_t>(bank)].label) << ": "
+                std::cout << (bank ? ", " : "") << reports::jsonQuoted(kBanks[static_cast<std::size_t>(bank)].label) << ": "
                           << bankStore(doc, bank)->size();
             std::cout << "}}\n";
             return kExitOk;

@@ -62,7 +62,7 @@ std::string itemLine(std::string_view file, BankIndex bank, int number, std::str
 /// \udc80-\udcff, which decode back to the file's name.
 std::string jsonItem(std::string_view file, BankIndex bank, int number, std::string_view name)
 {
-    return "{\"file\": " + jsonString(file) + ", \"bank\": " + jsonQuoted(labelOf(bank))
+    return "{\"file\": " + jsonQuoted(file) + ", \"bank\": " + jsonQuoted(labelOf(bank))
         + ", \"number\": " + std::to_string(number) + ", \"name\": " + jsonQuoted(reportText(name)) + "}";
 }
 
@@ -160,8 +160,8 @@ int diffCommand(std::span<const std::string> args)
             return kDiffTrouble;
         const Comparison comparison = compareDocuments(docs[0], docs[1], bank);
         if (parsed.has("--json")) {
-            std::cout << "{\"a\": " << jsonString(parsed.positionals[0])
-                      << ", \"b\": " << jsonString(parsed.positionals[1])
+            std::cout << "{\"a\": " << jsonQuoted(parsed.positionals[0])
+                      << ", \"b\": " << jsonQuoted(parsed.positionals[1])
                       << ", \"same\": " << comparison.same << ", \"differences\": [";
             for (std::size_t i = 0; i < comparison.differences.size(); ++i) {
                 const Difference& d = comparison.differences[i];

@@ -3,6 +3,7 @@
 // core
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
+#include "core/reports/ListExport.h"
 
 // support
 #include "PcgBuilder.h"
@@ -140,7 +141,7 @@ TEST(CliFiles, InfoJsonIsValidUtf8WhateverTheFileName)
     }
 }
 
-TEST(CliSupport, JsonStringEscapesEveryByteThatIsNoUtf8)
+TEST(CliSupport, JsonQuotingEscapesEveryByteThatIsNoUtf8)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"plain \"q\" \\ \t\x01", "\"plain \\\"q\\\" \\\\ \\t\\u0001\""},
@@ -152,7 +153,7 @@ TEST(CliSupport, JsonStringEscapesEveryByteThatIsNoUtf8)
         {"\x80x", "\"\\udc80x\""},                            // a stray continuation byte
     };
     for (const auto& [text, json] : cases)
-        EXPECT_EQ(cli::jsonString(text), json);
+        EXPECT_EQ(reports::jsonQuoted(text), json);
 }
 
 TEST(CliFiles, SavingThroughADanglingLinkCreatesTheFileItNames)

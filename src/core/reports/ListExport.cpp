@@ -118,14 +118,34 @@ std::string csvList(const DocumentListing& listing, const ListExportOptions& opt
 // --- json ---
 
 /// Appends text as a JSON string literal (see jsonQuoted).
-void appendJsonQuoted(std::string& out, std::string_view utf8)
+void appendJsonQuoted(std::string& out, std::string_view text)
 {
     out += '"';
-    for (const char c : utf8) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const std::size_t start = i;
+            if (decodeUtf8(text, i)) {
+                out.append(text.substr(start, i - start));
+            } else {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\udc%02x", byte);
+                out += escaped;
+                ++i;
+            }
+            continue;
+        }
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
         } else if (byte < 0x20 || byte == 0x7F) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
@@ -133,6 +153,7 @@ void appendJsonQuoted(std::string& out, std::string_view utf8)
         } else {
             out += c;
         }
+        ++i;
     }
     out += '"';
 }
@@ -290,40 +311,9 @@ std::string htmlList(const DocumentListing& listing, const ListExportOptions& op
 bool isValidUtf8(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        char32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
+    while (i < text.size())
+        if (!decodeUtf8(text, i))
             return false;
-        }
-        if (i + extra >= text.size())
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond U+10FFFF.
-        if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF))
-            || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
     return true;
 }
 
@@ -385,10 +375,10 @@ std::string exportList(const CMDIDoc& doc, const ListExportOptions& options)
     return {};
 }
 
-std::string jsonQuoted(std::string_view utf8)
+std::string jsonQuoted(std::string_view text)
 {
     std::string out;
-    appendJsonQuoted(out, utf8);
+    appendJsonQuoted(out, text);
     return out;
 }
 

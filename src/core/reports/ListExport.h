@@ -44,9 +44,12 @@ struct ListExportOptions {
 /// Names go through reportText(), the same in every format.
 [[nodiscard]] std::string exportList(const CMDIDoc& doc, const ListExportOptions& options);
 
-/// Text as a JSON string literal, quotes included: quote, backslash and
-/// control characters escaped, every other byte as it stands.
-[[nodiscard]] std::string jsonQuoted(std::string_view utf8);
+/// Text as a JSON string literal, quotes included, always valid UTF-8: quote,
+/// backslash and control characters escaped, UTF-8 characters as they stand,
+/// and bytes that are not part of one (a file name in another encoding) as
+/// \udc80-\udcff, one per byte, as Python's "surrogateescape" reads them, so
+/// such a name decodes back to its bytes.
+[[nodiscard]] std::string jsonQuoted(std::string_view text);
 
 /// A path or title for a report: itself when it is valid UTF-8, else mapped
 /// byte by byte like names.

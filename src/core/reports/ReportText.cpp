@@ -29,8 +29,8 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-/// Decodes one UTF-8 character at text[i], advancing i; none when the bytes
-/// there are no well-formed character.
+} // namespace
+
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i)
 {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -67,8 +67,6 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i)
     i += extra + 1;
     return code;
 }
-
-} // namespace
 
 char32_t reportCharacter(unsigned char byte)
 {

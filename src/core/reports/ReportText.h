@@ -1,6 +1,7 @@
 #pragma once
 
 // std
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ namespace quorvex::reports {
 
 /// Appends reportText(bytes) to out.
 void appendReportText(std::string& out, std::string_view bytes);
+
+/// Decodes the UTF-8 character at text[i] and moves i past it; none, with i
+/// where it was, when the bytes there are no well-formed character (a stray
+/// continuation byte, a sequence cut short, an overlong form, a surrogate or
+/// a code point beyond U+10FFFF).
+[[nodiscard]] std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i);
 
 /// The Unicode code point a byte stands for in reports.
 [[nodiscard]] char32_t reportCharacter(unsigned char byte);
