@@ -5,7 +5,7 @@
 #include "Subcommand.h"
 
 // core
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // std
 #include <array>

@@ -3,7 +3,7 @@
 #include "core/resources/CommandIds.h"
 #include "IDocumentWindows.h"
 #include "core/resources/Resources.h"
-#include "core/dialogs/CAboutDlg.h"
+#include "core/about/CAboutDlg.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/ui/UiPort.h"

@@ -1,7 +1,7 @@
 #include "LinkReport.h"
 
 // core
-#include "FormatText.h"
+#include "core/view/FormatText.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "BankIndex.h"
+#include "core/document/BankIndex.h"
 #include "ListLine.h"
 #include "core/routing/CommandTarget.h"
 #include "core/document/CDocument.h"

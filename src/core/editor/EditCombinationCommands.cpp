@@ -3,7 +3,7 @@
 
 // core
 #include "CEditCombinationDlg.h"
-#include "FormatText.h"
+#include "core/view/FormatText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"

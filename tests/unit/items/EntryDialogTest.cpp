@@ -1,7 +1,7 @@
 // core
 #include "core/resources/CommandIds.h"
-#include "core/commands/CFindDlg.h"
-#include "core/commands/CRenameDlg.h"
+#include "core/items/CFindDlg.h"
+#include "core/items/CRenameDlg.h"
 #include "core/ui/HeadlessPort.h"
 
 // std

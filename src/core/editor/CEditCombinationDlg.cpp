@@ -1,7 +1,7 @@
 #include "CEditCombinationDlg.h"
 
 // core
-#include "FormatText.h"
+#include "core/view/FormatText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/Controls.h"

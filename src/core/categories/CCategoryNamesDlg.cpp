@@ -2,7 +2,7 @@
 
 // core
 #include "core/resources/CommandIds.h"
-#include "core/commands/CRenameDlg.h"
+#include "core/items/CRenameDlg.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/Controls.h"
 

@@ -1,5 +1,5 @@
 // core
-#include "core/dialogs/VersionCheck.h"
+#include "core/about/VersionCheck.h"
 #include "ScopedEnvironment.h"
 
 // std

@@ -4,7 +4,7 @@
 
 // tests
 #include "../view/ViewHarness.h"
-#include "DialogFixtures.h"
+#include "../view/DialogFixtures.h"
 
 // gtest
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // core
 #include "core/resources/CommandIds.h"
 #include "core/resources/Resources.h"
-#include "core/dialogs/VersionCheck.h"
-#include "core/dialogs/CAboutDlg.h"
+#include "core/about/VersionCheck.h"
+#include "core/about/CAboutDlg.h"
 #include "core/ui/HeadlessPort.h"
 #include "ScopedEnvironment.h"
 

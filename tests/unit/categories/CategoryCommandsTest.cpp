@@ -4,7 +4,7 @@
 
 // tests
 #include "../view/ViewHarness.h"
-#include "DialogFixtures.h"
+#include "../view/DialogFixtures.h"
 
 // std
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "core/view/ItemClipboard.h"
 
 // tests
-#include "../dialogs/DialogFixtures.h"
+#include "DialogFixtures.h"
 #include "../view/ViewHarness.h"
 #include "PcgBuilder.h"
 
