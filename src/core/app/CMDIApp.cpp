@@ -5,6 +5,7 @@
 #include "core/resources/Resources.h"
 #include "core/about/CAboutDlg.h"
 #include "core/document/CMDIDoc.h"
+#include "core/features/ViewFeatures.h"
 #include "core/document/DocumentFile.h"
 #include "core/ui/UiPort.h"
 #include "core/view/CMyFormView.h"
@@ -445,6 +446,7 @@ bool CMDIApp::createView(OpenDocument& entry)
     if (!m_windows)
         return false;
     auto view = std::make_unique<CMyFormView>(*entry.doc, m_ui, m_clipboard);
+    registerViewFeatures(*view);
     IViewWindow* window = m_windows->createDocumentWindow(*view);
     if (!window)
         return false;

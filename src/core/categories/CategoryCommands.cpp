@@ -1,9 +1,10 @@
 // The category commands of the library view: Edit Categories (the item
 // categories, or the category names on the Globals bank) and Find By
-// Category; and the command table entries of this folder's commands.
-#include "core/view/CMyFormView.h"
+// Category; and their entries in the view's command table.
+#include "CategoryCommands.h"
 
 // core
+#include "core/view/CMyFormView.h"
 #include "CCategoryNamesDlg.h"
 #include "CFindByCategoryDlg.h"
 #include "CSetCategoriesDlg.h"
@@ -45,102 +46,96 @@ bool matchesCategories(std::uint8_t categories, const CCategoryChoiceDlg& choice
 
 } // namespace
 
-void CMyFormView::registerCategoryCommands()
+void registerCategoryCommands(CMyFormView& view)
 {
     // Each rule names the bank first, then the file, then the selection, so a
     // refusal gives the reason that no other selection would mend.
-    const auto noCategories = [this] { return bankLabel() + " items have no categories"; };
+    const auto noCategories = [&view] { return view.bankLabel() + " items have no categories"; };
     constexpr std::string_view kNoNames = "the file has no global block, so there are no category names";
-    OnCommand(ID_EDIT_CATEGORIES, [this] { OnEditCategories(); }, [this, noCategories, kNoNames](CCmdUI& cmd) {
-        cmd.Require(m_nBank != kBankDrums, noCategories);
-        cmd.Require(HasGlobals(), kNoNames);
-        requireSelection(cmd);
+    view.OnCommand(ID_EDIT_CATEGORIES, [&view] { OnEditCategories(view); },
+                   [&view, noCategories, kNoNames](CCmdUI& cmd) {
+        cmd.Require(view.currentBank() != kBankDrums, noCategories);
+        cmd.Require(view.HasGlobals(), kNoNames);
+        view.requireSelection(cmd);
     });
-    OnCommand(ID_EDIT_FINDBYCATEGORY, [this] { OnFindByCategory(); },
-              [this, noCategories, kNoNames](CCmdUI& cmd) {
-                  cmd.Require(m_nBank != kBankDrums && m_nBank != kBankGlobals, noCategories);
-                  cmd.Require(HasGlobals(), kNoNames);
-                  requireListEntries(cmd);
+    view.OnCommand(ID_EDIT_FINDBYCATEGORY, [&view] { OnFindByCategory(view); },
+              [&view, noCategories, kNoNames](CCmdUI& cmd) {
+                  cmd.Require(view.currentBank() != kBankDrums && view.currentBank() != kBankGlobals, noCategories);
+                  cmd.Require(view.HasGlobals(), kNoNames);
+                  view.requireListEntries(cmd);
               });
-    OnCommand(ID_EDIT_VIEWLINKS, [this] { OnViewLinks(); }, [this](CCmdUI& cmd) {
-        cmd.Require(m_nBank != kBankDrums && m_nBank != kBankGlobals,
-                    "only programs, solos and combinations have links");
-        requireSelection(cmd);
-    });
-    OnCommand(ID_EDIT_ITEM, [this] { OnEditItem(); }, [this](CCmdUI& cmd) {
-        cmd.Require(isCombinationBank(m_nBank), "only combinations have timbres to edit");
-        requireSelection(cmd);
-        cmd.Require(m_lbItems == nullptr || m_lbItems->selectedCount() == 1, "the editor takes one item at a time");
-    });
+    // A double click in the list runs Edit Categories.
+    view.setDoubleClickCommand(ID_EDIT_CATEGORIES);
 }
 
-void CMyFormView::OnEditCategories()
+void OnEditCategories(CMyFormView& view)
 {
-    if (m_lbItems == nullptr)
+    if (view.itemList() == nullptr)
         return;
 
-    if (m_nBank == kBankGlobals) {
-        const int position = m_lbItems->caretIndex();
+    if (view.currentBank() == kBankGlobals) {
+        const int position = view.itemList()->caretIndex();
         if (position < 0)
             return; // a double-click on an empty Globals list
         RecordBuffer item{};
-        if (!GetItem(position, item))
+        if (!view.GetItem(position, item))
             return;
         GlobalRecord global;
         std::memcpy(global.data(), item.data(), GlobalRecord::kSize);
-        CCategoryNamesDlg dialog(global, m_ui);
+        CCategoryNamesDlg dialog(global, view.ui());
         if (dialog.DoModal() != IDOK)
             return;
-        PutItem(position, dialog.m_globalRecord.data());
+        view.PutItem(position, dialog.m_globalRecord.data());
         // The other views of the document take the new names when the command
         // ends (TellOtherViews), as after every change of the Globals bank.
-        LoadCategoryNames();
-        m_pDocument->SetModifiedFlag(true);
+        view.LoadCategoryNames();
+        view.GetDocument()->SetModifiedFlag(true);
         return;
     }
 
-    if (!isBank(m_nBank) || !kBanks[static_cast<std::size_t>(m_nBank)].hasCategories)
+    if (!isBank(view.currentBank()) || !kBanks[static_cast<std::size_t>(view.currentBank())].hasCategories)
         return; // Drums: nothing to set
-    const bool combinations = isCombinationBank(m_nBank);
-    CSetCategoriesDlg dialog(combinations ? m_combinationCategoryNames : m_programCategoryNames, m_ui);
+    const bool combinations = isCombinationBank(view.currentBank());
+    CSetCategoriesDlg dialog(combinations ? view.combinationCategoryNames() : view.programCategoryNames(), view.ui());
     if (dialog.DoModal() != IDOK)
         return;
 
-    WaitCursor wait(m_ui);
-    m_lbItems->setVisible(false);
-    SaveSelection();
-    const int count = m_lbItems->count();
+    WaitCursor wait(view.ui());
+    view.itemList()->setVisible(false);
+    view.SaveSelection();
+    const int count = view.itemList()->count();
     RecordBuffer item{};
     for (int i = 0; i < count; ++i) {
-        if (!m_lbItems->isSelected(i) || !GetItem(i, item))
+        if (!view.itemList()->isSelected(i) || !view.GetItem(i, item))
             continue;
         item[kCategoriesOffset] = chosenCategories(item[kCategoriesOffset], dialog);
-        PutItem(i, item.data());
+        view.PutItem(i, item.data());
     }
-    OnSelchangeBank();
-    m_pDocument->SetModifiedFlag(true);
-    RestoreSelection();
-    m_lbItems->setVisible(true);
+    view.OnSelchangeBank();
+    view.GetDocument()->SetModifiedFlag(true);
+    view.RestoreSelection();
+    view.itemList()->setVisible(true);
 }
 
-void CMyFormView::OnFindByCategory()
+void OnFindByCategory(CMyFormView& view)
 {
-    if (m_lbItems == nullptr || !isBank(m_nBank) || !kBanks[static_cast<std::size_t>(m_nBank)].hasCategories)
+    const BankIndex bank = view.currentBank();
+    if (view.itemList() == nullptr || !isBank(bank) || !kBanks[static_cast<std::size_t>(bank)].hasCategories)
         return;
-    CFindByCategoryDlg dialog(isCombinationBank(m_nBank) ? m_combinationCategoryNames : m_programCategoryNames,
-                              m_ui);
+    CFindByCategoryDlg dialog(isCombinationBank(bank) ? view.combinationCategoryNames() : view.programCategoryNames(),
+                              view.ui());
     if (dialog.DoModal() != IDOK)
         return;
 
-    WaitCursor wait(m_ui);
-    const int count = m_lbItems->count();
+    WaitCursor wait(view.ui());
+    const int count = view.itemList()->count();
     RecordBuffer item{};
     // Only ever selects: items that do not match keep their state.
     for (int i = 0; i < count; ++i) {
-        if (GetItem(i, item) && matchesCategories(item[kCategoriesOffset], dialog))
-            m_lbItems->setSelected(i, true);
+        if (view.GetItem(i, item) && matchesCategories(item[kCategoriesOffset], dialog))
+            view.itemList()->setSelected(i, true);
     }
-    OnSelchangeItems();
+    view.OnSelchangeItems();
 }
 
 } // namespace quorvex

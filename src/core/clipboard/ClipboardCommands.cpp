@@ -1,7 +1,8 @@
 // The view's Cut, Copy, Paste and Duplicate through the item clipboard.
-#include "core/view/CMyFormView.h"
+#include "ClipboardCommands.h"
 
 // core
+#include "core/view/CMyFormView.h"
 #include "core/view/ItemClipboard.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
@@ -13,81 +14,82 @@
 
 namespace quorvex {
 
-void CMyFormView::registerClipboardCommands()
+void registerClipboardCommands(CMyFormView& view)
 {
-    const auto whenSelected = [this](CCmdUI& cmd) { requireSelection(cmd); };
-    OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); }, whenSelected);
-    OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); }, whenSelected);
-    OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); }, [this](CCmdUI& cmd) {
-        cmd.Enable(CanPaste());
+    const auto whenSelected = [&view](CCmdUI& cmd) { view.requireSelection(cmd); };
+    view.OnCommand(ID_EDIT_CUT, [&view] { OnEditCut(view); }, whenSelected);
+    view.OnCommand(ID_EDIT_COPY, [&view] { OnEditCopy(view); }, whenSelected);
+    view.OnCommand(ID_EDIT_PASTE, [&view] { OnEditPaste(view); }, [&view](CCmdUI& cmd) {
+        cmd.Enable(view.CanPaste());
         // Why not, in the order CanPaste asks.
         if (cmd.enabled)
             return;
-        if (m_clipboard.clipboardItems.empty())
+        if (view.clipboard().clipboardItems.empty())
             cmd.Disable("nothing was copied");
-        else if (!isBank(m_nBank))
+        else if (!isBank(view.currentBank()))
             cmd.Disable("no bank is shown");
         else
             cmd.Disable("items copied from "
-                        + std::string(isBank(m_clipboard.clipboardBank)
-                                          ? kBanks[static_cast<std::size_t>(m_clipboard.clipboardBank)].label
+                        + std::string(isBank(view.clipboard().clipboardBank)
+                                          ? kBanks[static_cast<std::size_t>(view.clipboard().clipboardBank)].label
                                           : "no bank")
-                        + " cannot be pasted into " + bankLabel());
+                        + " cannot be pasted into " + view.bankLabel());
     });
-    OnCommand(ID_EDIT_DUPLICATE, [this] { OnEditDuplicate(); }, whenSelected);
+    view.OnCommand(ID_EDIT_DUPLICATE, [&view] { OnEditDuplicate(view); }, whenSelected);
 }
 
-void CMyFormView::OnEditCopy()
+void OnEditCopy(CMyFormView& view)
 {
-    m_clipboard.clipboardItems.clear();
-    m_clipboard.clipboardBank = m_nBank;
-    const std::size_t recordSize = kBanks[static_cast<std::size_t>(m_nBank)].recordSize;
+    view.clipboard().clipboardItems.clear();
+    view.clipboard().clipboardBank = view.currentBank();
+    const std::size_t recordSize = kBanks[static_cast<std::size_t>(view.currentBank())].recordSize;
     RecordBuffer buffer{};
-    const int n = m_lbItems->count();
+    const int n = view.itemList()->count();
     for (int i = 0; i < n; ++i) {
-        if (!m_lbItems->isSelected(i) || !GetItem(i, buffer, -1))
+        if (!view.itemList()->isSelected(i) || !view.GetItem(i, buffer, -1))
             continue;
-        m_clipboard.clipboardItems.emplace_back(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(recordSize));
+        view.clipboard().clipboardItems.emplace_back(buffer.begin(),
+                                                     buffer.begin() + static_cast<std::ptrdiff_t>(recordSize));
     }
 }
 
-void CMyFormView::OnEditCut()
+void OnEditCut(CMyFormView& view)
 {
-    OnEditCopy();
-    DeleteSelectedItems();
+    OnEditCopy(view);
+    view.DeleteSelectedItems();
 }
 
-void CMyFormView::OnEditPaste()
+void OnEditPaste(CMyFormView& view)
 {
-    const int k = static_cast<int>(m_clipboard.clipboardItems.size());
+    const int k = static_cast<int>(view.clipboard().clipboardItems.size());
     // A bank read from a file may hold more than the commands allow (25 drum
     // kits, two global blocks): it has no room at all, never a negative one.
-    const int free = std::max(0, GetCapacity() - GetItemCount(-1));
+    const int free = std::max(0, view.GetCapacity() - view.GetItemCount(-1));
     if (k > free) {
         char text[256];
         std::snprintf(text, sizeof text,
                       "You have %d item(s) to paste or duplicate but only %d space(s) available.\n\n"
                       "Select Clear Empties from the Edit menu to make more space or Clear other items.",
                       k, free);
-        m_ui.messageBox(text);
+        view.ui().messageBox(text);
         return;
     }
     // Always appended: a paste never replaces or fills items of the bank.
-    for (const std::vector<std::uint8_t>& record : m_clipboard.clipboardItems)
-        PutItem(-1, record.data());
-    if (m_nBank == kBankGlobals)
-        LoadCategoryNames();
-    OnSelchangeBank();
-    m_pDocument->SetModifiedFlag(true);
+    for (const std::vector<std::uint8_t>& record : view.clipboard().clipboardItems)
+        view.PutItem(-1, record.data());
+    if (view.currentBank() == kBankGlobals)
+        view.LoadCategoryNames();
+    view.OnSelchangeBank();
+    view.GetDocument()->SetModifiedFlag(true);
 }
 
-void CMyFormView::OnEditDuplicate()
+void OnEditDuplicate(CMyFormView& view)
 {
-    SaveSelection();
-    OnEditCopy();
+    view.SaveSelection();
+    OnEditCopy(view);
     // Called directly: the copies come from this bank, so they always fit its group.
-    OnEditPaste();
-    RestoreSelection();
+    OnEditPaste(view);
+    view.RestoreSelection();
 }
 
 } // namespace quorvex

@@ -1,7 +1,8 @@
 // The view's commands of the Tools menu: Select Unused and Select Broken Links.
-#include "core/view/CMyFormView.h"
+#include "ToolsCommands.h"
 
 // core
+#include "core/view/CMyFormView.h"
 #include "core/document/RecordFields.h"
 #include "core/links/CombinationLinks.h"
 #include "core/resources/CommandIds.h"
@@ -25,31 +26,32 @@ void selectOnly(CMyFormView& view, const std::vector<int>& positions)
 
 } // namespace
 
-void CMyFormView::registerToolsCommands()
+void registerToolsCommands(CMyFormView& view)
 {
-    OnCommand(ID_TOOLS_SELECT_UNUSED, [this] { OnSelectUnused(); }, [this](CCmdUI& cmd) {
-        cmd.Require(timbreBankOfBankIndex(m_nBank) >= 0, "only programs and solos are played by combinations");
-        requireListEntries(cmd);
+    view.OnCommand(ID_TOOLS_SELECT_UNUSED, [&view] { OnSelectUnused(view); }, [&view](CCmdUI& cmd) {
+        cmd.Require(timbreBankOfBankIndex(view.currentBank()) >= 0,
+                    "only programs and solos are played by combinations");
+        view.requireListEntries(cmd);
     });
-    OnCommand(ID_TOOLS_SELECT_BROKEN_LINKS, [this] { OnSelectBrokenLinks(); }, [this](CCmdUI& cmd) {
-        cmd.Require(isCombinationBank(m_nBank), "only combinations have links to break");
-        requireListEntries(cmd);
+    view.OnCommand(ID_TOOLS_SELECT_BROKEN_LINKS, [&view] { OnSelectBrokenLinks(view); }, [&view](CCmdUI& cmd) {
+        cmd.Require(isCombinationBank(view.currentBank()), "only combinations have links to break");
+        view.requireListEntries(cmd);
     });
 }
 
-void CMyFormView::OnSelectUnused()
+void OnSelectUnused(CMyFormView& view)
 {
-    const int bankCode = timbreBankOfBankIndex(m_nBank);
+    const int bankCode = timbreBankOfBankIndex(view.currentBank());
     if (bankCode < 0)
         return;
-    selectOnly(*this, unusedItems(*m_pDocument, bankCode));
+    selectOnly(view, unusedItems(*view.GetDocument(), bankCode));
 }
 
-void CMyFormView::OnSelectBrokenLinks()
+void OnSelectBrokenLinks(CMyFormView& view)
 {
-    if (!isCombinationBank(m_nBank))
+    if (!isCombinationBank(view.currentBank()))
         return;
-    selectOnly(*this, combinationsWithBrokenLinks(*m_pDocument, m_nBank - 4));
+    selectOnly(view, combinationsWithBrokenLinks(*view.GetDocument(), view.currentBank() - 4));
 }
 
 } // namespace quorvex

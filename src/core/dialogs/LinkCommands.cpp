@@ -1,25 +1,43 @@
-// The View Links command of the library view.
-#include "core/view/CMyFormView.h"
+// The View Links command of the library view, and Keep Links on its commands.
+#include "LinkCommands.h"
 
 // core
+#include "core/view/CMyFormView.h"
 #include "CViewLinksDlg.h"
 #include "LinkReport.h"
+#include "core/resources/CommandIds.h"
 #include "core/ui/UiPort.h"
+#include "core/view/LinkKeeper.h"
+
+// std
+#include <memory>
 
 namespace quorvex {
 
-void CMyFormView::OnViewLinks()
+void registerLinkCommands(CMyFormView& view)
 {
-    if (!isProgramBank(m_nBank) && !isCombinationBank(m_nBank) && m_nBank != kBankSolo)
+    view.OnCommand(ID_EDIT_VIEWLINKS, [&view] { OnViewLinks(view); }, [&view](CCmdUI& cmd) {
+        cmd.Require(view.currentBank() != kBankDrums && view.currentBank() != kBankGlobals,
+                    "only programs, solos and combinations have links");
+        view.requireSelection(cmd);
+    });
+    // Keep Combination Links follows every command of the view that moves or
+    // removes programs.
+    view.setStepsFollower([](CMyFormView& v) -> std::unique_ptr<ItemSteps> { return std::make_unique<LinkKeeper>(v); });
+}
+
+void OnViewLinks(CMyFormView& view)
+{
+    if (!isProgramBank(view.currentBank()) && !isCombinationBank(view.currentBank()) && view.currentBank() != kBankSolo)
         return;
     // The wait cursor stays up while the report is built and until its dialog closes.
-    WaitCursor wait(m_ui);
-    const LinkReport report = BuildLinkReport(*this);
+    WaitCursor wait(view.ui());
+    const LinkReport report = BuildLinkReport(view);
     if (report.lines.empty()) {
-        m_ui.messageBox("No links to view.");
+        view.ui().messageBox("No links to view.");
         return;
     }
-    CViewLinksDlg dialog(m_ui);
+    CViewLinksDlg dialog(view.ui());
     dialog.RunReport(report.lines, report.caption, report.text, report.itemTitle, report.linkedTitle);
 }
 

@@ -1,7 +1,8 @@
 // The view's selection, find, rename, clear and move commands.
-#include "core/view/CMyFormView.h"
+#include "ItemCommands.h"
 
 // core
+#include "core/view/CMyFormView.h"
 #include "CFindDlg.h"
 #include "core/view/FindText.h"
 #include "CRenameDlg.h"
@@ -9,7 +10,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/UiPort.h"
-#include "core/view/LinkKeeper.h"
+#include "core/view/ItemSteps.h"
 
 // std
 #include <algorithm>
@@ -18,124 +19,124 @@
 
 namespace quorvex {
 
-void CMyFormView::registerItemCommands()
+void registerItemCommands(CMyFormView& view)
 {
-    const auto whenListHasEntries = [this](CCmdUI& cmd) { requireListEntries(cmd); };
-    const auto whenSelected = [this](CCmdUI& cmd) { requireSelection(cmd); };
+    const auto whenListHasEntries = [&view](CCmdUI& cmd) { view.requireListEntries(cmd); };
+    const auto whenSelected = [&view](CCmdUI& cmd) { view.requireSelection(cmd); };
     // The global block has no name: its first 16 bytes are global data, which
     // Rename would overwrite and Clear Empties could take for an empty name.
     // Both commands therefore stay disabled while the Globals bank is shown
     // (and their handlers refuse it, for callers that skip the rule).
-    const auto outsideGlobals = [this](CCmdUI& cmd) {
-        cmd.Require(m_nBank != kBankGlobals, "not available on the Globals bank, whose block has no name");
+    const auto outsideGlobals = [&view](CCmdUI& cmd) {
+        cmd.Require(view.currentBank() != kBankGlobals, "not available on the Globals bank, whose block has no name");
     };
 
-    OnCommand(ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }, whenListHasEntries);
-    OnCommand(ID_EDIT_SELECTNONE, [this] { OnEditSelectNone(); }, whenSelected);
-    OnCommand(ID_EDIT_FIND, [this] { OnEditFind(); }, whenListHasEntries);
-    OnCommand(ID_EDIT_RENAME, [this] { OnEditRename(); }, [this, outsideGlobals](CCmdUI& cmd) {
+    view.OnCommand(ID_EDIT_SELECT_ALL, [&view] { OnEditSelectAll(view); }, whenListHasEntries);
+    view.OnCommand(ID_EDIT_SELECTNONE, [&view] { OnEditSelectNone(view); }, whenSelected);
+    view.OnCommand(ID_EDIT_FIND, [&view] { OnEditFind(view); }, whenListHasEntries);
+    view.OnCommand(ID_EDIT_RENAME, [&view] { OnEditRename(view); }, [&view, outsideGlobals](CCmdUI& cmd) {
         outsideGlobals(cmd);
-        requireSelection(cmd);
+        view.requireSelection(cmd);
     });
-    OnCommand(ID_EDIT_CLEAR, [this] { OnEditClear(); }, whenSelected);
-    OnCommand(ID_EDIT_CLEAR_ALL, [this] { OnEditClearEmpties(); }, [this, outsideGlobals](CCmdUI& cmd) {
+    view.OnCommand(ID_EDIT_CLEAR, [&view] { OnEditClear(view); }, whenSelected);
+    view.OnCommand(ID_EDIT_CLEAR_ALL, [&view] { OnEditClearEmpties(view); }, [&view, outsideGlobals](CCmdUI& cmd) {
         outsideGlobals(cmd);
-        requireListEntries(cmd);
+        view.requireListEntries(cmd);
     });
-    OnCommand(ID_MOVE_TOTOP, [this] { OnMoveToTop(); }, whenSelected);
-    OnCommand(ID_MOVE_UP, [this] { OnMoveUp(); }, whenSelected);
-    OnCommand(ID_MOVE_DOWN, [this] { OnMoveDown(); }, whenSelected);
-    OnCommand(ID_MOVE_TOBOTTOM, [this] { OnMoveToBottom(); }, whenSelected);
+    view.OnCommand(ID_MOVE_TOTOP, [&view] { OnMoveToTop(view); }, whenSelected);
+    view.OnCommand(ID_MOVE_UP, [&view] { OnMoveUp(view); }, whenSelected);
+    view.OnCommand(ID_MOVE_DOWN, [&view] { OnMoveDown(view); }, whenSelected);
+    view.OnCommand(ID_MOVE_TOBOTTOM, [&view] { OnMoveToBottom(view); }, whenSelected);
 }
 
-void CMyFormView::OnEditSelectAll()
+void OnEditSelectAll(CMyFormView& view)
 {
-    m_lbItems->setRangeSelected(0, m_lbItems->count() - 1, true);
-    OnSelchangeItems();
+    view.itemList()->setRangeSelected(0, view.itemList()->count() - 1, true);
+    view.OnSelchangeItems();
 }
 
-void CMyFormView::OnEditSelectNone()
+void OnEditSelectNone(CMyFormView& view)
 {
-    m_lbItems->setRangeSelected(0, m_lbItems->count() - 1, false);
-    OnSelchangeItems();
+    view.itemList()->setRangeSelected(0, view.itemList()->count() - 1, false);
+    view.OnSelchangeItems();
 }
 
-void CMyFormView::OnEditFind()
+void OnEditFind(CMyFormView& view)
 {
-    CFindDlg dialog(m_ui);
+    CFindDlg dialog(view.ui());
     if (dialog.DoModal() != IDOK || dialog.m_strEntry.empty())
         return;
-    WaitCursor wait(m_ui);
+    WaitCursor wait(view.ui());
     const FindText text(dialog.m_strEntry);
-    const int n = m_lbItems->count();
+    const int n = view.itemList()->count();
     // Only ever adds to the selection; the whole shown line is searched.
     for (int i = 0; i < n; ++i)
-        if (text.matches(m_lbItems->entryText(i)))
-            m_lbItems->setSelected(i, true);
-    OnSelchangeItems();
+        if (text.matches(view.itemList()->entryText(i)))
+            view.itemList()->setSelected(i, true);
+    view.OnSelchangeItems();
 }
 
-void CMyFormView::OnEditRename()
+void OnEditRename(CMyFormView& view)
 {
-    if (m_nBank == kBankGlobals)
+    if (view.currentBank() == kBankGlobals)
         return;
-    CRenameDlg dialog(m_ui);
+    CRenameDlg dialog(view.ui());
     if (dialog.DoModal() != IDOK || dialog.m_strEntry.empty())
         return;
-    WaitCursor wait(m_ui);
+    WaitCursor wait(view.ui());
     const std::string name = padName(dialog.m_strEntry);
-    m_lbItems->setVisible(false);
-    SaveSelection();
+    view.itemList()->setVisible(false);
+    view.SaveSelection();
     RecordBuffer buffer{};
-    const int n = m_lbItems->count();
+    const int n = view.itemList()->count();
     for (int i = 0; i < n; ++i) {
-        if (!m_lbItems->isSelected(i) || !GetItem(i, buffer, -1))
+        if (!view.itemList()->isSelected(i) || !view.GetItem(i, buffer, -1))
             continue;
         std::memcpy(buffer.data(), name.data(), kNameLength);
-        PutItem(i, buffer.data());
+        view.PutItem(i, buffer.data());
     }
-    OnSelchangeBank();
-    m_pDocument->SetModifiedFlag(true);
-    RestoreSelection();
-    m_lbItems->setVisible(true);
+    view.OnSelchangeBank();
+    view.GetDocument()->SetModifiedFlag(true);
+    view.RestoreSelection();
+    view.itemList()->setVisible(true);
 }
 
-void CMyFormView::OnEditClear()
+void OnEditClear(CMyFormView& view)
 {
-    if (m_ui.messageBox("Are you sure you want to clear the selected items? This can not be undone.",
-                        MessageBoxButtons::YesNo)
+    if (view.ui().messageBox("Are you sure you want to clear the selected items? This can not be undone.",
+                             MessageBoxButtons::YesNo)
         != IDYES)
         return;
-    DeleteSelectedItems();
+    view.DeleteSelectedItems();
 }
 
-void CMyFormView::OnEditClearEmpties()
+void OnEditClearEmpties(CMyFormView& view)
 {
-    if (m_nBank == kBankGlobals)
+    if (view.currentBank() == kBankGlobals)
         return;
-    if (m_ui.messageBox("Are you sure you want to clear the empty items? This can not be undone.",
-                        MessageBoxButtons::YesNo)
+    if (view.ui().messageBox("Are you sure you want to clear the empty items? This can not be undone.",
+                             MessageBoxButtons::YesNo)
         != IDYES)
         return;
     RecordBuffer buffer{};
     int cleared = 0;
-    LinkKeeper links(*this);
+    const std::unique_ptr<ItemSteps> links = view.followSteps();
     // Backwards, so that the positions still to be visited stay valid.
-    for (int i = m_lbItems->count() - 1; i >= 0; --i) {
-        if (GetItem(i, buffer, -1) && isEmptyName(buffer.data())) {
-            RemoveItem(i);
-            links.removed(i);
+    for (int i = view.itemList()->count() - 1; i >= 0; --i) {
+        if (view.GetItem(i, buffer, -1) && isEmptyName(buffer.data())) {
+            view.RemoveItem(i);
+            links->removed(i);
             ++cleared;
         }
     }
-    links.finish();
+    links->finish();
     if (cleared > 0) {
-        OnSelchangeBank();
-        m_pDocument->SetModifiedFlag(true);
+        view.OnSelchangeBank();
+        view.GetDocument()->SetModifiedFlag(true);
     }
     char text[64];
     std::snprintf(text, sizeof text, "%d items were cleared.", cleared);
-    m_ui.messageBox(text);
+    view.ui().messageBox(text);
 }
 
 namespace {
@@ -143,7 +144,7 @@ namespace {
 /// Takes the record at `from` out of the view's bank and puts it back at
 /// `to`. Both must name places of the bank: a record is never taken out
 /// unless it can go back in, and none is made up for a place the bank lacks.
-void moveItem(CMyFormView& view, LinkKeeper& links, int from, int to)
+void moveItem(CMyFormView& view, ItemSteps& links, int from, int to)
 {
     const int count = view.GetItemCount(-1);
     if (from < 0 || from >= count || to < 0 || to >= count)
@@ -166,9 +167,9 @@ void runMove(CMyFormView& view, Moves moves)
         view.ui().tone(440, 250);
         return;
     }
-    LinkKeeper links(view);
-    moves(list, n, links);
-    links.finish();
+    const std::unique_ptr<ItemSteps> links = view.followSteps();
+    moves(list, n, *links);
+    links->finish();
     // A file may hold two global blocks; the names come from the first.
     if (view.currentBank() == kBankGlobals)
         view.LoadCategoryNames();
@@ -180,14 +181,14 @@ void runMove(CMyFormView& view, Moves moves)
 
 } // namespace
 
-void CMyFormView::OnMoveToTop()
+void OnMoveToTop(CMyFormView& view)
 {
-    runMove(*this, [this](IListBox& list, int n, LinkKeeper& links) {
+    runMove(view, [&view](IListBox& list, int n, ItemSteps& links) {
         int t = 0;
         for (int i = 0; i < n; ++i) {
             if (!list.isSelected(i))
                 continue;
-            moveItem(*this, links, i, 0);
+            moveItem(view, links, i, 0);
             list.setSelected(i, false);
             list.setSelected(t, true);
             ++t;
@@ -195,41 +196,41 @@ void CMyFormView::OnMoveToTop()
     });
 }
 
-void CMyFormView::OnMoveUp()
+void OnMoveUp(CMyFormView& view)
 {
-    runMove(*this, [this](IListBox& list, int n, LinkKeeper& links) {
+    runMove(view, [&view](IListBox& list, int n, ItemSteps& links) {
         for (int i = 1; i < n; ++i) {
             if (!list.isSelected(i))
                 continue;
-            moveItem(*this, links, i, i - 1);
+            moveItem(view, links, i, i - 1);
             list.setSelected(i, false);
             list.setSelected(i - 1, true);
         }
     });
 }
 
-void CMyFormView::OnMoveDown()
+void OnMoveDown(CMyFormView& view)
 {
-    runMove(*this, [this](IListBox& list, int n, LinkKeeper& links) {
+    runMove(view, [&view](IListBox& list, int n, ItemSteps& links) {
         for (int i = n - 2; i >= 0; --i) {
             if (!list.isSelected(i))
                 continue;
-            moveItem(*this, links, i, i + 1);
+            moveItem(view, links, i, i + 1);
             list.setSelected(i, false);
             list.setSelected(i + 1, true);
         }
     });
 }
 
-void CMyFormView::OnMoveToBottom()
+void OnMoveToBottom(CMyFormView& view)
 {
-    runMove(*this, [this](IListBox& list, int n, LinkKeeper& links) {
+    runMove(view, [&view](IListBox& list, int n, ItemSteps& links) {
         int b = n - 1;
         for (int i = n - 1; i >= 0; --i) {
             if (!list.isSelected(i))
                 continue;
             // The bank holds n - 1 records at that moment: the record goes last.
-            moveItem(*this, links, i, n - 1);
+            moveItem(view, links, i, n - 1);
             list.setSelected(i, false);
             list.setSelected(b, true);
             --b;

@@ -1,6 +1,7 @@
 #pragma once
 
 // core
+#include "ItemSteps.h"
 #include "core/links/PositionMap.h"
 
 // std
@@ -16,17 +17,17 @@ class ProfileStore;
 /// command's steps; finish() then makes every combination of the document
 /// follow its programs. With the option off, or in any other bank, every
 /// call does nothing.
-class LinkKeeper {
+class LinkKeeper : public ItemSteps {
 public:
     explicit LinkKeeper(CMyFormView& view);
 
-    void removed(int position);
-    void moved(int from, int to);
-    void swapped(int a, int b);
+    void removed(int position) override;
+    void moved(int from, int to) override;
+    void swapped(int a, int b) override;
 
     /// Rewrites the timbres of the moved programs, marks the document modified
     /// when any changed, and says in the status bar what happened.
-    void finish();
+    void finish() override;
 
     /// The option, as the profile remembers it; off when it never was set.
     [[nodiscard]] static bool isOn(const ProfileStore& profile);

@@ -1,4 +1,5 @@
 // core
+#include "core/categories/CategoryCommands.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 
@@ -162,7 +163,7 @@ TEST(NamesEditor, DoubleClickOnAnEmptyGlobalsBankDoesNothing)
     CMDIDoc doc;
     ViewHarness h(doc);
     h.showBank(kBankGlobals);
-    h.view().OnEditCategories();
+    OnEditCategories(h.view());
     EXPECT_TRUE(h.port().dialogsRun().empty());
     EXPECT_FALSE(doc.IsModified());
 }

@@ -1,4 +1,5 @@
 // core
+#include "core/items/ItemCommands.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
@@ -94,8 +95,8 @@ TEST(ItemCommands, RenameAndClearEmptiesStayOffOnTheGlobalsBank)
     h.answerRename("Bass");
     EXPECT_FALSE(h.run(ID_EDIT_RENAME));
     // Called directly, without the rule, they refuse as well.
-    h.view().OnEditRename();
-    h.view().OnEditClearEmpties();
+    OnEditRename(h.view());
+    OnEditClearEmpties(h.view());
     EXPECT_TRUE(h.messages().empty());
     EXPECT_EQ(doc.m_globals.size(), 1u);
     EXPECT_EQ(doc.m_globals[0].bytes[0], 0x20);
