@@ -8,7 +8,7 @@
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
 #include "core/features/ViewFeatures.h"
-#include "core/view/LinkKeeper.h"
+#include "core/links/LinkKeeper.h"
 
 // std
 #include <iostream>

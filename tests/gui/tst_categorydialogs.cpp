@@ -10,7 +10,7 @@
 #include "core/editor/CEditCombinationDlg.h"
 #include "core/categories/CFindByCategoryDlg.h"
 #include "core/categories/CSetCategoriesDlg.h"
-#include "core/dialogs/CViewLinksDlg.h"
+#include "core/links/CViewLinksDlg.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"

@@ -9,7 +9,7 @@
 #include "core/document/DocumentFile.h"
 #include "core/ui/UiPort.h"
 #include "core/view/CMyFormView.h"
-#include "core/view/LinkKeeper.h"
+#include "core/links/LinkKeeper.h"
 #include "core/reports/CCompareDlg.h"
 
 // std

@@ -3,8 +3,8 @@
 // core
 #include "core/categories/CategoryCommands.h"
 #include "core/clipboard/ClipboardCommands.h"
-#include "core/commands/ToolsCommands.h"
-#include "core/dialogs/LinkCommands.h"
+#include "core/links/ToolsCommands.h"
+#include "core/links/LinkCommands.h"
 #include "core/editor/EditCombinationCommands.h"
 #include "core/items/ItemCommands.h"
 #include "core/reports/ReportCommands.h"

@@ -7,7 +7,7 @@
 #include "LinkReport.h"
 #include "core/resources/CommandIds.h"
 #include "core/ui/UiPort.h"
-#include "core/view/LinkKeeper.h"
+#include "LinkKeeper.h"
 
 // std
 #include <memory>

@@ -2,7 +2,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/resources/CommandIds.h"
-#include "core/view/LinkKeeper.h"
+#include "core/links/LinkKeeper.h"
 
 // tests
 #include "../links/LinkFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "ItemSteps.h"
+#include "core/view/ItemSteps.h"
 #include "core/links/PositionMap.h"
 
 // std

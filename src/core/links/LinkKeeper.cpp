@@ -1,7 +1,7 @@
 #include "LinkKeeper.h"
 
 // core
-#include "CMyFormView.h"
+#include "core/view/CMyFormView.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/links/CombinationLinks.h"
