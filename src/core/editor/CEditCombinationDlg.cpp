@@ -3,6 +3,7 @@
 // core
 #include "core/view/FormatText.h"
 #include "core/resources/CommandIds.h"
+#include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/Controls.h"
 #include "core/view/CMyFormView.h"

@@ -7,6 +7,7 @@
 #include "core/view/FormatText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
+#include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 
 // std

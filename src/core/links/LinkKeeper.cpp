@@ -3,6 +3,7 @@
 // core
 #include "core/view/CMyFormView.h"
 #include "core/document/CMDIDoc.h"
+#include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 #include "core/links/CombinationLinks.h"
 #include "core/ui/UiPort.h"

@@ -2,6 +2,7 @@
 
 // core
 #include "core/view/FormatText.h"
+#include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"
 

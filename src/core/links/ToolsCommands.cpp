@@ -3,6 +3,7 @@
 
 // core
 #include "core/view/CMyFormView.h"
+#include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 #include "core/links/CombinationLinks.h"
 #include "core/resources/CommandIds.h"
@@ -51,7 +52,7 @@ void OnSelectBrokenLinks(CMyFormView& view)
 {
     if (!isCombinationBank(view.currentBank()))
         return;
-    selectOnly(view, combinationsWithBrokenLinks(*view.GetDocument(), view.currentBank() - 4));
+    selectOnly(view, combinationsWithBrokenLinks(*view.GetDocument(), bankNumber(view.currentBank())));
 }
 
 } // namespace quorvex

@@ -1,5 +1,6 @@
 // core
 #include "core/document/CMDIDoc.h"
+#include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 #include "core/resources/CommandIds.h"
 #include "core/links/LinkKeeper.h"
