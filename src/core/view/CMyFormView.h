@@ -42,8 +42,8 @@ struct RecordsChanged {
 inline constexpr long kHintRecordsChanged = 1;
 
 /// The library view: shows one bank of its document as a numbered list with a
-/// bank selector and a status line, and carries out every item command on that
-/// bank. Records are read and written only through the bank-access operations.
+/// bank selector and a status line; the item commands its features give it act
+/// on that bank. Records are read and written only through the bank-access operations.
 /// The view itself knows no feature: each feature folder gives it its
 /// commands (registerViewFeatures, in features/, gives it all of them), and
 /// may claim the list's double click and follow its commands' steps.
