@@ -26,6 +26,14 @@ void registerLinkCommands(CMyFormView& view)
     view.setStepsFollower([](CMyFormView& v) -> std::unique_ptr<ItemSteps> { return std::make_unique<LinkKeeper>(v); });
 }
 
+void registerKeepLinksCommand(CCmdTarget& app, UiPort& ui)
+{
+    // The profile holds the option, so every view and the next start see it.
+    app.OnCommand(
+        ID_TOOLS_KEEP_LINKS, [&ui] { LinkKeeper::setOn(ui.profile(), !LinkKeeper::isOn(ui.profile())); },
+        [&ui](CCmdUI& cmd) { cmd.SetCheck(LinkKeeper::isOn(ui.profile())); });
+}
+
 void OnViewLinks(CMyFormView& view)
 {
     if (!isProgramBank(view.currentBank()) && !isCombinationBank(view.currentBank()) && view.currentBank() != kBankSolo)

@@ -3,12 +3,14 @@
 
 // core
 #include "core/view/CMyFormView.h"
+#include "CCompareDlg.h"
 #include "Duplicates.h"
 #include "ListExport.h"
 #include "ReportFile.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
+#include "core/document/OpenDocuments.h"
 #include "core/resources/CommandIds.h"
 #include "core/ui/UiPort.h"
 
@@ -43,6 +45,30 @@ void registerReportCommands(CMyFormView& view)
               [&view](CCmdUI& cmd) {
                   cmd.Require(view.itemList() != nullptr && isBank(view.currentBank()), "no bank is shown");
               });
+}
+
+void registerCompareCommands(CCmdTarget& app, UiPort& ui, const IOpenDocuments& documents)
+{
+    app.OnCommand(ID_TOOLS_COMPARE_WITH, [&ui, &documents] { OnCompareWith(ui, documents); },
+                  [&documents](CCmdUI& cmd) {
+                      cmd.Require(documents.GetActiveDocument() != nullptr, "no document is open");
+                      cmd.Require(documents.GetDocuments().size() >= 2, "no other document is open");
+                  });
+}
+
+void OnCompareWith(UiPort& ui, const IOpenDocuments& documents)
+{
+    CMDIDoc* active = documents.GetActiveDocument();
+    if (!active)
+        return;
+    std::vector<CCompareDlg::Other> others;
+    for (CMDIDoc* doc : documents.GetDocuments())
+        if (doc != active)
+            others.push_back({doc->GetTitle(), doc});
+    if (others.empty())
+        return;
+    CCompareDlg dialog(ui, *active, active->GetTitle(), std::move(others));
+    dialog.DoModal();
 }
 
 void OnSelectDuplicates(CMyFormView& view)

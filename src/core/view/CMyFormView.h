@@ -111,8 +111,6 @@ public:
     virtual void DeleteSelectedItems();
 
     // --- what the features give the view ---
-    /// One entry of the view's command table: the handler of id, with its enable rule.
-    using CCmdTarget::OnCommand;
     /// The command a double click in the list runs, without asking its rule.
     void setDoubleClickCommand(int id) { m_doubleClickCommand = id; }
     using StepsFollower = std::function<std::unique_ptr<ItemSteps>(CMyFormView&)>;

@@ -1,4 +1,5 @@
 // core
+#include "core/app/CMDIApp.h"
 #include "core/document/CMDIDoc.h"
 #include "core/features/ViewFeatures.h"
 #include "core/resources/CommandIds.h"
@@ -76,5 +77,20 @@ TEST(ViewFeatures, TheDoubleClickRunsTheClaimedCommand)
         shown.window.selectComboEntry(IDC_BANK, kBankGlobals);
         shown.window.doubleClickListEntry(IDC_ITEMS, 0);
         EXPECT_EQ(dialogs, withFeatures ? 1 : 0);
+    }
+}
+
+// The application's commands of the features (About, Keep Links, Compare
+// With) reach it as its own do: every command the table gives the
+// application has a handler.
+TEST(AppFeatures, TheApplicationHandlesEveryCommandTheTableGivesIt)
+{
+    HeadlessPort port;
+    CMDIApp app{port};
+    for (const CommandInfo& command : commandTable()) {
+        if (command.owner == CommandOwner::Application) {
+            SCOPED_TRACE(command.id);
+            EXPECT_TRUE(app.HasHandler(command.id));
+        }
     }
 }
