@@ -9,6 +9,7 @@
 #include "Subcommand.h"
 
 // core
+#include "core/document/NameText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/HeadlessDialogWindow.h"
@@ -113,7 +114,7 @@ int links(std::span<const std::string> args)
         if (!session.run(ID_EDIT_VIEWLINKS))
             return kExitFailure;
         for (const std::string& line : lines)
-            std::cout << printableText(line) << "\n";
+            std::cout << line << "\n";
         session.printMessages(std::cout); // "No links to view."
         return kExitOk;
     });
@@ -146,7 +147,7 @@ int categories(std::span<const std::string> args)
         for (const TableInfo& table : kTables) {
             std::cout << "# " << table.title << "\n";
             for (int n = 0; n < kCategoriesPerTable; ++n)
-                std::cout << n << "\t" << printableText(session.view().categoryName(table.table, n)) << "\n";
+                std::cout << n << "\t" << nameText(session.view().categoryName(table.table, n)) << "\n";
         }
         return kExitOk;
     });

@@ -5,6 +5,7 @@
 
 // core
 #include "core/document/CMDIDoc.h"
+#include "core/document/NameText.h"
 #include "core/document/DocumentFile.h"
 
 // std
@@ -157,16 +158,8 @@ std::string nameArgument(const ParsedArguments& parsed, const std::string& optio
     const std::string text = requiredValue(parsed, option, "TEXT");
     if (text.empty())
         throw UsageError(option + " needs a text");
-    const auto outside = std::find_if(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte > 0x7E;
-    });
-    if (outside != text.end()) {
-        char shown[8];
-        std::snprintf(shown, sizeof shown, "\\x%02X", static_cast<unsigned char>(*outside));
-        throw UsageError(option + " '" + printableText(text) + "': a name holds only the characters from space to ~ "
-                         "(printable ASCII), and '" + shown + "' is not one of them");
-    }
+    if (const std::optional<std::string> refusal = typedNameRefusal(text))
+        throw UsageError(option + ": " + *refusal);
     if (text.size() > kNameLength)
         throw UsageError(option + " takes at most " + std::to_string(kNameLength) + " characters, not "
                          + std::to_string(text.size()));
@@ -232,24 +225,6 @@ std::string requiredValue(const ParsedArguments& parsed, const std::string& opti
     if (!value)
         throw UsageError("missing " + option + " " + std::string(what));
     return *value;
-}
-
-std::string printableText(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\') {
-            out += "\\\\";
-        } else if (byte == '\t' || (byte >= 0x20 && byte <= 0x7E)) {
-            out += c;
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        }
-    }
-    return out;
 }
 
 std::string itemNumberText(int number)

@@ -104,11 +104,6 @@ void printFileError(const FileError& error);
 [[nodiscard]] std::string requiredValue(const ParsedArguments& parsed, const std::string& option,
                                         std::string_view what);
 
-/// Text made safe for scripts: tabs and printable ASCII stay, a backslash is
-/// doubled, and every other byte becomes \xNN (two capital hex digits). The
-/// output is then plain ASCII that decodes back unambiguously.
-[[nodiscard]] std::string printableText(std::string_view text);
-
 /// An item number as the program prints it: at least three digits, zero-filled.
 [[nodiscard]] std::string itemNumberText(int number);
 

@@ -52,7 +52,7 @@ int list(std::span<const std::string> args)
             if (only == -1)
                 std::cout << "# " << kBanks[static_cast<std::size_t>(bank)].label << "\n";
             for (const std::string& line : session.lines())
-                std::cout << printableText(line) << "\n";
+                std::cout << line << "\n";
         }
         return kExitOk;
     });

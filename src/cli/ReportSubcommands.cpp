@@ -15,7 +15,7 @@
 #include "core/reports/Duplicates.h"
 #include "core/reports/ListExport.h"
 #include "core/reports/ReportFile.h"
-#include "core/reports/ReportText.h"
+#include "core/document/NameText.h"
 
 // std
 #include <array>
@@ -55,7 +55,7 @@ std::string_view labelOf(BankIndex bank)
 /// file also when it is not UTF-8; names are report text.
 std::string itemLine(std::string_view file, BankIndex bank, int number, std::string_view name)
 {
-    return std::string(file) + "\t" + std::string(labelOf(bank)) + "\t" + numberText(number) + "\t" + reportText(name);
+    return std::string(file) + "\t" + std::string(labelOf(bank)) + "\t" + numberText(number) + "\t" + nameText(name);
 }
 
 /// Paths in JSON as `info --json` writes them: bytes that are no UTF-8 as
@@ -63,7 +63,7 @@ std::string itemLine(std::string_view file, BankIndex bank, int number, std::str
 std::string jsonItem(std::string_view file, BankIndex bank, int number, std::string_view name)
 {
     return "{\"file\": " + jsonQuoted(file) + ", \"bank\": " + jsonQuoted(labelOf(bank))
-        + ", \"number\": " + std::to_string(number) + ", \"name\": " + jsonQuoted(reportText(name)) + "}";
+        + ", \"number\": " + std::to_string(number) + ", \"name\": " + jsonQuoted(nameText(name)) + "}";
 }
 
 int exportCommand(std::span<const std::string> args)
@@ -144,7 +144,7 @@ std::string jsonPlace(const std::optional<Place>& place)
     if (!place)
         return "null";
     return "{\"bank\": " + jsonQuoted(labelOf(place->bank)) + ", \"number\": " + std::to_string(place->number)
-        + ", \"name\": " + jsonQuoted(reportText(place->name)) + "}";
+        + ", \"name\": " + jsonQuoted(nameText(place->name)) + "}";
 }
 
 int diffCommand(std::span<const std::string> args)
@@ -188,7 +188,7 @@ int grepCommand(std::span<const std::string> args)
             throw UsageError("grep needs a text");
         // The text as the reports show names, turned back into the bytes
         // that the list lines hold.
-        const auto text = reportBytes(parsed.positionals.front());
+        const auto text = nameBytes(parsed.positionals.front());
         if (!text)
             throw UsageError("TEXT holds a character that no name can hold");
         const std::vector<std::string> paths(parsed.positionals.begin() + 1, parsed.positionals.end());

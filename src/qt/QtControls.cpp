@@ -102,7 +102,7 @@ QtEdit::QtEdit(int id, QLineEdit* edit) : QtControlBase(id, edit), m_edit(edit)
 
 std::string QtEdit::text() const
 {
-    return m_edit ? toSingleByte(m_edit->text()) : std::string();
+    return m_edit ? toUtf8(m_edit->text()) : std::string();
 }
 
 void QtEdit::setLimitText(int characters)

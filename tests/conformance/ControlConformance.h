@@ -311,9 +311,13 @@ inline void editLimitStopsTypingOnly(Harness& h, Checks& checks)
     edit.setLimitText(0);
     h.type(kEdit, "A name much longer than sixteen");
     CONFORM_EQ(edit.text(), std::string("A name much longer than sixteen"));
-    // Bytes outside ASCII are single characters.
-    edit.setText("Caf\xe9");
-    CONFORM_EQ(edit.text(), std::string("Caf\xe9"));
+    // Texts are UTF-8 both ways, and the limit counts characters, not bytes.
+    edit.setText("Caf\u00E9");
+    CONFORM_EQ(edit.text(), std::string("Caf\u00E9"));
+    edit.setLimitText(4);
+    h.type(kEdit, "\u00E9t\u00E9 \u20AC");
+    CONFORM_EQ(edit.text(), std::string("\u00E9t\u00E9 "));
+    edit.setLimitText(16);
     // A read-only field takes no typing.
     h.type(kReadOnlyEdit, "Changed");
     CONFORM_EQ(h.get<IEdit>(kReadOnlyEdit).text(), std::string("Fixed"));

@@ -10,7 +10,9 @@
 #include "qt/QtControls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QWidget>
@@ -52,7 +54,11 @@ public:
         if (!edit)
             return;
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QString::fromLatin1(text.data(), qsizetype(text.size())));
+        // Key events that carry their text: keyClicks knows ASCII keys only.
+        for (const QChar c : QString::fromUtf8(text.data(), qsizetype(text.size()))) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
     }
 
     void clickEntry(int id, int position) override { clickListEntry(id, position, Qt::NoModifier); }

@@ -1,6 +1,7 @@
 #include "CCategoryChoiceDlg.h"
 
 // core
+#include "core/document/NameText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/Controls.h"
@@ -37,7 +38,7 @@ bool CCategoryChoiceDlg::OnInitDialog()
     // Unsorted combos: position p of each is category p of its table.
     for (int n = 0; n < 32; ++n) {
         const auto& field = (*m_pCategoryNames)[static_cast<std::size_t>(n)];
-        const std::string name = visibleText(std::string_view(field.data(), field.size()));
+        const std::string name = nameText(visibleText(std::string_view(field.data(), field.size())));
         (n < 16 ? m_cbFactory : m_cbUser)->addEntry(name);
     }
     return result;

@@ -1,6 +1,7 @@
 #include "CCategoryNamesDlg.h"
 
 // core
+#include "core/document/NameText.h"
 #include "core/resources/CommandIds.h"
 #include "core/items/CRenameDlg.h"
 #include "core/document/RecordFields.h"
@@ -44,12 +45,12 @@ void CCategoryNamesDlg::FillNameLists(bool reset)
     const std::uint8_t* global = m_globalRecord.data();
     // The lists are unsorted, so entry n of a list stays category n of its table.
     for (int n = 0; n < kCategoriesPerTable; ++n) {
-        m_lbProgramFactory->addEntry(visibleText(categoryName(global, CategoryTable::ProgramFactory, n)));
-        m_lbCombinationFactory->addEntry(visibleText(categoryName(global, CategoryTable::CombinationFactory, n)));
+        m_lbProgramFactory->addEntry(nameText(visibleText(categoryName(global, CategoryTable::ProgramFactory, n))));
+        m_lbCombinationFactory->addEntry(nameText(visibleText(categoryName(global, CategoryTable::CombinationFactory, n))));
     }
     for (int n = 0; n < kCategoriesPerTable; ++n) {
-        m_lbProgramUser->addEntry(visibleText(categoryName(global, CategoryTable::ProgramUser, n)));
-        m_lbCombinationUser->addEntry(visibleText(categoryName(global, CategoryTable::CombinationUser, n)));
+        m_lbProgramUser->addEntry(nameText(visibleText(categoryName(global, CategoryTable::ProgramUser, n))));
+        m_lbCombinationUser->addEntry(nameText(visibleText(categoryName(global, CategoryTable::CombinationUser, n))));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "CEditCombinationDlg.h"
 
 // core
+#include "core/document/NameText.h"
 #include "core/view/FormatText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/BankIndex.h"
@@ -95,7 +96,7 @@ void CEditCombinationDlg::FillProgramList(int programComboId, int code)
         const int count = m_pView->GetItemCount(bank);
         for (int n = 0; n < count; ++n) {
             m_pView->GetItem(n, item, bank);
-            programs.addEntry(formatText("%.3d  %s", n, visibleText(recordName(item.data())).c_str()));
+            programs.addEntry(formatText("%.3d  %s", n, nameText(visibleText(recordName(item.data()))).c_str()));
         }
     }
     programs.setCurrentIndex(remembered < programs.count() ? remembered : -1);

@@ -2,6 +2,7 @@
 #include "EditCombinationCommands.h"
 
 // core
+#include "core/document/NameText.h"
 #include "core/view/CMyFormView.h"
 #include "CEditCombinationDlg.h"
 #include "core/view/FormatText.h"
@@ -39,7 +40,7 @@ void OnEditItem(CMyFormView& view)
         CombinationRecord copy;
         std::memcpy(copy.data(), item.data(), CombinationRecord::kSize);
         const std::string header = formatText("%c %.3d  %s", bankLetter(view.currentBank()), i,
-                                              visibleText(recordName(copy.data())).c_str());
+                                              nameText(visibleText(recordName(copy.data()))).c_str());
         CEditCombinationDlg dialog(view.ui());
         if (dialog.RunEditor(header, &copy, &view) != IDOK)
             continue;

@@ -7,10 +7,15 @@ namespace quorvex {
 
 /// The Rename dialog (template 132): asks for the name that every selected
 /// item, or category name, receives. Construct it with the port, run DoModal
-/// and, after IDOK, read m_strEntry (at most 16 characters, not padded).
+/// and, after IDOK, read m_strEntry (at most 16 characters, not padded). OK
+/// takes only a name the instrument shows (typedNameRefusal): anything else
+/// is said in a message box and the dialog stays open.
 class CRenameDlg : public EntryDialog {
 public:
     explicit CRenameDlg(UiPort& ui);
+
+protected:
+    bool DoDataExchange(bool saveAndValidate) override;
 };
 
 } // namespace quorvex

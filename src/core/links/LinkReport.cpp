@@ -1,6 +1,7 @@
 #include "LinkReport.h"
 
 // core
+#include "core/document/NameText.h"
 #include "core/view/FormatText.h"
 #include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
@@ -32,9 +33,9 @@ bool playsItem(const std::uint8_t* combination, int code, int position)
     return false;
 }
 
-std::string nameText(const RecordBuffer& record)
+std::string shownName(const RecordBuffer& record)
 {
-    return visibleText(recordName(record.data()));
+    return nameText(visibleText(recordName(record.data())));
 }
 
 LinkReport programsToCombinations(CMyFormView& view)
@@ -52,7 +53,7 @@ LinkReport programsToCombinations(CMyFormView& view)
                 // One line per combination, however many of its timbres play the item.
                 if (playsItem(combination.data(), code, j))
                     report.lines.push_back(formatText("%c %.3d\t%c %.3d  %s", letter, j, bankLetter(k), l,
-                                                      nameText(combination).c_str()));
+                                                      shownName(combination).c_str()));
             }
         }
     }
@@ -84,7 +85,7 @@ LinkReport combinationsToPrograms(CMyFormView& view)
             if (bank != -1 && n < view.GetItemCount(bank)) {
                 view.GetItem(n, program, bank);
                 report.lines.push_back(formatText("%c %.3d\t%c %.3d  %s", letter, i, timbreBankLetter(code), n,
-                                                  nameText(program).c_str()));
+                                                  shownName(program).c_str()));
             } else {
                 report.lines.push_back(formatText("%c %.3d\t%c %.3d", letter, i, timbreBankLetter(code), n));
             }

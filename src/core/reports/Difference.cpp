@@ -2,7 +2,7 @@
 
 // core
 #include "DocumentListing.h"
-#include "ReportText.h"
+#include "core/document/NameText.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 
@@ -143,14 +143,14 @@ std::string differenceLine(const Difference& d)
     switch (d.kind) {
     case Difference::Renamed:
     case Difference::Changed:
-        line += reportText(d.a->name);
+        line += nameText(d.a->name);
         if (d.a->name != d.b->name)
-            line += " -> " + reportText(d.b->name);
+            line += " -> " + nameText(d.b->name);
         break;
-    case Difference::OnlyInA: line += reportText(d.a->name); break;
-    case Difference::OnlyInB: line += reportText(d.b->name); break;
+    case Difference::OnlyInA: line += nameText(d.a->name); break;
+    case Difference::OnlyInB: line += nameText(d.b->name); break;
     case Difference::Moved:
-        line += "from " + itemLabel(d.a->bank, d.a->number) + "  " + reportText(d.b->name);
+        line += "from " + itemLabel(d.a->bank, d.a->number) + "  " + nameText(d.b->name);
         break;
     }
     return line;

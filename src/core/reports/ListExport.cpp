@@ -2,7 +2,7 @@
 
 // core
 #include "DocumentListing.h"
-#include "ReportText.h"
+#include "core/document/NameText.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 
@@ -35,11 +35,7 @@ std::string_view labelOf(BankIndex bank)
 /// The pieces of a list line with every field mapped to report text.
 ListLinePieces reportPieces(const DocumentListing& listing, BankIndex bank, int number)
 {
-    ListLinePieces pieces = listing.pieces(bank, number);
-    pieces.name = reportText(pieces.name);
-    pieces.factory = reportText(pieces.factory);
-    pieces.user = reportText(pieces.user);
-    return pieces;
+    return shownPieces(listing.pieces(bank, number));
 }
 
 // --- text ---
@@ -107,7 +103,7 @@ std::string csvList(const DocumentListing& listing, const ListExportOptions& opt
                 }
                 const TimbreEntry timbre = listing.timbre(bank, i, t);
                 row.insert(row.end(), {timbre.mode, timbre.bank, numberText(timbre.program),
-                                       reportText(timbre.programName), timbre.channel});
+                                       nameText(timbre.programName), timbre.channel});
             }
             appendCsvRow(out, row);
         }
@@ -162,7 +158,7 @@ void appendJsonQuoted(std::string& out, std::string_view text)
 void appendJsonName(std::string& out, std::string_view key, std::string_view bytes)
 {
     out.append(", \"").append(key).append("\": ");
-    appendJsonQuoted(out, reportText(bytes));
+    appendJsonQuoted(out, nameText(bytes));
 }
 
 std::string jsonList(const DocumentListing& listing, const ListExportOptions& options)
@@ -261,7 +257,7 @@ std::string htmlTimbres(const DocumentListing& listing, BankIndex bank, int numb
         cell += std::to_string(t + 1) + " " + htmlEscaped(timbre.mode) + " " + htmlEscaped(timbre.bank) + " "
             + numberText(timbre.program);
         if (timbre.hasProgramName)
-            cell += "  " + htmlEscaped(reportText(timbre.programName));
+            cell += "  " + htmlEscaped(nameText(timbre.programName));
         cell += "  ch " + htmlEscaped(timbre.channel);
     }
     return cell;
@@ -384,7 +380,7 @@ std::string jsonQuoted(std::string_view text)
 
 std::string displayPath(std::string_view path)
 {
-    return isValidUtf8(path) ? std::string(path) : reportText(path);
+    return isValidUtf8(path) ? std::string(path) : nameText(path);
 }
 
 } // namespace quorvex::reports

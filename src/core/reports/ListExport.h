@@ -41,7 +41,7 @@ struct ListExportOptions {
 ///   number, name and category names, for combinations also the eight timbres;
 /// - json: one object holding the same, every bank under its label;
 /// - html: one self-contained page, a table per bank.
-/// Names go through reportText(), the same in every format.
+/// Names go through nameText(), the same in every format.
 [[nodiscard]] std::string exportList(const CMDIDoc& doc, const ListExportOptions& options);
 
 /// Text as a JSON string literal, quotes included, always valid UTF-8: quote,

@@ -5,8 +5,17 @@ namespace quorvex {
 
 void HeadlessEdit::type(std::string_view text)
 {
-    if (m_limit > 0 && text.size() > static_cast<std::size_t>(m_limit))
-        text = text.substr(0, static_cast<std::size_t>(m_limit));
+    // The limit counts characters of the UTF-8 text, as the platform's field
+    // does: a character is cut whole, never in the middle of its bytes.
+    if (m_limit > 0) {
+        int characters = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == m_limit) {
+                text = text.substr(0, i);
+                break;
+            }
+        }
+    }
     m_text = text;
 }
 

@@ -281,7 +281,8 @@ void CMyFormView::DeleteSelectedItems()
 
 std::string CMyFormView::FormatListLine(int bank, int position, const std::uint8_t* record)
 {
-    return joinListLine(listLinePieces(bank, position, record, m_programCategoryNames, m_combinationCategoryNames));
+    return joinListLine(
+        shownPieces(listLinePieces(bank, position, record, m_programCategoryNames, m_combinationCategoryNames)));
 }
 
 void CMyFormView::FillList()

@@ -155,7 +155,8 @@ public:
     void OnSortAscending();
     void OnSortDescending();
 
-    /// The text of the list line of a record of a bank, as FillList shows it.
+    /// The text of the list line of a record of a bank, as FillList shows it:
+    /// names as characters (nameText), in UTF-8 as every text the port shows.
     [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
 
     // --- the two enable rules most commands share ---

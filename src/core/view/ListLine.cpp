@@ -2,6 +2,7 @@
 
 // core
 #include "core/document/CMDIDoc.h"
+#include "core/document/NameText.h"
 
 // std
 #include <cstdio>
@@ -52,6 +53,14 @@ ListLinePieces listLinePieces(BankIndex bank, int position, const std::uint8_t* 
                         pieces.factory, pieces.user);
     pieces.factory = visibleText(pieces.factory);
     pieces.user = visibleText(pieces.user);
+    return pieces;
+}
+
+ListLinePieces shownPieces(ListLinePieces pieces)
+{
+    pieces.name = nameText(pieces.name);
+    pieces.factory = nameText(pieces.factory);
+    pieces.user = nameText(pieces.user);
     return pieces;
 }
 

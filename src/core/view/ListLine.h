@@ -44,6 +44,10 @@ struct ListLinePieces {
                                             const CategoryNameCache& programNames,
                                             const CategoryNameCache& combinationNames);
 
+/// The pieces with the name and the category names as characters (nameText):
+/// what the list and the reports show.
+[[nodiscard]] ListLinePieces shownPieces(ListLinePieces pieces);
+
 /// The list line of the pieces: "%.3d.  %s \t %s \t %s", "%.3d.  %s" or "Globals %d".
 [[nodiscard]] std::string joinListLine(const ListLinePieces& pieces);
 

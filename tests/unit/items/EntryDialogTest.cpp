@@ -75,3 +75,25 @@ TEST(EntryDialogs, ARenameDialogRunTwiceStartsEmptyAgain)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(atSecondOpen, "");
 }
+
+// Rename takes only what the instrument shows and says why it refuses the
+// rest, keeping the dialog open; Find looks for any text.
+TEST(EntryDialogs, RenameRefusesACharacterOutsideSpaceToTildeWithTheNameRule)
+{
+    HeadlessPort port;
+    CRenameDlg dialog(port);
+    // The refused OK leaves the dialog running: the Cancel after it ends it.
+    port.queueDialog(IDD_RENAME, [&](HeadlessDialogWindow& w) {
+        w.setEditText(IDC_RENAME_ENTRY, "Caf\u00E9");
+        w.click(IDOK);
+        w.click(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.m_strEntry, "");
+    ASSERT_EQ(port.messageBoxes().size(), 1u);
+    EXPECT_EQ(port.messageBoxes()[0].text,
+              "A name holds only the characters from space to ~, and '\u00E9' is not one of them.");
+
+    EXPECT_EQ(runEntryDialog<CFindDlg>(IDD_FIND, IDC_FIND_ENTRY, "Caf\u00E9", IDOK),
+              std::make_pair(IDOK, std::string("Caf\u00E9")));
+}

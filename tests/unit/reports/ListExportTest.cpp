@@ -1,8 +1,8 @@
-// The list export: the one mapping of name bytes, the four formats.
+// The list export: the four formats.
 
 // core
 #include "core/reports/ListExport.h"
-#include "core/reports/ReportText.h"
+#include "core/document/NameText.h"
 
 // tests
 #include "../view/ViewHarness.h"
@@ -12,7 +12,6 @@
 // std
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -44,40 +43,6 @@ CMDIDoc threeItemDocument()
 
 } // namespace
 
-TEST(ReportText, EveryByteHasItsOwnCharacter)
-{
-    const struct {
-        unsigned char byte;
-        const char* expected;
-    } cases[] = {
-        {'A', "A"}, {' ', " "}, {'~', "~"}, {0x00, "\u2400"}, {0x09, "\u2409"}, {0x0A, "\u240A"},
-        {0x1F, "\u241F"}, {0x7F, "\u2421"}, {0x80, "\u20AC"}, {0x81, "\u0081"}, {0x9F, "\u0178"},
-        {0xA0, "\u00A0"}, {0xE9, "\u00E9"}, {0xFF, "\u00FF"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(reportText(std::string(1, static_cast<char>(c.byte))), c.expected) << int(c.byte);
-
-    std::set<char32_t> characters;
-    for (int b = 0; b < 256; ++b)
-        characters.insert(reportCharacter(static_cast<unsigned char>(b)));
-    EXPECT_EQ(characters.size(), 256u);
-}
-
-TEST(ReportText, TextAsTheReportsShowItTurnsBackIntoTheBytes)
-{
-    std::string everyByte;
-    for (int b = 0; b < 256; ++b)
-        everyByte += static_cast<char>(b);
-    EXPECT_EQ(reportBytes(reportText(everyByte)), everyByte);
-    EXPECT_EQ(reportBytes("Caf\u00E9 \u20ACuro\u2409"), "Caf\xE9 \x80uro\t");
-    // Bytes that are no UTF-8 are taken as they are; a character that no
-    // byte stands for gives none.
-    EXPECT_EQ(reportBytes("Caf\xE9"), "Caf\xE9");
-    EXPECT_EQ(reportBytes("\xE2\x82"), "\xE2\x82");
-    EXPECT_EQ(reportBytes("Kanji \u6F22"), std::nullopt);
-    EXPECT_EQ(reportBytes("\u0100"), std::nullopt);
-}
-
 // The format is the point here: RFC 4180 quoting, CRLF, the header row, the
 // mapped byte, the empty timbre fields of a program bank.
 TEST(ListExport, CsvOfAThreeItemBankMatchesTheGoldenFile)
@@ -87,16 +52,31 @@ TEST(ListExport, CsvOfAThreeItemBankMatchesTheGoldenFile)
     EXPECT_EQ(csv, golden("three-items.csv"));
 }
 
-TEST(ListExport, TextIsTheViewsLinesWithNamesMapped)
+// The list and the reports show a name with the same characters, whatever
+// its bytes: every byte but zero (which ends a name) in sixteen names.
+TEST(ListExport, TextIsTheViewsLinesCharacterForCharacter)
 {
     CMDIDoc doc = threeItemDocument();
     fillBank(doc, kBankDrums, {"Kit\tTab"});
+    std::vector<std::string> everyByte;
+    for (int first = 0; first < 256; first += 16) {
+        std::string name;
+        for (int b = first; b < first + 16; ++b)
+            name += static_cast<char>(b == 0 ? ' ' : b);
+        everyByte.push_back(name);
+    }
+    fillBank(doc, 1, everyByte);
     ViewHarness h(doc);
-    const std::string text = exportList(doc, {ListFormat::Text, 0, "", ""});
-    std::string expected;
-    for (const std::string& line : h.lines())
-        expected += reportText(line.substr(0, line.find('\t'))) + line.substr(line.find('\t')) + "\n";
-    EXPECT_EQ(text, expected);
+    for (const BankIndex bank : {0, 1}) {
+        h.showBank(bank);
+        std::string expected;
+        for (const std::string& line : h.lines())
+            expected += line + "\n";
+        EXPECT_EQ(exportList(doc, {ListFormat::Text, bank, "", ""}), expected) << bank;
+    }
+    // Nothing is lost on the way: the characters shown give the bytes back.
+    const std::string line = h.lines()[8];
+    EXPECT_EQ(nameBytes(line.substr(6, line.find(" \t ") - 6)), everyByte[8]);
 
     // All banks: each after "# LABEL"; a tab inside a name is no column break.
     const std::string all = exportList(doc, {ListFormat::Text, -1, "", ""});

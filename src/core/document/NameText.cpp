@@ -1,10 +1,10 @@
-#include "ReportText.h"
+#include "NameText.h"
 
 // std
 #include <array>
 #include <vector>
 
-namespace quorvex::reports {
+namespace quorvex {
 
 namespace {
 
@@ -68,7 +68,7 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i)
     return code;
 }
 
-char32_t reportCharacter(unsigned char byte)
+char32_t nameCharacter(unsigned char byte)
 {
     if (byte < 0x20)
         return 0x2400 + byte;
@@ -79,26 +79,26 @@ char32_t reportCharacter(unsigned char byte)
     return byte;
 }
 
-void appendReportText(std::string& out, std::string_view bytes)
+void appendNameText(std::string& out, std::string_view bytes)
 {
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte <= 0x7E)
             out += c;
         else
-            appendUtf8(out, reportCharacter(byte));
+            appendUtf8(out, nameCharacter(byte));
     }
 }
 
-std::string reportText(std::string_view bytes)
+std::string nameText(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
-    appendReportText(out, bytes);
+    appendNameText(out, bytes);
     return out;
 }
 
-std::optional<std::string> reportBytes(std::string_view text)
+std::optional<std::string> nameBytes(std::string_view text)
 {
     std::vector<char32_t> characters;
     for (std::size_t i = 0; i < text.size();) {
@@ -110,7 +110,7 @@ std::optional<std::string> reportBytes(std::string_view text)
     std::string bytes;
     for (const char32_t c : characters) {
         int byte = 0;
-        while (byte < 256 && reportCharacter(static_cast<unsigned char>(byte)) != c)
+        while (byte < 256 && nameCharacter(static_cast<unsigned char>(byte)) != c)
             ++byte;
         if (byte == 256)
             return std::nullopt;
@@ -119,4 +119,23 @@ std::optional<std::string> reportBytes(std::string_view text)
     return bytes;
 }
 
-} // namespace quorvex::reports
+std::optional<std::string> typedNameRefusal(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte <= 0x7E) {
+            ++i;
+            continue;
+        }
+        std::string shown;
+        const std::size_t start = i;
+        if (const std::optional<char32_t> c = decodeUtf8(text, i); c && *c >= 0x80)
+            shown.assign(text.substr(start, i - start));
+        else
+            appendUtf8(shown, nameCharacter(byte));
+        return "A name holds only the characters from space to ~, and '" + shown + "' is not one of them.";
+    }
+    return std::nullopt;
+}
+
+} // namespace quorvex
