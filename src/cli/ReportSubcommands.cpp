@@ -153,6 +153,12 @@ std::string jsonPlace(const std::optional<Place>& place)
         + ", \"name\": " + jsonQuoted(reportText(place->name)) + "}";
 }
 
+std::string jsonTrailing(const Trailing& trailing)
+{
+    return "{\"bytes\": " + std::to_string(trailing.bytes) + ", \"mossPrograms\": " + std::to_string(trailing.mossPrograms)
+        + "}";
+}
+
 int diffCommand(std::span<const std::string> args)
 {
     // A usage error ends in 2 as well, which is diff's trouble.
@@ -174,10 +180,15 @@ int diffCommand(std::span<const std::string> args)
                 std::cout << (i ? ",\n  " : "\n  ") << "{\"kind\": " << jsonQuoted(kindText(d.kind))
                           << ", \"a\": " << jsonPlace(d.a) << ", \"b\": " << jsonPlace(d.b) << "}";
             }
-            std::cout << (comparison.differences.empty() ? "]}\n" : "\n]}\n");
+            std::cout << (comparison.differences.empty() ? "]" : "\n]");
+            if (!isBank(bank))
+                std::cout << ", \"afterLastSection\": {\"same\": " << (comparison.trailingDiffers ? "false" : "true")
+                          << ", \"a\": " << jsonTrailing(comparison.trailingA)
+                          << ", \"b\": " << jsonTrailing(comparison.trailingB) << "}";
+            std::cout << "}\n";
         } else {
-            for (const Difference& d : comparison.differences)
-                std::cout << differenceLine(d) << "\n";
+            for (const std::string& line : differenceLines(comparison))
+                std::cout << line << "\n";
             std::cout << comparisonSummary(comparison) << "\n";
         }
         return comparison.identical() ? kDiffSame : kDiffDifferent;
