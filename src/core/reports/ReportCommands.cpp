@@ -77,6 +77,15 @@ void CMyFormView::OnExportList()
     if (!path)
         return;
 
+    // The list over the document's own file (by its name or a link) would
+    // leave the list where the PCG file was.
+    if (std::error_code ec; !m_pDocument->GetPathName().empty()
+        && std::filesystem::equivalent(*path, m_pDocument->GetPathName(), ec)) {
+        m_ui.messageBox("The list cannot replace " + DocumentFile::fileName(m_pDocument->GetPathName())
+                        + ", the file of this document.");
+        return;
+    }
+
     WaitCursor wait(m_ui);
     reports::ListExportOptions options;
     options.format = reports::listFormatOfFile(*path).value_or(reports::ListFormat::Text);
