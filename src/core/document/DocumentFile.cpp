@@ -261,6 +261,10 @@ int createTemporaryFile(const std::filesystem::path& folder, const std::string& 
 int createUnnamedFile(const std::filesystem::path& folder)
 {
 #ifdef O_TMPFILE
+    // The name is given through /proc (nameUnnamedFile); without it the
+    // file could get none.
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
     return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
     (void)folder;

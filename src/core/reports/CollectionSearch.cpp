@@ -82,6 +82,9 @@ void searchFile(Job& job, const FindText& text, const SearchOptions& options)
     }
 }
 
+/// The most files open at once, well below the usual limit of 1024 descriptors.
+constexpr unsigned kMostInFlight = 256;
+
 /// The files in flight: the walk adds them in order, workers read them, and
 /// the caller gets them back in the same order once each is done. At most
 /// `limit` are in flight, so the walk waits while the oldest is still read.
@@ -89,7 +92,7 @@ class Pipeline {
 public:
     Pipeline(const FindText& text, const SearchOptions& options, unsigned threads,
              const std::function<void(SearchedFile&)>& found)
-        : m_text(text), m_options(options), m_found(found), m_limit(std::max(4u, threads * 4))
+        : m_text(text), m_options(options), m_found(found), m_limit(std::clamp(threads * 4u, 4u, kMostInFlight))
     {
         for (unsigned t = 0; t < threads; ++t)
             m_workers.emplace_back([this] { work(); });
@@ -311,7 +314,8 @@ void searchCollection(std::span<const std::string> paths, std::string_view text,
     std::sort(sorted.begin(), sorted.end());
 
     const FindText findText(text);
-    const unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = std::min(kMostInFlight / 4,
+                                      options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency()));
     Pipeline pipeline(findText, options, threads, found);
     // The paths already searched, to know one given again by another name.
     std::vector<std::pair<std::string, SearchHandle::Identity>> searched;
