@@ -848,8 +848,10 @@ SearchHandle SearchHandle::parent() const
 
 bool SearchHandle::list(std::vector<Entry>& entries)
 {
-    // A description of its own, so the stream's position is not this one's.
-    const int fd = ::openat(m_fd, ".", O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    // A copy of the descriptor (opening "." would need the right to search
+    // the folder, which reading it does not); it shares the position, so
+    // the stream starts from the beginning.
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
         m_error = errno;
         return false;
@@ -860,6 +862,7 @@ bool SearchHandle::list(std::vector<Entry>& entries)
         ::close(fd);
         return false;
     }
+    ::rewinddir(dir);
     while (true) {
         errno = 0;
         const dirent* entry = ::readdir(dir);

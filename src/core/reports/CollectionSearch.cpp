@@ -261,6 +261,11 @@ void walk(const std::string& rootPath, SearchHandle root, Pipeline& pipeline)
             if (levels.empty())
                 break;
             SearchHandle up = current.parent();
+            // A folder that may be read but not searched has no ".." to
+            // open: then the parent is opened by its path, where it is short
+            // enough.
+            if (up.kind() != SearchHandle::Kind::Folder)
+                up = SearchHandle::open(levels.back().path);
             if (up.kind() != SearchHandle::Kind::Folder || up.identity() != levels.back().identity) {
                 // The folder was moved away while it was searched: the rest
                 // of the tree is no longer where its paths say.

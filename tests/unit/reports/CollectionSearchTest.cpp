@@ -9,6 +9,7 @@
 // POSIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // std
@@ -168,6 +169,46 @@ TEST(CollectionSearch, AFifoSocketOrDeviceGivenAsAPathIsReported)
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].error, "/dev/null is no file or folder to search.");
     EXPECT_EQ(found[1].error, dir.file("pipe").string() + " is no file or folder to search.");
+}
+
+TEST(CollectionSearch, AFolderThatMayBeReadButNotSearchedIsReportedAndTheSearchGoesOn)
+{
+    TempDir dir;
+    const fs::path root = dir.path();
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                              | fs::perms::others_read | fs::perms::others_exec);
+    writeFile(root / "a.pcg", pcgWith(0, {"Piano"}));
+    fs::create_directory(root / "locked");
+    writeFile(root / "locked" / "b.pcg", pcgWith(0, {"Piano"}));
+    writeFile(root / "z.pcg", pcgWith(0, {"Piano"}));
+    for (const char* name : {"a.pcg", "locked/b.pcg", "z.pcg"})
+        fs::permissions(root / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto searchAsSomeone = [&] {
+        const std::vector<std::string> paths{root.string()};
+        const auto found = searchCollection(paths, "piano");
+        return summary(found, root)
+            == std::vector<std::string>{"a.pcg: 0/0 Piano           ", "locked/b.pcg: unreadable",
+                                        "z.pcg: 0/0 Piano           "}
+            && found[1].error == "Access to " + (root / "locked" / "b.pcg").string() + " was denied.";
+    };
+    // Root may search any folder: the search runs as nobody.
+    bool asExpected = false;
+    if (::geteuid() != 0) {
+        asExpected = searchAsSomeone();
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            ::_exit(searchAsSomeone() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        asExpected = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    fs::permissions(root / "locked", fs::perms::owner_all);
+    EXPECT_TRUE(asExpected);
 }
 
 /// A chain of folders "d/d/d/..." `depth` deep under `root` with a PCG file
