@@ -145,10 +145,10 @@ InstrumentFile makeInstrumentFile(const InstrumentFileShape& shape, unsigned see
     }
     if (shape.mossPrograms > 0) {
         setEntry(bytes, 5, 5, 1, static_cast<std::uint32_t>(2 + kSolo * shape.mossPrograms));
-        const std::size_t start = bytes.size();
+        const std::size_t mossStart = bytes.size();
         w.word(4);
         w.records(-1, shape.mossPrograms, kSolo, "Moss %03d");
-        file.moss.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
+        file.moss.assign(bytes.begin() + static_cast<std::ptrdiff_t>(mossStart), bytes.end());
     }
     return file;
 }

@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
                                            SaveAnswerCase{"No", IDNO, false, true},
                                            SaveAnswerCase{"YesAndSaved", IDYES, true, true},
                                            SaveAnswerCase{"YesButSaveFails", IDYES, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppFlow, SaveAsProposesANameAndRetitlesTheDocument)
 {

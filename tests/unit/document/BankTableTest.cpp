@@ -22,8 +22,9 @@ TEST(BankTable, EveryRowHasItsOwnContainerAndConsistentNames)
         EXPECT_TRUE(stores.insert(store).second) << "two banks share a container";
         EXPECT_EQ(store->recordSize(), info.recordSize);
         EXPECT_EQ(bankNumber(bank), firstBankOf(info.kind) < 0 ? -1 : bank - firstBankOf(info.kind));
-        if (info.timbreBank >= 0)
+        if (info.timbreBank >= 0) {
             EXPECT_EQ(bankIndexOfTimbreBank(info.timbreBank), bank);
+        }
         EXPECT_EQ(timbreBankOfBankIndex(bank), info.timbreBank);
     }
     for (const BankIndex outside : {-2, -1, kBankCount}) {

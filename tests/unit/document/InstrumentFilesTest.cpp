@@ -17,6 +17,7 @@
 // std
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,7 @@ TEST(InstrumentFiles, AKindWithTheHighByteFFIsAbsentWhateverItsLowByte)
     // empty document, and the globals behind an absent drum kit entry start
     // right after the header.
     for (int entry = 0; entry < 5; ++entry) {
-        for (const std::uint16_t kind : {0xFF00, 0xFF01, 0xFF03, 0xFF7F, 0xFFFE, 0xFFFF}) {
+        for (const std::uint16_t kind : std::initializer_list<std::uint16_t>{0xFF00, 0xFF01, 0xFF03, 0xFF7F, 0xFFFE, 0xFFFF}) {
             RawPcg raw;
             raw.entry(entry, kind, 4, 55426);
             CMDIDoc doc;

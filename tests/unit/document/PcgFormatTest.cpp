@@ -8,6 +8,7 @@
 #include "PcgBuilder.h"
 
 // std
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -30,10 +31,10 @@ Bytes headerOfEmptyDocument()
 {
     Bytes expected{0x4B, 0x4F, 0x52, 0x47, 0x3B, 0x00, 0x00, 0x05};
     expected.resize(24, 0);
-    for (std::uint8_t b : {0, 0, 0, 0x50, 0, 0, 0, 0})
+    for (std::uint8_t b : std::initializer_list<std::uint8_t>{0, 0, 0, 0x50, 0, 0, 0, 0})
         expected.push_back(b);
     for (int i = 0; i < 6; ++i)
-        for (std::uint8_t b : {0xFF, 0xFF, 0, 0, 0, 0, 0, 0})
+        for (std::uint8_t b : std::initializer_list<std::uint8_t>{0xFF, 0xFF, 0, 0, 0, 0, 0, 0})
             expected.push_back(b);
     return expected;
 }

@@ -43,7 +43,7 @@ TEST_P(HeadlessConformance, BehavesAsTheQtPort)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, HeadlessConformance, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace quorvex::conformance
