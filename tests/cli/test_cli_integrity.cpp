@@ -167,8 +167,9 @@ TEST_F(CliIntegrity, EveryRenameThatSucceedsIsInTheFileWhenTwentyRunAtOnce)
         for (int w = 0; w < kWriters; ++w) {
             const std::string name = "R" + std::to_string(round) + "-" + std::to_string(w);
             const bool inFile = lines[static_cast<std::size_t>(w)].find(name + " ") != std::string::npos;
-            if (succeeded[static_cast<std::size_t>(w)])
+            if (succeeded[static_cast<std::size_t>(w)]) {
                 EXPECT_TRUE(inFile) << "round " << round << ": rename " << w << " exited 0 but is lost";
+            }
         }
     }
 }

@@ -153,7 +153,6 @@ void tst_QtPort::entryDialogs_data()
 void tst_QtPort::entryDialogs()
 {
     QFETCH(int, templateId);
-    QFETCH(int, editId);
     QFETCH(QString, caption);
     QFETCH(QString, prompt);
 
