@@ -170,7 +170,8 @@ TEST_F(CliCategories, EditTimbreChangesTheGivenFields)
     const Result channel = runCli({"edit-timbre", file(), "--bank", "Combination B", "--item", "7",
                                           "--timbre", "5", "--channel", "16", "-o", out()});
     ASSERT_EQ(channel.exitCode, 0) << channel.err;
-    const auto& timbres = load(out()).m_combinationBanks[1][7];
+    const CMDIDoc edited = load(out());
+    const auto& timbres = edited.m_combinationBanks[1][7];
     EXPECT_EQ(timbreChannel(timbres.data(), 4), 15);
     EXPECT_EQ(timbreBank(timbres.data(), 4), kTimbreBankSolo);
     EXPECT_EQ(timbreProgram(timbres.data(), 4), 12);
