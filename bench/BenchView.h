@@ -1,12 +1,13 @@
 #pragma once
 // One library view on a document in the headless port, as the benchmarks use
-// it: a fixture fills `doc`, sets what it needs, then calls show().
+// it: a fixture fills `doc`, sets what it needs, then calls show(). The view
+// is the core's HeadlessView, wired as quorvex-cli and the tests wire it.
 
 // core
 #include "core/document/CMDIDoc.h"
+#include "core/features/HeadlessView.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"
-#include "core/features/ViewFeatures.h"
 #include "core/view/CMyFormView.h"
 #include "core/view/ItemClipboard.h"
 
@@ -15,19 +16,13 @@ namespace quorvex {
 struct BenchView {
     CMDIDoc doc;
     HeadlessPort port;
-    HeadlessViewWindow window;
     ItemClipboard clipboard;
-    CMyFormView view{doc, port, clipboard};
+    HeadlessView headless{doc, port, clipboard};
+    CMyFormView& view = headless.view();
+    HeadlessViewWindow& window = headless.window();
 
-    /// Creates the view on its window, forwards the window's control events
-    /// to it and gives it its initial update: it then shows Program A.
-    void show()
-    {
-        registerViewFeatures(view);
-        view.Create(window);
-        window.setEventHandler([this](int id, ControlEvent event) { view.OnControlEvent(id, event); });
-        view.OnInitialUpdate();
-    }
+    /// Gives the view its initial update: it then shows Program A.
+    void show() { headless.show(); }
 };
 
 } // namespace quorvex

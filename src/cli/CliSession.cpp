@@ -7,7 +7,6 @@
 // core
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
-#include "core/features/ViewFeatures.h"
 #include "core/links/LinkKeeper.h"
 
 // std
@@ -45,39 +44,32 @@ bool CliSession::open(const std::string& path, Access access)
     if (!openDocumentForCli(m_doc, path, nullptr, access == kUpdate ? &m_lock : nullptr))
         return false;
     m_opened = recordBytes();
-    m_view = std::make_unique<CMyFormView>(m_doc, m_port, m_clipboard);
-    registerViewFeatures(*m_view);
-    m_view->Create(m_window);
-    m_window.setEventHandler([this](int id, ControlEvent event) { m_view->OnControlEvent(id, event); });
-    m_window.setSizeHandler([this] { m_view->OnSize(); });
-    m_router.setRoute(CommandRoute{m_view.get()});
-    // A command picked from a scripted context menu takes the menu's road.
-    m_port.setCommandSink([this](int id) { m_router.execute(id, CommandSource::Menu); });
-    m_view->OnInitialUpdate();
+    m_headless = std::make_unique<HeadlessView>(m_doc, m_port, m_clipboard);
+    m_headless->show();
     return true;
 }
 
 void CliSession::showBank(BankIndex bank)
 {
-    m_window.selectComboEntry(IDC_BANK, bank);
+    window().selectComboEntry(IDC_BANK, bank);
 }
 
 BankIndex CliSession::bank() const
 {
-    return m_view->currentBank();
+    return m_headless->view().currentBank();
 }
 
 bool CliSession::selectItems(const std::vector<int>& items)
 {
-    const int count = m_window.listBox(IDC_ITEMS).count();
+    const int count = window().listBox(IDC_ITEMS).count();
     for (int item : items) {
         if (item >= count) {
-            fail("item " + std::to_string(item) + " does not exist in " + m_view->bankLabel() + " (it holds "
+            fail("item " + std::to_string(item) + " does not exist in " + view().bankLabel() + " (it holds "
                  + std::to_string(count) + (count == 1 ? " item)" : " items)"));
             return false;
         }
     }
-    m_window.selectListEntries(IDC_ITEMS, items);
+    window().selectListEntries(IDC_ITEMS, items);
     return true;
 }
 
@@ -85,8 +77,8 @@ bool CliSession::run(int commandId)
 {
     // The state is asked once, as a menu asks it before it runs the command;
     // the router asks again on arrival and would drop it just the same.
-    const CCmdUI state = m_router.query(commandId);
-    if (state.enabled && m_router.execute(commandId, CommandSource::Menu))
+    const CCmdUI state = m_headless->state(commandId);
+    if (state.enabled && m_headless->run(commandId))
         return true;
     fail(state.reason.empty() ? "not available here" : state.reason);
     return false;
@@ -169,12 +161,12 @@ void CliSession::printMessages(std::ostream& out)
 
 std::vector<std::string> CliSession::lines() const
 {
-    return m_window.listBox(IDC_ITEMS).entries();
+    return m_headless->window().listBox(IDC_ITEMS).entries();
 }
 
 std::vector<int> CliSession::selection() const
 {
-    return m_window.listBox(IDC_ITEMS).selection();
+    return m_headless->window().listBox(IDC_ITEMS).selection();
 }
 
 } // namespace quorvex::cli

@@ -3,9 +3,9 @@
 // core
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
-#include "core/routing/CommandRouter.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"
+#include "core/features/HeadlessView.h"
 #include "core/document/BankIndex.h"
 #include "core/view/ItemClipboard.h"
 
@@ -127,9 +127,9 @@ public:
 
     [[nodiscard]] std::string_view name() const { return m_name; }
     [[nodiscard]] CMDIDoc& document() { return m_doc; }
-    [[nodiscard]] CMyFormView& view() { return *m_view; }
+    [[nodiscard]] CMyFormView& view() { return m_headless->view(); }
     [[nodiscard]] HeadlessPort& port() { return m_port; }
-    [[nodiscard]] HeadlessViewWindow& window() { return m_window; }
+    [[nodiscard]] HeadlessViewWindow& window() { return m_headless->window(); }
 
 private:
     /// Every bank's records, one run of bytes per bank.
@@ -142,9 +142,7 @@ private:
     WriteLock m_lock;
     CMDIDoc m_doc;
     HeadlessPort m_port;
-    HeadlessViewWindow m_window;
-    std::unique_ptr<CMyFormView> m_view;
-    CommandRouter m_router;
+    std::unique_ptr<HeadlessView> m_headless;
     /// Every bank's records as open() read them, one run of bytes per bank.
     std::vector<std::vector<std::uint8_t>> m_opened;
     std::size_t m_messagesTaken = 0;

@@ -3,7 +3,7 @@
 #include "core/document/RecordFields.h"
 
 // tests
-#include "../view/ViewHarness.h"
+#include "ViewHarness.h"
 #include "../view/DialogFixtures.h"
 
 // std

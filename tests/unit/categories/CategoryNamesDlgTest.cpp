@@ -4,7 +4,7 @@
 #include "core/document/RecordFields.h"
 
 // tests
-#include "../view/ViewHarness.h"
+#include "ViewHarness.h"
 #include "../view/DialogFixtures.h"
 
 // gtest

@@ -10,7 +10,7 @@
 #include "core/document/BankIndex.h"
 
 // support
-#include "../view/ViewHarness.h"
+#include "ViewHarness.h"
 #include "InstrumentFiles.h"
 #include "PcgBuilder.h"
 

@@ -6,7 +6,7 @@
 #include "core/view/CMyFormView.h"
 
 // tests
-#include "../view/ViewHarness.h"
+#include "ViewHarness.h"
 #include "PcgBuilder.h"
 
 // std

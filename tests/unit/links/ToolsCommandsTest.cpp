@@ -4,7 +4,7 @@
 
 // tests
 #include "../links/LinkFixture.h"
-#include "../view/ViewHarness.h"
+#include "ViewHarness.h"
 #include "PcgBuilder.h"
 
 // std

@@ -5,7 +5,7 @@
 #include "core/document/NameText.h"
 
 // tests
-#include "../view/ViewHarness.h"
+#include "ViewHarness.h"
 #include "ProcessRunner.h"
 #include "ReportsFixtures.h"
 

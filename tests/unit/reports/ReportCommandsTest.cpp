@@ -9,7 +9,7 @@
 
 // tests
 #include "../app/FakeDocumentWindows.h"
-#include "../view/ViewHarness.h"
+#include "ViewHarness.h"
 #include "ReportsFixtures.h"
 
 // std

@@ -11,7 +11,7 @@
 
 // tests
 #include "DialogFixtures.h"
-#include "../view/ViewHarness.h"
+#include "ViewHarness.h"
 #include "PcgBuilder.h"
 
 // std

@@ -2,13 +2,12 @@
 
 // core
 #include "core/resources/CommandIds.h"
-#include "core/routing/CommandRouter.h"
 #include "core/view/ItemClipboard.h"
 #include "core/document/CMDIDoc.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"
 #include "core/view/CMyFormView.h"
-#include "core/features/ViewFeatures.h"
+#include "core/features/HeadlessView.h"
 
 // std
 #include <memory>
@@ -19,8 +18,9 @@
 
 namespace quorvex {
 
-/// One library view on a document in the headless port, driven as a user
-/// drives it: the bank selector and the item list send their events, commands
+/// One library view on a document in the headless port (the core's
+/// HeadlessView, wired as quorvex-cli wires it), driven as a user drives
+/// it: the bank selector and the item list send their events, commands
 /// are asked their enable rule before they run, dialogs and questions are
 /// answered from scripts queued beforehand.
 class ViewHarness {
@@ -37,29 +37,29 @@ public:
     }
     ViewHarness(CMDIDoc& doc, ItemClipboard& clipboard, Start start = Updated) { init(doc, clipboard, start); }
 
-    [[nodiscard]] CMyFormView& view() { return *m_view; }
+    [[nodiscard]] CMyFormView& view() { return m_headless->view(); }
     [[nodiscard]] HeadlessPort& port() { return m_port; }
-    [[nodiscard]] HeadlessViewWindow& window() { return m_window; }
-    [[nodiscard]] HeadlessListBox& itemList() { return m_window.listBox(IDC_ITEMS); }
-    [[nodiscard]] HeadlessComboBox& bankSelector() { return m_window.comboBox(IDC_BANK); }
-    [[nodiscard]] HeadlessStaticText& statusControl() { return m_window.staticText(IDC_STATUS); }
+    [[nodiscard]] HeadlessViewWindow& window() { return m_headless->window(); }
+    [[nodiscard]] HeadlessListBox& itemList() { return window().listBox(IDC_ITEMS); }
+    [[nodiscard]] HeadlessComboBox& bankSelector() { return window().comboBox(IDC_BANK); }
+    [[nodiscard]] HeadlessStaticText& statusControl() { return window().staticText(IDC_STATUS); }
 
     /// The user picks a bank in the selector.
-    void showBank(int bank) { m_window.selectComboEntry(IDC_BANK, bank); }
+    void showBank(int bank) { window().selectComboEntry(IDC_BANK, bank); }
     /// The user selects exactly these list entries.
-    void select(const std::vector<int>& positions) { m_window.selectListEntries(IDC_ITEMS, positions); }
-    void resize(int width, int height) { m_window.resize(width, height); }
+    void select(const std::vector<int>& positions) { window().selectListEntries(IDC_ITEMS, positions); }
+    void resize(int width, int height) { window().resize(width, height); }
 
     [[nodiscard]] std::vector<int> selected() { return itemList().selection(); }
     [[nodiscard]] std::vector<std::string> lines() { return itemList().entries(); }
     [[nodiscard]] std::string status() { return statusControl().text(); }
 
     /// The command's state as the menu asks it along the command route.
-    [[nodiscard]] bool enabled(int id) const { return m_router.query(id).enabled; }
+    [[nodiscard]] bool enabled(int id) const { return m_headless->state(id).enabled; }
     /// The whole state: enabled, and the reason when it is not.
-    [[nodiscard]] CCmdUI state(int id) const { return m_router.query(id); }
+    [[nodiscard]] CCmdUI state(int id) const { return m_headless->state(id); }
     /// A command from the menu: dropped (false) when its rule disables it.
-    bool run(int id) { return m_router.execute(id, CommandSource::Menu); }
+    bool run(int id) { return m_headless->run(id); }
 
     // --- answers for what the next command asks ---
     void answerRename(const std::string& text) { answerEntry(IDD_RENAME, IDC_RENAME_ENTRY, text); }
@@ -98,16 +98,9 @@ public:
 private:
     void init(CMDIDoc& doc, ItemClipboard& clipboard, Start start)
     {
-        m_view = std::make_unique<CMyFormView>(doc, m_port, clipboard);
-        registerViewFeatures(*m_view);
-        m_view->Create(m_window);
-        m_window.setEventHandler([this](int id, ControlEvent event) { m_view->OnControlEvent(id, event); });
-        m_window.setSizeHandler([this] { m_view->OnSize(); });
-        m_window.setContextMenuHandler([this](Point point) { m_view->OnContextMenu(point); });
-        m_router.setRoute(CommandRoute{m_view.get()});
-        m_port.setCommandSink([this](int id) { m_router.execute(id, CommandSource::Menu); });
+        m_headless = std::make_unique<HeadlessView>(doc, m_port, clipboard);
         if (start == Updated)
-            m_view->OnInitialUpdate();
+            m_headless->show();
     }
 
     void answerEntry(int templateId, int editId, std::optional<std::string> text)
@@ -124,9 +117,7 @@ private:
 
     std::unique_ptr<ItemClipboard> m_ownClipboard;
     HeadlessPort m_port;
-    HeadlessViewWindow m_window;
-    std::unique_ptr<CMyFormView> m_view;
-    CommandRouter m_router;
+    std::unique_ptr<HeadlessView> m_headless;
 };
 
 } // namespace quorvex
