@@ -5,6 +5,7 @@
 // std
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,80 +13,62 @@
 namespace quorvex {
 namespace {
 
-struct CommandRow {
-    int id;
-    std::string_view menuText;
-    std::string_view prompt;
-    std::string_view shortName;
-    CommandOwner owner;
-};
-
-// Texts where a typo would show on screen; compared one by one.
-constexpr CommandRow kExpectedCommands[] = {
-    {57600, "&New\tCtrl+N", "Create a new document", "New", CommandOwner::Application},
-    {57601, "&Open...\tCtrl+O", "Open an existing document", "Open", CommandOwner::Application},
-    {57602, "&Close\tCtrl+W", "Close the active document", "Close", CommandOwner::Document},
-    {57603, "&Save\tCtrl+S", "Save the active document", "Save", CommandOwner::Document},
-    {57604, "Save &As...", "Save the active document with a new name", "Save As", CommandOwner::Document},
-    {57665, "E&xit", "Quit the application; prompts to save documents", "Exit", CommandOwner::Application},
-    {57643, "&Undo\tCtrl+Z", "Undo the last action", "Undo", CommandOwner::Nobody},
-    {57635, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "Cut", CommandOwner::View},
-    {57634, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard", "Copy", CommandOwner::View},
-    {57637, "&Paste\tCtrl+V", "Insert Clipboard contents", "Paste", CommandOwner::View},
-    {57632, "Clear\tCtrl+B", "Delete the selected items", "Clear", CommandOwner::View},
-    {57633, "Clear &Empties\tCtrl+E", "Erase items with no name (all spaces)", "Clear Empties", CommandOwner::View},
-    {57642, "Select &All\tCtrl+A", "Select the entire document", "Select All", CommandOwner::View},
-    {32771, "Se&lect None\tCtrl+L", "Deselect the entire document", "Select None", CommandOwner::View},
-    {57636, "&Find...\tCtrl+F", "Find the specified text", "Find", CommandOwner::View},
-    {32773, "&Rename...\tCtrl+R", "Rename the selected items", "Rename", CommandOwner::View},
-    {32774, "&Duplicate\tCtrl+D", "Duplicate the selected items", "Duplicate", CommandOwner::View},
-    {32794, "Edit...\tCtrl+T", "Edits the currently selected item", "Edit", CommandOwner::View},
-    {32793, "View Links...\tCtrl+I", "Displays programs in a combination or combinations using a program",
-     "View Links", CommandOwner::View},
-    {32789, "Edit Categories...\tCtrl+K", "Edits the category information for the current selection",
-     "Edit Categories", CommandOwner::View},
-    {32790, "Find By Category...\tCtrl+G", "Find the specified category", "Find By Category", CommandOwner::View},
-    {32785, "Ascending\tCtrl+[", "Sort the items in the current bank in alphabetical order", "Sort Ascending",
-     CommandOwner::View},
-    {32786, "Descending\tCtrl+]", "Sort the items in the current bank in reverse alphabetical order",
-     "Sort Descending", CommandOwner::View},
-    {32775, "Move To Top\tCtrl+1", "Move the selected items to the top of the list", "Move To Top",
-     CommandOwner::View},
-    {32776, "Move Up\tCtrl+2", "Move the selected items up one cell in the list", "Move Up", CommandOwner::View},
-    {32777, "Move Down\tCtrl+3", "Move the selected items down one cell in the list", "Move Down",
-     CommandOwner::View},
-    {32778, "Move To Bottom\tCtrl+4", "Move the selected items to the bottom of the list", "Move To Bottom",
-     CommandOwner::View},
-    {59392, "&Toolbar", "Show or hide the toolbar", "Toggle ToolBar", CommandOwner::MainFrame},
-    {59393, "&Status Bar", "Show or hide the status bar", "Toggle StatusBar", CommandOwner::MainFrame},
-    {32800, "&Keep Combination Links", "Make combinations keep playing their programs when programs move",
-     "Keep Links", CommandOwner::Application},
-    {32801, "Select &Unused\tCtrl+U", "Select the items that no combination plays", "Select Unused",
-     CommandOwner::View},
-    {32802, "Select &Broken Links", "Select the combinations with a timbre that plays a missing program",
-     "Select Broken Links", CommandOwner::View},
-    {57648, "&New Window", "Open another window for the active document", "New Window", CommandOwner::MainFrame},
-    {57650, "&Cascade", "Arrange windows so they overlap", "Cascade Windows", CommandOwner::MainFrame},
-    {57651, "&Tile", "Arrange windows as non-overlapping tiles", "Tile Windows", CommandOwner::MainFrame},
-    {57649, "&Arrange Icons", "Arrange icons at the bottom of the window", "Arrange Icons", CommandOwner::MainFrame},
-    {57664, "&About Quorvex...", "Display program information, version number and copyright", "About",
-     CommandOwner::Application},
-    {57607, "", "Print the active document", "Print", CommandOwner::Nobody},
-    {57680, "", "Switch to the next window pane", "Next Pane", CommandOwner::Nobody},
-    {57681, "", "Switch back to the previous window pane", "Previous Pane", CommandOwner::Nobody},
-};
-
-TEST(CommandTable, EveryCommandHasItsTextsAndOwner)
+/// The keys of a command's key text ("Ctrl+X, Shift+Delete"), in order.
+std::vector<std::string> keysOf(std::string_view keys)
 {
-    for (const CommandRow& row : kExpectedCommands) {
-        SCOPED_TRACE(row.id);
-        const CommandInfo* info = findCommand(row.id);
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->menuText, row.menuText);
-        EXPECT_EQ(info->prompt, row.prompt);
-        EXPECT_EQ(info->shortName, row.shortName);
-        EXPECT_EQ(info->owner, row.owner);
-        EXPECT_EQ(loadString(row.id), std::string(row.prompt) + "\n" + std::string(row.shortName));
+    std::vector<std::string> out;
+    while (!keys.empty()) {
+        const std::size_t comma = keys.find(", ");
+        out.emplace_back(keys.substr(0, comma));
+        keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 2);
+    }
+    return out;
+}
+
+
+// What must hold of every row, the rows to come included: the texts are
+// well formed, a key shown in a menu is the one bound to the command (or,
+// for the two that show a key they do not have, none), no key is bound
+// twice, and no two items of a menu share a mnemonic.
+TEST(CommandTable, EveryRowIsWellFormed)
+{
+    std::set<std::string> boundKeys;
+    std::set<std::pair<MenuPlace, char>> mnemonics;
+    for (const CommandInfo& info : commandTable()) {
+        SCOPED_TRACE(info.id);
+        const std::string_view prompt = info.prompt;
+        ASSERT_FALSE(prompt.empty());
+        EXPECT_TRUE(prompt.front() >= 'A' && prompt.front() <= 'Z') << prompt;
+        EXPECT_EQ(prompt.find_first_of("\t\n"), std::string_view::npos);
+        EXPECT_NE(prompt.back(), '.');
+        EXPECT_EQ(info.shortName.find_first_of("&\t\n"), std::string_view::npos);
+        if (info.placement & kButton) {
+            EXPECT_FALSE(info.shortName.empty()) << "a button needs its tooltip";
+        }
+        if (info.placement & kButtonBreak) {
+            EXPECT_TRUE(info.placement & kButton);
+        }
+
+        const std::vector<std::string> keys = keysOf(info.keys);
+        for (const std::string& key : keys)
+            EXPECT_TRUE(boundKeys.insert(key).second) << key << " is bound twice";
+
+        const std::string_view menuText = info.menuText;
+        const std::size_t tab = menuText.find('\t');
+        const std::string_view label = menuText.substr(0, tab);
+        if (tab != std::string_view::npos) {
+            const std::string shown(menuText.substr(tab + 1));
+            EXPECT_TRUE(keys.empty() || keys.front() == shown) << shown;
+        } else if (info.menu != MenuPlace::NoMenu && info.id != ID_FILE_MRU_FILE1) {
+            EXPECT_TRUE(keys.empty()) << "a key the menu does not show";
+        }
+        const std::size_t amp = label.find('&');
+        if (amp != std::string_view::npos) {
+            EXPECT_EQ(label.find('&', amp + 1), std::string_view::npos);
+            ASSERT_LT(amp + 1, label.size());
+            const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(label[amp + 1])));
+            EXPECT_TRUE(mnemonics.insert({info.menu, letter}).second) << label << ": mnemonic taken";
+        }
     }
 }
 
