@@ -264,19 +264,15 @@ int editTimbre(std::span<const std::string> args)
             args, {{"--bank", "--item", "--timbre", "--mode", "--program-bank", "--program", "--channel", "-o"}, {}});
         const int item = parseNumber(requiredValue(parsed, "--item", "N"), "--item", 0, 127);
         const int row = parseNumber(requiredValue(parsed, "--timbre", "T"), "--timbre", 1, kTimbreCount) - 1;
-        constexpr std::array<std::string_view, 3> kModes{"INT", "OFF", "EXT"};
-        constexpr std::array<std::string_view, 5> kProgramBanks{"A", "B", "C", "D", "S"};
-        constexpr std::array<std::string_view, 17> kChannels{"1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                                             "10", "11", "12", "13", "14", "15", "16", "G"};
         std::optional<int> mode, programBank, program, channel;
         if (const auto text = parsed.value("--mode"))
-            mode = choice(*text, "--mode", kModes);
+            mode = choice(*text, "--mode", kTimbreModeWords);
         if (const auto text = parsed.value("--program-bank"))
-            programBank = choice(*text, "--program-bank", kProgramBanks);
+            programBank = choice(*text, "--program-bank", kTimbreBankWords);
         if (const auto text = parsed.value("--program"))
             program = parseNumber(*text, "--program", 0, 127);
         if (const auto text = parsed.value("--channel"))
-            channel = choice(*text, "--channel", kChannels);
+            channel = choice(*text, "--channel", kTimbreChannelWords);
         if (!mode && !programBank && !program && !channel)
             throw UsageError("give at least one of --mode, --program-bank, --program and --channel");
 

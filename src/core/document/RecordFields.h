@@ -1,6 +1,7 @@
 #pragma once
 
 // std
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -88,6 +89,14 @@ inline constexpr std::size_t kTimbreSize = 19;
 enum TimbreMode { kTimbreInt = 0, kTimbreOff = 1, kTimbreExt = 2 };
 inline constexpr int kTimbreChannelGlobal = 16; // "G"
 
+/// The words a timbre's fields are shown and typed as, in the combination
+/// editor, the reports and quorvex-cli: the position of a word is the field
+/// value it stands for (mode, bank code, channel).
+inline constexpr std::array<std::string_view, 3> kTimbreModeWords{"INT", "OFF", "EXT"};
+inline constexpr std::array<std::string_view, 5> kTimbreBankWords{"A", "B", "C", "D", "S"};
+inline constexpr std::array<std::string_view, 17> kTimbreChannelWords{
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "G"};
+
 [[nodiscard]] inline std::size_t timbreOffset(int t) { return kTimbresOffset + kTimbreSize * static_cast<std::size_t>(t); }
 [[nodiscard]] inline int timbreProgram(const std::uint8_t* combination, int t) { return combination[timbreOffset(t)]; }
 [[nodiscard]] inline int timbreBank(const std::uint8_t* combination, int t) { return combination[timbreOffset(t) + 1]; }
@@ -119,9 +128,9 @@ inline constexpr int kTimbreBankSolo = 4;
 /// Letter of a timbre bank code: 'A'-'D' or 'S'; '?' for a code that names no bank.
 [[nodiscard]] inline char timbreBankLetter(int code)
 {
-    if (code >= 0 && code <= 3)
-        return static_cast<char>('A' + code);
-    return code == kTimbreBankSolo ? 'S' : '?';
+    if (code >= 0 && code < static_cast<int>(kTimbreBankWords.size()))
+        return kTimbreBankWords[static_cast<std::size_t>(code)].front();
+    return '?';
 }
 
 } // namespace quorvex

@@ -22,18 +22,11 @@ constexpr int kModeToBank = IDC_TIMBRE_BANK1 - IDC_TIMBRE_MODE1;
 constexpr int kModeToProgram = IDC_TIMBRE_PROGRAM1 - IDC_TIMBRE_MODE1;
 constexpr int kBankToProgram = IDC_TIMBRE_PROGRAM1 - IDC_TIMBRE_BANK1;
 
-// The fixed entries of the Mode, Bank and MIDI Chan. combo boxes: the
-// position of an entry is the field value it stands for.
-constexpr std::array<const char*, 3> kModeEntries{"INT", "OFF", "EXT"};
-constexpr std::array<const char*, 5> kBankEntries{"A", "B", "C", "D", "S"};
-constexpr std::array<const char*, 17> kChannelEntries{"1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                                      "10", "11", "12", "13", "14", "15", "16", "G"};
-
 template <std::size_t N>
-void setEntries(IComboBox& combo, const std::array<const char*, N>& entries)
+void setEntries(IComboBox& combo, const std::array<std::string_view, N>& entries)
 {
     combo.removeAll();
-    for (const char* entry : entries)
+    for (const std::string_view entry : entries)
         combo.addEntry(entry);
 }
 
@@ -65,9 +58,9 @@ bool CEditCombinationDlg::OnInitDialog()
     WaitCursor wait(ui());
     const std::uint8_t* combination = m_pCombination->data();
     for (int t = 0; t < kTimbreCount; ++t) {
-        setEntries(control<IComboBox>(IDC_TIMBRE_MODE1 + t), kModeEntries);
-        setEntries(control<IComboBox>(IDC_TIMBRE_BANK1 + t), kBankEntries);
-        setEntries(control<IComboBox>(IDC_TIMBRE_CHANNEL1 + t), kChannelEntries);
+        setEntries(control<IComboBox>(IDC_TIMBRE_MODE1 + t), kTimbreModeWords);
+        setEntries(control<IComboBox>(IDC_TIMBRE_BANK1 + t), kTimbreBankWords);
+        setEntries(control<IComboBox>(IDC_TIMBRE_CHANNEL1 + t), kTimbreChannelWords);
     }
     for (int t = 0; t < kTimbreCount; ++t) {
         const int mode = timbreMode(combination, t);

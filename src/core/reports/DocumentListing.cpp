@@ -20,15 +20,14 @@ std::string bracketed(int value)
 
 std::string modeText(int mode)
 {
-    static constexpr std::array<const char*, 3> kModes{"INT", "OFF", "EXT"};
-    return mode >= 0 && mode < 3 ? kModes[static_cast<std::size_t>(mode)] : bracketed(mode);
+    return mode >= 0 && mode < 3 ? std::string(kTimbreModeWords[static_cast<std::size_t>(mode)]) : bracketed(mode);
 }
 
 std::string channelText(int channel)
 {
-    if (channel >= 0 && channel < 16)
-        return std::to_string(channel + 1);
-    return channel == kTimbreChannelGlobal ? "G" : bracketed(channel);
+    if (channel >= 0 && channel <= kTimbreChannelGlobal)
+        return std::string(kTimbreChannelWords[static_cast<std::size_t>(channel)]);
+    return bracketed(channel);
 }
 
 } // namespace
