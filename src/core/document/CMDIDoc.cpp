@@ -264,7 +264,7 @@ void CMDIDoc::write(CArchive& ar)
 
     // Step 2: the header, from fixed values and the container sizes.
     PcgHeader& h = m_header;
-    h.signature = {'K', 'O', 'R', 'G', 0x3B, 0x00};
+    h.signature = kPcgSignature;
     h.formatWord = 5;
     h.reserved1 = {};
     h.headerSize = 80;

@@ -5,6 +5,12 @@
 
 namespace quorvex {
 
+bool hasPcgSignature(std::span<const unsigned char> firstBytes)
+{
+    return firstBytes.size() >= kPcgSignatureLength
+        && std::equal(kPcgSignature.begin(), kPcgSignature.begin() + kPcgSignatureLength, firstBytes.begin());
+}
+
 PcgHeader PcgHeader::decode(const std::uint8_t* bytes)
 {
     PcgHeader h;

@@ -4,8 +4,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace quorvex {
+
+/// What a PCG file begins with: the letters KORG, the instrument's code 0x3B
+/// and a zero byte. The writer writes all six; a file is recognised by the
+/// first five (hasPcgSignature).
+inline constexpr std::array<std::uint8_t, 6> kPcgSignature{'K', 'O', 'R', 'G', 0x3B, 0x00};
+inline constexpr std::size_t kPcgSignatureLength = 5;
+
+/// Whether the first bytes of a file are those of a Trinity PCG header.
+[[nodiscard]] bool hasPcgSignature(std::span<const unsigned char> firstBytes);
 
 /// One entry of the section directory of a PCG file (8 bytes in the file).
 struct PcgSectionEntry {

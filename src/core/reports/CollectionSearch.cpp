@@ -306,12 +306,6 @@ void walk(const std::string& rootPath, SearchHandle root, Pipeline& pipeline)
 
 } // namespace
 
-bool hasPcgSignature(std::span<const unsigned char> firstBytes)
-{
-    static constexpr unsigned char kSignature[kPcgSignatureLength] = {'K', 'O', 'R', 'G', 0x3B};
-    return firstBytes.size() >= kPcgSignatureLength && std::equal(kSignature, kSignature + kPcgSignatureLength, firstBytes.begin());
-}
-
 void searchCollection(std::span<const std::string> paths, std::string_view text, const SearchOptions& options,
                       const std::function<void(SearchedFile&)>& found)
 {

@@ -2,6 +2,7 @@
 
 // core
 #include "core/document/BankIndex.h"
+#include "core/document/PcgHeader.h"
 
 // std
 #include <cstddef>
@@ -34,10 +35,6 @@ struct SearchOptions {
     unsigned threads = 0;     ///< worker threads; 0 for one per core
 };
 
-/// Whether the first bytes of a file are those of a Trinity PCG header: the
-/// letters KORG and the byte 0x3B.
-[[nodiscard]] bool hasPcgSignature(std::span<const unsigned char> firstBytes);
-inline constexpr std::size_t kPcgSignatureLength = 5;
 
 /// Searches every PCG file under the paths (a folder with everything below it;
 /// symbolic links to folders are not followed; FIFOs, sockets and devices

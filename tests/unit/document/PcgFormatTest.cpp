@@ -2,6 +2,7 @@
 #include "core/document/ByteStream.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/FileError.h"
+#include "core/document/PcgHeader.h"
 #include "core/document/RecordFields.h"
 
 // support
@@ -10,6 +11,7 @@
 // std
 #include <initializer_list>
 #include <random>
+#include <span>
 #include <vector>
 
 // gtest
@@ -353,4 +355,15 @@ TEST(PcgFormat, RandomDocumentsRoundTrip)
         }
         ASSERT_EQ(fileBytes(back), first) << "round " << round;
     }
+}
+
+TEST(PcgSignature, IsTheKorgLettersAndTheTrinitysByte)
+{
+    const unsigned char good[] = {'K', 'O', 'R', 'G', 0x3B, 0x00};
+    const unsigned char other[] = {'K', 'O', 'R', 'G', 0x50, 0x00};
+    EXPECT_TRUE(hasPcgSignature(good));
+    EXPECT_FALSE(hasPcgSignature(other));
+    EXPECT_FALSE(hasPcgSignature(std::span(good, 4)));
+    // What the writer writes is what the search recognises.
+    EXPECT_TRUE(hasPcgSignature(kPcgSignature));
 }

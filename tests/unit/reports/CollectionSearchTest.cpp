@@ -275,12 +275,3 @@ TEST(CollectionSearch, ATreeThreeThousandFoldersDeepIsSearchedToTheBottom)
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].error, expected + ": the path is too long.");
 }
-
-TEST(PcgSignature, IsTheKorgLettersAndTheTrinitysByte)
-{
-    const unsigned char good[] = {'K', 'O', 'R', 'G', 0x3B, 0x00};
-    const unsigned char other[] = {'K', 'O', 'R', 'G', 0x50, 0x00};
-    EXPECT_TRUE(hasPcgSignature(good));
-    EXPECT_FALSE(hasPcgSignature(other));
-    EXPECT_FALSE(hasPcgSignature(std::span(good, 4)));
-}
