@@ -7,6 +7,7 @@
 // core
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
+#include "core/links/CombinationLinks.h"
 #include "core/view/LinkKeeper.h"
 
 // std
@@ -159,10 +160,16 @@ void CliSession::printMessages(std::ostream& out)
 {
     for (const std::string& text : takeMessages())
         out << text << "\n";
-    // What the status bar said: Keep Combination Links' counts.
+    // What the status bar said: Keep Combination Links' counts. The word on
+    // timbres that now play other programs is a warning, and goes to stderr.
+    const int others = m_view ? m_view->timbresNowPlayingOthers() : 0;
+    const std::string warning = others > 0 ? LinkKeeper::otherProgramsStatus(others) : std::string();
     const auto& status = m_port.statusTexts();
     for (; m_statusTaken < status.size(); ++m_statusTaken)
-        out << status[m_statusTaken] << "\n";
+        if (status[m_statusTaken] != warning)
+            out << status[m_statusTaken] << "\n";
+    if (others > 0)
+        fail(otherProgramsText(others, "--keep-links"));
 }
 
 std::vector<std::string> CliSession::lines() const

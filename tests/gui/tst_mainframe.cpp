@@ -324,9 +324,9 @@ void tst_MainFrame::contextMenuTakesTheCommandRoute()
     QApplication::sendEvent(list->viewport(), &request);
 
     QVERIFY(chosen);
-    // Greyed by the same rules as the Edit menu: nothing undoes, nothing was
+    // Greyed by the same rules as the Edit menu: nothing to undo or redo, nothing was
     // copied, and Edit works on combinations only.
-    QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
+    QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
     QCOMPARE(list->selectedItems().size(), list->count());
     QCOMPARE(prompt, QStringLiteral("Delete the selected items"));
     QTRY_COMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));

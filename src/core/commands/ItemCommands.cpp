@@ -102,7 +102,7 @@ void CMyFormView::OnEditRename()
 
 void CMyFormView::OnEditClear()
 {
-    if (m_ui.messageBox("Are you sure you want to clear the selected items? This can not be undone.",
+    if (m_ui.messageBox("Are you sure you want to clear the selected items?",
                         MessageBoxButtons::YesNo)
         != IDYES)
         return;
@@ -113,7 +113,7 @@ void CMyFormView::OnEditClearEmpties()
 {
     if (m_nBank == kBankGlobals)
         return;
-    if (m_ui.messageBox("Are you sure you want to clear the empty items? This can not be undone.",
+    if (m_ui.messageBox("Are you sure you want to clear the empty items?",
                         MessageBoxButtons::YesNo)
         != IDYES)
         return;
@@ -175,6 +175,7 @@ void runMove(CMyFormView& view, Moves moves)
     view.SaveSelection();
     view.OnSelchangeBank();
     view.RestoreSelection();
+    view.ShowFirstSelected();
     view.GetDocument()->SetModifiedFlag(true);
 }
 

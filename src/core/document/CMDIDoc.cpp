@@ -173,7 +173,26 @@ bool CMDIDoc::OnNewDocument()
 {
     SetPathName({});
     SetModifiedFlag(false);
+    m_history.reset(*this);
     return true;
+}
+
+RecordStore& CMDIDoc::container(std::size_t bank)
+{
+    if (bank < 4)
+        return m_programBanks[bank];
+    if (bank < 8)
+        return m_combinationBanks[bank - 4];
+    switch (bank) {
+    case 8: return m_soloBank;
+    case 9: return m_drumKits;
+    default: return m_globals;
+    }
+}
+
+const RecordStore& CMDIDoc::container(std::size_t bank) const
+{
+    return const_cast<CMDIDoc&>(*this).container(bank);
 }
 
 void CMDIDoc::Serialize(CArchive& ar)
@@ -258,6 +277,9 @@ void CMDIDoc::write(CArchive& ar)
     fillUpTo(m_soloBank, 65, 128);
     fillUpTo(m_drumKits, 1, 12);
     fillUpTo(m_drumKits, 13, 24);
+    // The fillers belong to the last change: undoing it takes them away too,
+    // and redoing it gives back the document as it was saved.
+    m_history.amend(*this);
     // Every view rebuilds its list, so the fillers show: before the writing,
     // since they stay in the document also when the writing fails.
     UpdateAllViews(nullptr);

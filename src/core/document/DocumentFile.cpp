@@ -358,6 +358,7 @@ std::size_t DocumentFile::open(CMDIDoc& doc, const std::string& path)
             bytesRead = bounded.delivered();
         }
         doc.SetModifiedFlag(false);
+        doc.history().reset(doc);
         doc.SetPathName(path);
         doc.SetTitle(fileName(path));
     } catch (FileError& e) {
@@ -378,6 +379,9 @@ void DocumentFile::save(CMDIDoc& doc, const std::string& path)
         CArchive ar(stream, CArchive::store);
         doc.Serialize(ar);
     });
+    // The history stays: undoing after a save is undoing, and undoing back
+    // here makes the document unmodified again.
+    doc.history().markSaved();
     doc.SetModifiedFlag(false);
     doc.SetPathName(path);
     doc.SetTitle(fileName(path));

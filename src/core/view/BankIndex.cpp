@@ -7,16 +7,7 @@ namespace quorvex {
 
 RecordStore* bankStore(CMDIDoc& doc, BankIndex bank)
 {
-    if (isProgramBank(bank))
-        return &doc.m_programBanks[static_cast<std::size_t>(bank)];
-    if (isCombinationBank(bank))
-        return &doc.m_combinationBanks[static_cast<std::size_t>(bank - 4)];
-    switch (bank) {
-    case kBankSolo: return &doc.m_soloBank;
-    case kBankDrums: return &doc.m_drumKits;
-    case kBankGlobals: return &doc.m_globals;
-    default: return nullptr;
-    }
+    return isBank(bank) ? &doc.container(static_cast<std::size_t>(bank)) : nullptr;
 }
 
 const RecordStore* bankStore(const CMDIDoc& doc, BankIndex bank)

@@ -1,6 +1,7 @@
 #pragma once
 
 // core
+#include "core/document/DocumentHistory.h"
 #include "core/document/RecordFields.h"
 
 // std
@@ -19,6 +20,7 @@ class RecordStore;
 using BankIndex = int;
 
 inline constexpr int kBankCount = 11;
+static_assert(kBankCount == kHistoryBanks, "the history numbers its banks as the selector does");
 inline constexpr BankIndex kBankSolo = 8;
 inline constexpr BankIndex kBankDrums = 9;
 inline constexpr BankIndex kBankGlobals = 10;
@@ -55,7 +57,8 @@ inline constexpr std::array<BankInfo, kBankCount> kBanks{{
 [[nodiscard]] inline bool isCombinationBank(BankIndex bank) { return bank >= 4 && bank <= 7; }
 
 /// The document's container for a bank; null for a value that names no bank.
-/// This is the only mapping between bank numbers and containers.
+/// The document's own numbering of its containers (CMDIDoc::container) is
+/// the bank selector's, so the two never disagree.
 [[nodiscard]] RecordStore* bankStore(CMDIDoc& doc, BankIndex bank);
 [[nodiscard]] const RecordStore* bankStore(const CMDIDoc& doc, BankIndex bank);
 

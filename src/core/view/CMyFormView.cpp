@@ -2,6 +2,7 @@
 
 // core
 #include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
 #include "ItemClipboard.h"
 #include "LinkKeeper.h"
 #include "ListLine.h"
@@ -91,6 +92,7 @@ void CMyFormView::registerCommands()
     registerCategoryCommands();
     registerToolsCommands();
     registerReportCommands();
+    registerHistoryCommands();
     const auto whenListHasEntries = [this](CCmdUI& cmd) { requireListEntries(cmd); };
     OnCommand(ID_SORT_ASCENDING, [this] { OnSortAscending(); }, whenListHasEntries);
     OnCommand(ID_SORT_DESCENDING, [this] { OnSortDescending(); }, whenListHasEntries);
@@ -329,10 +331,32 @@ void CMyFormView::OnInitialUpdate()
 
 bool CMyFormView::OnCmdMsg(int id)
 {
-    if (!CCmdTarget::OnCmdMsg(id))
+    if (!HasHandler(id))
         return false;
-    TellOtherViews();
+    runAsStep(id, [this, id] { this->CCmdTarget::OnCmdMsg(id); });
     return true;
+}
+
+void CMyFormView::runAsStep(int id, const std::function<void()>& handler)
+{
+    DocumentHistory& history = m_pDocument->history();
+    history.begin(*m_pDocument);
+    HistorySelection before = currentSelection();
+    m_timbresPlayingOthers = 0;
+    handler();
+    // Undo and Redo change the document too, but the history has already
+    // taken their result as its own: they find nothing new to record.
+    history.commit(*m_pDocument, std::string(stepNameOf(id)), std::move(before), currentSelection());
+    TellOtherViews();
+}
+
+HistorySelection CMyFormView::currentSelection() const
+{
+    HistorySelection selection;
+    selection.bank = m_nBank;
+    if (m_lbItems)
+        selection.positions = m_lbItems->selectedPositions(m_lbItems->count());
+    return selection;
 }
 
 void CMyFormView::NoteBankChanged(BankIndex bank)
@@ -405,8 +429,7 @@ void CMyFormView::OnSelchangeItems()
 void CMyFormView::OnDblclkItems()
 {
     // A double click runs the handler itself, without asking its enable rule.
-    OnEditCategories();
-    TellOtherViews();
+    runAsStep(ID_EDIT_CATEGORIES, [this] { OnEditCategories(); });
 }
 
 void CMyFormView::OnContextMenu(Point screenPoint)
@@ -437,6 +460,13 @@ void CMyFormView::OnSize()
         m_lbItems->setGeometry(layout.list);
     if (m_stStatus)
         m_stStatus->setGeometry(layout.status);
+}
+
+void CMyFormView::ShowFirstSelected()
+{
+    const std::vector<int> selected = m_lbItems->selectedPositions(1);
+    if (!selected.empty())
+        m_lbItems->scrollToEntry(selected.front());
 }
 
 void CMyFormView::OnSortAscending()

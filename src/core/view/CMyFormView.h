@@ -12,6 +12,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,7 +116,9 @@ public:
     void TellOtherViews();
 
     // --- framework overrides ---
-    /// Runs the command's handler, then tells the other views what it changed.
+    /// Runs the command's handler, records what it changed in the document
+    /// as one step of its history, then tells the other views what it changed.
+    /// Every command of the view passes here, so every change can be undone.
     bool OnCmdMsg(int id) override;
     void DoDataExchange(bool saveAndValidate);
     void OnInitialUpdate();
@@ -155,6 +158,19 @@ public:
     void OnEditCopy();
     void OnEditPaste();
     void OnEditDuplicate();
+    void OnToolsPasteOver();
+
+    // --- undo and redo ---
+    void OnEditUndo();
+    void OnEditRedo();
+    /// Scrolls the item list so that the first selected entry is visible.
+    void ShowFirstSelected();
+
+    /// How many INT timbres the last command left playing another program
+    /// than before, while Keep Combination Links was off; 0 otherwise.
+    [[nodiscard]] int timbresNowPlayingOthers() const { return m_timbresPlayingOthers; }
+    /// LinkKeeper's account of the running command.
+    void NoteTimbresPlayingOthers(int count) { m_timbresPlayingOthers = count; }
 
     // --- categories, links, the combination editor ---
     void OnEditCategories();
@@ -206,12 +222,20 @@ private:
     void RefreshLinesKeepingSelection();
     void registerToolsCommands();
     void registerReportCommands();
+    void registerHistoryCommands();
+    /// The bank shown and its selected positions, as a step of the history keeps them.
+    [[nodiscard]] HistorySelection currentSelection() const;
+    /// Runs a handler as one step of the document's history named after command id.
+    void runAsStep(int id, const std::function<void()>& handler);
+    /// Shows a step that Undo or Redo has just put into the document.
+    void ShowStep(const HistoryStep& step, const HistorySelection& selection);
 
     CMDIDoc* m_pDocument;
     UiPort& m_ui;
     ItemClipboard& m_clipboard;
     IViewWindow* m_pWindow = nullptr;
     RecordsChanged m_changes; ///< what the running command changed, not yet told
+    int m_timbresPlayingOthers = 0;
 };
 
 } // namespace quorvex

@@ -146,8 +146,13 @@ TEST(KeepLinks, EveryCommandThatMovesProgramsInProgramAndSoloBanks)
                 EXPECT_EQ(bankBytes(doc, bank == 0 ? 1 : 0), otherPrograms);
                 EXPECT_TRUE(doc.IsModified());
                 if (!keep) {
+                    // Nothing follows, and the status bar says how many timbres now play others.
                     EXPECT_EQ(combinationBytes(doc), before);
-                    EXPECT_TRUE(h.port().statusTexts().empty());
+                    EXPECT_EQ(h.port().statusTexts(),
+                              std::vector<std::string>{std::to_string(c.followed + c.lost)
+                                                       + " timbres now play other programs (Tools > Keep "
+                                                         "Combination Links keeps them)"});
+                    EXPECT_EQ(h.view().timbresNowPlayingOthers(), c.followed + c.lost);
                     continue;
                 }
                 expectLinksKept(before, combinationBytes(doc), oldPrograms, newPrograms,
