@@ -24,7 +24,7 @@ struct Fixture : BenchView {
     Fixture()
     {
         for (int bank = 0; bank < kBankCount; ++bank) {
-            RecordStore& store = doc.container(static_cast<std::size_t>(bank));
+            RecordStore& store = *bankStore(doc, bank);
             const BankInfo& info = kBanks[static_cast<std::size_t>(bank)];
             std::vector<std::uint8_t> record(info.recordSize, static_cast<std::uint8_t>(bank));
             for (int i = 0; i < info.capacity; ++i) {

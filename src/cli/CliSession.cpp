@@ -7,8 +7,9 @@
 // core
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
+#include "core/features/ViewFeatures.h"
 #include "core/links/CombinationLinks.h"
-#include "core/view/LinkKeeper.h"
+#include "core/links/LinkKeeper.h"
 
 // std
 #include <iostream>
@@ -46,6 +47,7 @@ bool CliSession::open(const std::string& path)
         return false;
     m_opened = recordBytes();
     m_view = std::make_unique<CMyFormView>(m_doc, m_port, m_clipboard);
+    registerViewFeatures(*m_view);
     m_view->Create(m_window);
     m_window.setEventHandler([this](int id, ControlEvent event) { m_view->OnControlEvent(id, event); });
     m_window.setSizeHandler([this] { m_view->OnSize(); });
@@ -161,15 +163,14 @@ void CliSession::printMessages(std::ostream& out)
     for (const std::string& text : takeMessages())
         out << text << "\n";
     // What the status bar said: Keep Combination Links' counts. The word on
-    // timbres that now play other programs is a warning, and goes to stderr.
-    const int others = m_view ? m_view->timbresNowPlayingOthers() : 0;
-    const std::string warning = others > 0 ? LinkKeeper::otherProgramsStatus(others) : std::string();
+    // timbres that now play other programs is a warning: stderr, naming the option.
     const auto& status = m_port.statusTexts();
-    for (; m_statusTaken < status.size(); ++m_statusTaken)
-        if (status[m_statusTaken] != warning)
+    for (; m_statusTaken < status.size(); ++m_statusTaken) {
+        if (const int others = LinkKeeper::otherProgramsIn(status[m_statusTaken]))
+            fail(otherProgramsText(others, "--keep-links"));
+        else
             out << status[m_statusTaken] << "\n";
-    if (others > 0)
-        fail(otherProgramsText(others, "--keep-links"));
+    }
 }
 
 std::vector<std::string> CliSession::lines() const

@@ -12,7 +12,7 @@
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/HeadlessDialogWindow.h"
-#include "core/view/LinkKeeper.h"
+#include "core/links/LinkKeeper.h"
 
 // std
 #include <array>

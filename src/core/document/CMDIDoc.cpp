@@ -177,24 +177,6 @@ bool CMDIDoc::OnNewDocument()
     return true;
 }
 
-RecordStore& CMDIDoc::container(std::size_t bank)
-{
-    if (bank < 4)
-        return m_programBanks[bank];
-    if (bank < 8)
-        return m_combinationBanks[bank - 4];
-    switch (bank) {
-    case 8: return m_soloBank;
-    case 9: return m_drumKits;
-    default: return m_globals;
-    }
-}
-
-const RecordStore& CMDIDoc::container(std::size_t bank) const
-{
-    return const_cast<CMDIDoc&>(*this).container(bank);
-}
-
 void CMDIDoc::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())

@@ -46,11 +46,6 @@ public:
     /// New document: all containers empty, no path, not modified.
     bool OnNewDocument();
 
-    /// Container `bank` (0-10) in the bank selector's order: Program A-D,
-    /// Combination A-D, Solo, Drums, Globals. `bank` must be below 11.
-    [[nodiscard]] RecordStore& container(std::size_t bank);
-    [[nodiscard]] const RecordStore& container(std::size_t bank) const;
-
     /// Undo and Redo of this document; it begins when the document is made
     /// or read, and lives as long as the document.
     [[nodiscard]] DocumentHistory& history() { return m_history; }

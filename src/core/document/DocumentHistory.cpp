@@ -2,6 +2,7 @@
 
 // core
 #include "CMDIDoc.h"
+#include "RecordContainer.h"
 
 // std
 #include <algorithm>
@@ -40,15 +41,15 @@ BankSet HistoryStep::changedBanks() const
 {
     BankSet set;
     for (const Bank& bank : banks)
-        set.set(bank.bank);
+        set.set(static_cast<std::size_t>(bank.bank));
     return set;
 }
 
 void DocumentHistory::reset(const CMDIDoc& doc)
 {
     m_current.clear();
-    for (std::size_t bank = 0; bank < kHistoryBanks; ++bank)
-        m_current.push_back(copyOf(doc.container(bank)));
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        m_current.push_back(copyOf(*bankStore(doc, bank)));
     m_steps.clear();
     m_done = 0;
     m_saved = 0;
@@ -68,10 +69,11 @@ void DocumentHistory::begin(const CMDIDoc& doc)
 std::vector<HistoryStep::Bank> DocumentHistory::changes(const CMDIDoc& doc) const
 {
     std::vector<HistoryStep::Bank> changed;
-    for (std::size_t bank = 0; bank < kHistoryBanks; ++bank) {
-        const RecordStore& store = doc.container(bank);
-        if (!sameBytes(store, *m_current[bank]))
-            changed.push_back({bank, m_current[bank], copyOf(store)});
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        const RecordStore& store = *bankStore(doc, bank);
+        const HistoryStep::Bytes& current = m_current[static_cast<std::size_t>(bank)];
+        if (!sameBytes(store, *current))
+            changed.push_back({bank, current, copyOf(store)});
     }
     return changed;
 }
@@ -89,7 +91,7 @@ BankSet DocumentHistory::commit(CMDIDoc& doc, std::string name, HistorySelection
     dropRedo();
     HistoryStep step{std::move(name), std::move(changed), std::move(before), std::move(after)};
     for (const HistoryStep::Bank& bank : step.banks)
-        m_current[bank.bank] = bank.after;
+        m_current[static_cast<std::size_t>(bank.bank)] = bank.after;
     const BankSet banks = step.changedBanks();
     m_steps.push_back(std::move(step));
     ++m_done;
@@ -117,7 +119,7 @@ void DocumentHistory::amend(CMDIDoc& doc)
             else
                 banks.push_back(change);
         }
-        m_current[change.bank] = change.after;
+        m_current[static_cast<std::size_t>(change.bank)] = change.after;
     }
     trim();
 }
@@ -159,8 +161,8 @@ void DocumentHistory::put(CMDIDoc& doc, const HistoryStep& step, bool after)
 {
     for (const HistoryStep::Bank& bank : step.banks) {
         const HistoryStep::Bytes& bytes = after ? bank.after : bank.before;
-        putBytes(doc.container(bank.bank), *bytes);
-        m_current[bank.bank] = bytes;
+        putBytes(*bankStore(doc, bank.bank), *bytes);
+        m_current[static_cast<std::size_t>(bank.bank)] = bytes;
     }
 }
 

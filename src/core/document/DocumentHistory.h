@@ -1,5 +1,8 @@
 #pragma once
 
+// core
+#include "BankIndex.h"
+
 // std
 #include <bitset>
 #include <cstddef>
@@ -14,10 +17,8 @@ namespace quorvex {
 
 class CMDIDoc;
 
-/// The eleven record containers of a document, numbered as the bank selector
-/// numbers them (Program A-D, Combination A-D, Solo, Drums, Globals).
-inline constexpr std::size_t kHistoryBanks = 11;
-using BankSet = std::bitset<kHistoryBanks>;
+/// Banks by their BankIndex.
+using BankSet = std::bitset<kBankCount>;
 
 /// Which items a view had selected, and in which bank, around one step.
 struct HistorySelection {
@@ -32,7 +33,7 @@ struct HistoryStep {
     /// state between them, so a bank changed twice is held three times, not four.
     using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
     struct Bank {
-        std::size_t bank;
+        BankIndex bank;
         Bytes before;
         Bytes after;
     };

@@ -4,7 +4,6 @@
 #include "core/resources/CommandIds.h"
 #include "core/resources/Resources.h"
 #include "ItemClipboard.h"
-#include "LinkKeeper.h"
 #include "ListLine.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
@@ -87,12 +86,6 @@ void CMyFormView::Create(IViewWindow& window)
 
 void CMyFormView::registerCommands()
 {
-    registerItemCommands();
-    registerClipboardCommands();
-    registerCategoryCommands();
-    registerToolsCommands();
-    registerReportCommands();
-    registerHistoryCommands();
     const auto whenListHasEntries = [this](CCmdUI& cmd) { requireListEntries(cmd); };
     OnCommand(ID_SORT_ASCENDING, [this] { OnSortAscending(); }, whenListHasEntries);
     OnCommand(ID_SORT_DESCENDING, [this] { OnSortDescending(); }, whenListHasEntries);
@@ -227,7 +220,7 @@ void CMyFormView::SortItems(int direction)
     // bank itself bounds the passes all the same, so that a record can never
     // be read from, or written to, a place the bank does not have.
     const int n = std::max(0, GetItemCount(-1));
-    LinkKeeper links(*this);
+    const std::unique_ptr<ItemSteps> links = followSteps();
     RecordBuffer a{};
     RecordBuffer b{};
     // Neighbour passes without an early exit: n(n-1)/2 comparisons, and only
@@ -239,11 +232,11 @@ void CMyFormView::SortItems(int direction)
             if (compareKeys(sortKey(a.data()), sortKey(b.data())) == direction) {
                 PutItem(j - 1, b.data());
                 PutItem(j, a.data());
-                links.swapped(j - 1, j);
+                links->swapped(j - 1, j);
             }
         }
     }
-    links.finish();
+    links->finish();
     // A file may hold two global blocks; the names come from the first.
     if (m_nBank == kBankGlobals)
         LoadCategoryNames();
@@ -270,15 +263,15 @@ void CMyFormView::RestoreSelection()
 
 void CMyFormView::DeleteSelectedItems()
 {
-    LinkKeeper links(*this);
+    const std::unique_ptr<ItemSteps> links = followSteps();
     // Backwards, so that the positions still to be visited stay valid.
     for (int i = m_lbItems->count() - 1; i >= 0; --i) {
         if (m_lbItems->isSelected(i)) {
             RemoveItem(i);
-            links.removed(i);
+            links->removed(i);
         }
     }
-    links.finish();
+    links->finish();
     if (m_nBank == kBankGlobals)
         LoadCategoryNames();
     OnSelchangeBank();
@@ -329,25 +322,24 @@ void CMyFormView::OnInitialUpdate()
     OnUpdate(nullptr, 0, nullptr);
 }
 
+std::unique_ptr<ItemSteps> CMyFormView::followSteps()
+{
+    return m_stepsFollower ? m_stepsFollower(*this) : std::make_unique<ItemSteps>();
+}
+
 bool CMyFormView::OnCmdMsg(int id)
 {
     if (!HasHandler(id))
         return false;
-    runAsStep(id, [this, id] { this->CCmdTarget::OnCmdMsg(id); });
-    return true;
-}
-
-void CMyFormView::runAsStep(int id, const std::function<void()>& handler)
-{
     DocumentHistory& history = m_pDocument->history();
     history.begin(*m_pDocument);
     HistorySelection before = currentSelection();
-    m_timbresPlayingOthers = 0;
-    handler();
+    CCmdTarget::OnCmdMsg(id);
     // Undo and Redo change the document too, but the history has already
     // taken their result as its own: they find nothing new to record.
     history.commit(*m_pDocument, std::string(stepNameOf(id)), std::move(before), currentSelection());
     TellOtherViews();
+    return true;
 }
 
 HistorySelection CMyFormView::currentSelection() const
@@ -357,6 +349,30 @@ HistorySelection CMyFormView::currentSelection() const
     if (m_lbItems)
         selection.positions = m_lbItems->selectedPositions(m_lbItems->count());
     return selection;
+}
+
+void CMyFormView::ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection)
+{
+    for (const HistoryStep::Bank& bank : step.banks)
+        NoteBankChanged(static_cast<BankIndex>(bank.bank));
+    if (step.changedBanks().test(kBankGlobals))
+        LoadCategoryNames();
+    // This view shows the bank the step was made in, so that what changed is seen.
+    if (isBank(selection.bank) && selection.bank != m_nBank && m_cbBank)
+        m_cbBank->setCurrentIndex(selection.bank);
+    OnSelchangeBank();
+    if (selection.bank == m_nBank)
+        for (int position : selection.positions)
+            m_lbItems->setSelected(position, true);
+    OnSelchangeItems();
+    ShowFirstSelected();
+}
+
+void CMyFormView::ShowFirstSelected()
+{
+    const std::vector<int> selected = m_lbItems->selectedPositions(1);
+    if (!selected.empty())
+        m_lbItems->scrollToEntry(selected.front());
 }
 
 void CMyFormView::NoteBankChanged(BankIndex bank)
@@ -429,7 +445,8 @@ void CMyFormView::OnSelchangeItems()
 void CMyFormView::OnDblclkItems()
 {
     // A double click runs the handler itself, without asking its enable rule.
-    runAsStep(ID_EDIT_CATEGORIES, [this] { OnEditCategories(); });
+    if (m_doubleClickCommand != 0)
+        OnCmdMsg(m_doubleClickCommand);
 }
 
 void CMyFormView::OnContextMenu(Point screenPoint)
@@ -460,13 +477,6 @@ void CMyFormView::OnSize()
         m_lbItems->setGeometry(layout.list);
     if (m_stStatus)
         m_stStatus->setGeometry(layout.status);
-}
-
-void CMyFormView::ShowFirstSelected()
-{
-    const std::vector<int> selected = m_lbItems->selectedPositions(1);
-    if (!selected.empty())
-        m_lbItems->scrollToEntry(selected.front());
 }
 
 void CMyFormView::OnSortAscending()

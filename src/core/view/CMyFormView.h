@@ -1,10 +1,12 @@
 #pragma once
 
 // core
-#include "BankIndex.h"
+#include "core/document/BankIndex.h"
+#include "ItemSteps.h"
 #include "ListLine.h"
 #include "core/routing/CommandTarget.h"
 #include "core/document/CDocument.h"
+#include "core/document/DocumentHistory.h"
 #include "core/document/Records.h"
 #include "core/ui/Controls.h"
 
@@ -13,9 +15,11 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quorvex {
 
@@ -39,11 +43,11 @@ struct RecordsChanged {
 inline constexpr long kHintRecordsChanged = 1;
 
 /// The library view: shows one bank of its document as a numbered list with a
-/// bank selector and a status line, and carries out every item command on that
-/// bank. Records are read and written only through the bank-access operations.
-/// The handlers are spread over files by subsystem: view/ (bank access, list,
-/// sort), commands/ (selection, find, rename, clear, move; the clipboard),
-/// dialogs/ (categories, links, the combination editor).
+/// bank selector and a status line; the item commands its features give it act
+/// on that bank. Records are read and written only through the bank-access operations.
+/// The view itself knows no feature: each feature folder gives it its
+/// commands (registerViewFeatures, in features/, gives it all of them), and
+/// may claim the list's double click and follow its commands' steps.
 ///
 /// A document may have several views. When a command of one view has changed
 /// records, the other views are told at once (TellOtherViews): a view whose
@@ -107,6 +111,19 @@ public:
     virtual void SaveSelection();
     virtual void DeleteSelectedItems();
 
+    // --- what the features give the view ---
+    /// The command a double click in the list runs, without asking its rule.
+    void setDoubleClickCommand(int id) { m_doubleClickCommand = id; }
+    using StepsFollower = std::function<std::unique_ptr<ItemSteps>(CMyFormView&)>;
+    /// Who follows the steps of the view's commands (followSteps).
+    void setStepsFollower(StepsFollower follower) { m_stepsFollower = std::move(follower); }
+    /// A follower for the steps of one command; one that does nothing when
+    /// no feature follows them.
+    [[nodiscard]] std::unique_ptr<ItemSteps> followSteps();
+    /// The view's copies of the category names: 0-15 factory, 16-31 user.
+    [[nodiscard]] const CategoryNameCache& programCategoryNames() const { return m_programCategoryNames; }
+    [[nodiscard]] const CategoryNameCache& combinationCategoryNames() const { return m_combinationCategoryNames; }
+
     // --- keeping the other views of the document true ---
     /// Notes that this view's command changed the records of a bank by other
     /// means than PutItem, InsertItem or RemoveItem (which note it themselves).
@@ -114,6 +131,14 @@ public:
     /// Tells the document's other views which banks the last command changed,
     /// if any. Runs after every command and double click of this view.
     void TellOtherViews();
+
+    // --- the document's history ---
+    /// Shows what Undo or Redo has just put into the document: every other
+    /// view is told of the step's banks, and this one shows the bank the step
+    /// was made in with the selection given (the one before or after it).
+    void ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection);
+    /// Scrolls the item list so that the first selected entry is visible.
+    void ShowFirstSelected();
 
     // --- framework overrides ---
     /// Runs the command's handler, records what it changed in the document
@@ -140,49 +165,6 @@ public:
     [[nodiscard]] static FormLayout LayoutFor(const Rect& client);
     void OnSortAscending();
     void OnSortDescending();
-
-    // --- selection, find, rename, clear, move ---
-    void OnEditSelectAll();
-    void OnEditSelectNone();
-    void OnEditFind();
-    void OnEditRename();
-    void OnEditClear();
-    void OnEditClearEmpties();
-    void OnMoveToTop();
-    void OnMoveUp();
-    void OnMoveDown();
-    void OnMoveToBottom();
-
-    // --- the item clipboard ---
-    void OnEditCut();
-    void OnEditCopy();
-    void OnEditPaste();
-    void OnEditDuplicate();
-    void OnToolsPasteOver();
-
-    // --- undo and redo ---
-    void OnEditUndo();
-    void OnEditRedo();
-    /// Scrolls the item list so that the first selected entry is visible.
-    void ShowFirstSelected();
-
-    /// How many INT timbres the last command left playing another program
-    /// than before, while Keep Combination Links was off; 0 otherwise.
-    [[nodiscard]] int timbresNowPlayingOthers() const { return m_timbresPlayingOthers; }
-    /// LinkKeeper's account of the running command.
-    void NoteTimbresPlayingOthers(int count) { m_timbresPlayingOthers = count; }
-
-    // --- categories, links, the combination editor ---
-    void OnEditCategories();
-    void OnFindByCategory();
-    void OnViewLinks();
-    void OnEditItem();
-
-    // --- the Tools menu ---
-    void OnSelectUnused();
-    void OnSelectBrokenLinks();
-    void OnSelectDuplicates();
-    void OnExportList();
 
     /// The text of the list line of a record of a bank, as FillList shows it.
     [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
@@ -215,27 +197,18 @@ private:
     CategoryNameCache m_combinationCategoryNames{}; ///< 0-15 factory, 16-31 user
 
     void registerCommands();
-    void registerItemCommands();
-    void registerClipboardCommands();
-    void registerCategoryCommands();
-    /// Rebuilds the lines for new category names; positions still name the same records, so the selection stays.
-    void RefreshLinesKeepingSelection();
-    void registerToolsCommands();
-    void registerReportCommands();
-    void registerHistoryCommands();
     /// The bank shown and its selected positions, as a step of the history keeps them.
     [[nodiscard]] HistorySelection currentSelection() const;
-    /// Runs a handler as one step of the document's history named after command id.
-    void runAsStep(int id, const std::function<void()>& handler);
-    /// Shows a step that Undo or Redo has just put into the document.
-    void ShowStep(const HistoryStep& step, const HistorySelection& selection);
+    /// Rebuilds the lines for new category names; positions still name the same records, so the selection stays.
+    void RefreshLinesKeepingSelection();
 
     CMDIDoc* m_pDocument;
     UiPort& m_ui;
     ItemClipboard& m_clipboard;
     IViewWindow* m_pWindow = nullptr;
     RecordsChanged m_changes; ///< what the running command changed, not yet told
-    int m_timbresPlayingOthers = 0;
+    int m_doubleClickCommand = 0;  ///< 0: a double click does nothing
+    StepsFollower m_stepsFollower; ///< empty: steps are not followed
 };
 
 } // namespace quorvex
