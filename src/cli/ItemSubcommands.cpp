@@ -226,6 +226,10 @@ int pasteOver(std::span<const std::string> args)
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
         const std::string output = outputPath(parsed, destinationPath);
+        // Saving TO is the command's purpose; writing over FROM, when it is
+        // another file, is not.
+        if (std::error_code ec; !std::filesystem::equivalent(sourcePath, destinationPath, ec))
+            refuseOutputOntoInput(output, {sourcePath});
 
         // Two files open side by side, sharing the program's one clipboard.
         CliSession source("paste-over");
@@ -237,7 +241,7 @@ int pasteOver(std::span<const std::string> args)
         if (!source.selectItems(items) || !source.run(ID_EDIT_COPY))
             return kExitFailure;
 
-        if (!destination.open(destinationPath))
+        if (!destination.open(destinationPath, CliSession::kUpdate))
             return kExitFailure;
         LinkKeeper::setOn(destination.port().profile(), parsed.has("--keep-links"));
         destination.showBank(toBank);

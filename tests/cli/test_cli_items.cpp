@@ -258,6 +258,8 @@ TEST_F(CliItems, PasteOverRefusals)
         {{"paste-over", file(), "--bank", "Program A", "--items", "0", file(), "--at", "3-4"}, 2,
          "--at takes one item number"},
         {{"paste-over", file(), "--bank", "Program A", "--items", "0", file()}, 2, "--at"},
+        {{"paste-over", file(), "--bank", "Program A", "--items", "0", out(), "--at", "0", "-o", file()}, 2,
+         "is the input"},
     };
     const auto before = slurp(m_file);
     for (const auto& c : cases) {
