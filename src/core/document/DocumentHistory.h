@@ -50,8 +50,9 @@ struct HistoryStep {
 /// after the last step (or when it began) and, at the end of each command,
 /// compares the document with them: the banks that differ make the step, so
 /// a command is recorded whichever way it wrote its records. It holds at most
-/// kMaxSteps steps and about kMaxBytes of bank copies, dropping the oldest
-/// steps first. The document's modified flag follows the step it was saved at.
+/// kMaxSteps steps and kMaxBytes of bank copies, dropping the oldest steps
+/// first (the newest always stays). The document's modified flag follows the
+/// step it was saved at.
 class DocumentHistory {
 public:
     static constexpr std::size_t kMaxSteps = 100;
