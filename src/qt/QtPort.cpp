@@ -274,6 +274,20 @@ std::optional<std::string> QtPort::openFileName(const FileDialogRequest& request
     return runFileDialog(dialog);
 }
 
+std::vector<std::string> QtPort::openFileNames(const FileDialogRequest& request)
+{
+    QFileDialog dialog(ownerOr(m_mainWindow), displayText(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    prepareFileDialog(dialog, request);
+    const ArrowWhileAsking arrow;
+    std::vector<std::string> paths;
+    if (dialog.exec() == QDialog::Accepted)
+        for (const QString& path : dialog.selectedFiles())
+            paths.push_back(toUtf8(path));
+    return paths;
+}
+
 std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request)
 {
     QFileDialog dialog(ownerOr(m_mainWindow), displayText(request.title));

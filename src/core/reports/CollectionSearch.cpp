@@ -120,10 +120,7 @@ bool searchFile(const Candidate& candidate, const FindText& text, const SearchOp
         openDocument(doc, candidate.path);
     } catch (const FileError& e) {
         out.readable = false;
-        out.error = e.message();
-        // "Unexpected file format." and the like do not name the file.
-        if (out.error.find(e.path()) == std::string::npos)
-            out.error = e.path() + ": " + out.error;
+        out.error = e.messageNamingFile();
         return true;
     } catch (const std::bad_alloc&) {
         out.readable = false;

@@ -97,6 +97,14 @@ public:
     /// The system's file dialogs; empty when the user cancels.
     virtual std::optional<std::string> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> saveFileName(const FileDialogRequest& request) = 0;
+    /// The open-file dialog where several files may be chosen; empty when the
+    /// user cancels. A port without such a dialog offers its one-file dialog.
+    virtual std::vector<std::string> openFileNames(const FileDialogRequest& request)
+    {
+        if (auto path = openFileName(request))
+            return {std::move(*path)};
+        return {};
+    }
 
     /// One HTTP GET with the given user agent and the system's proxy settings.
     virtual HttpResponse httpGet(const std::string& url, const std::string& userAgent) = 0;
