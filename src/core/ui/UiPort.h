@@ -37,9 +37,21 @@ struct HttpResponse {
         NoResponse, ///< the HTTP layer made no response object (an address it cannot handle)
         Error,      ///< connecting, requesting or reading failed; errorCode says how
     };
+    /// What an Error was, in the terms the user is told.
+    enum class Failure {
+        Other,       ///< nothing more to say than the HTTP layer's number
+        TimedOut,    ///< the server sent nothing for too long
+        NoConnection, ///< no network to reach it over
+        HostNotFound, ///< the server's name is known to no name server
+        Refused,     ///< nothing answers at the server's address
+        Secure,      ///< the secure connection could not be made
+        Status,      ///< the server answered with an HTTP error status (statusCode) and no body
+    };
     Outcome outcome = Outcome::NoResponse;
     int errorCode = 0;
     std::string body;
+    Failure failure = Failure::Other;
+    int statusCode = 0;
 };
 
 /// The per-user settings store: sections of named string values.
