@@ -14,6 +14,7 @@
 #include "QtTone.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -272,6 +273,11 @@ std::optional<std::string> QtPort::openFileName(const FileDialogRequest& request
     dialog.setFileMode(QFileDialog::ExistingFile);
     prepareFileDialog(dialog, request);
     return runFileDialog(dialog);
+}
+
+void QtPort::copyText(std::string_view text)
+{
+    QGuiApplication::clipboard()->setText(displayText(text));
 }
 
 std::vector<std::string> QtPort::openFileNames(const FileDialogRequest& request)

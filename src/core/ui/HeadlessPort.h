@@ -87,6 +87,7 @@ public:
     ProfileStore& profile() override { return m_profile; }
     [[nodiscard]] std::string homeFolder() const override { return m_homeFolder; }
     void showStatus(std::string_view text) override { m_statusTexts.emplace_back(text); }
+    void copyText(std::string_view text) override { m_copiedTexts.emplace_back(text); }
 
     // --- dialogs ---
     void queueDialog(int templateId, DialogScript script);
@@ -139,6 +140,8 @@ public:
     // --- status bar ---
     /// Every text shown in the status bar, in order.
     [[nodiscard]] const std::vector<std::string>& statusTexts() const { return m_statusTexts; }
+    /// Every text put on the system clipboard, in order.
+    [[nodiscard]] const std::vector<std::string>& copiedTexts() const { return m_copiedTexts; }
 
     // --- profile and home ---
     [[nodiscard]] HeadlessProfileStore& profileStore() { return m_profile; }
@@ -176,6 +179,7 @@ private:
     std::vector<HttpRequestRecord> m_httpRequests;
 
     std::vector<std::string> m_statusTexts;
+    std::vector<std::string> m_copiedTexts;
     HeadlessProfileStore m_profile;
     std::string m_homeFolder = "/";
 };

@@ -19,6 +19,10 @@ public:
     virtual void setCaption(std::string_view caption) = 0;
     /// Ends the modal run with a result (IDOK, IDCANCEL, ...).
     virtual void endModal(int result) = 0;
+    /// The size of a dialog that can be resized (its template says so), in
+    /// pixels; a size below the template's is raised to it. Elsewhere nothing.
+    virtual void setWindowSize(Size size) { static_cast<void>(size); }
+    [[nodiscard]] virtual Size windowSize() const { return {}; }
 };
 
 /// The view's form (template 101) inside a document window.
@@ -130,6 +134,9 @@ public:
     /// Says what a command did in the main window's status bar, until the
     /// next prompt takes its place.
     virtual void showStatus(std::string_view text) = 0;
+
+    /// Puts text on the system's clipboard, for other programs to paste.
+    virtual void copyText(std::string_view text) { static_cast<void>(text); }
 };
 
 /// Shows the wait cursor for the life of the object.
