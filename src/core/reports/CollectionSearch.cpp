@@ -147,6 +147,36 @@ bool hasPcgSignature(std::span<const unsigned char> firstBytes)
     return firstBytes.size() >= kPcgSignatureLength && std::equal(kSignature, kSignature + kPcgSignatureLength, firstBytes.begin());
 }
 
+std::vector<CollectedFile> collectFiles(std::span<const std::string> paths)
+{
+    std::vector<CollectedFile> files;
+    const auto add = [&files](const Candidate& candidate) { files.push_back({candidate.path, candidate.error}); };
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (!fs::is_directory(fs::path(path), ec)) {
+            // Named by the user: taken whatever it holds; one that is not
+            // there is reported by the command that opens it.
+            add({path, {}});
+            continue;
+        }
+        std::vector<Candidate> below;
+        collect(fs::path(path), below);
+        std::sort(below.begin(), below.end(), [](const Candidate& x, const Candidate& y) { return x.path < y.path; });
+        for (const Candidate& candidate : below) {
+            if (!candidate.error.empty()) {
+                add(candidate);
+                continue;
+            }
+            const auto signature = readSignature(candidate.path);
+            if (!signature)
+                add({candidate.path, messageFor(FileErrorCode::AccessDenied, candidate.path)});
+            else if (hasPcgSignature(*signature))
+                add(candidate);
+        }
+    }
+    return files;
+}
+
 std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,
                                            const SearchOptions& options)
 {
