@@ -119,7 +119,7 @@ TEST_F(ExportList, TheShownBankOrEveryBankInTheFormatOfTheFileType)
     h.port().queueSaveFileName((dir.path() / "all.html").string());
     ASSERT_TRUE(h.run(ID_TOOLS_EXPORT_LIST));
     const std::string page = readText(dir.path() / "all.html");
-    EXPECT_NE(page.find("<title>" + doc.GetPathName() + "</title>"), std::string::npos);
+    EXPECT_NE(page.find("<title>" + std::filesystem::path(doc.GetPathName()).filename().string() + "</title>"), std::string::npos);
     EXPECT_NE(page.find("<h2>Globals</h2>"), std::string::npos);
 }
 
