@@ -37,6 +37,7 @@ private slots:
     void aDamagedFileAmongSeveralIsNamedAndTheRestOpen();
     void aLaterStartHandsItsFilesToTheRunningOne();
     void documentWindowsOpenAtTheSizeLastGiven();
+    void theProgramsOwnCommandLine();
     void recentFilesSurviveARestart();
     void toolsMenuAndKeepLinksAcrossARestart();
     void mainWindowComesBackWhereItWas();
@@ -237,6 +238,37 @@ void tst_Startup::documentWindowsOpenAtTheSizeLastGiven()
     ApplicationShell restarted;
     QVERIFY(restarted.start({}));
     QCOMPARE(restarted.frame()->childFrames().front()->size(), QSize(308, 400));
+}
+
+void tst_Startup::theProgramsOwnCommandLine()
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString printed;
+    };
+    const QList<Case> cases{
+        {{"--help"}, 0, "Usage: quorvex [FILE.pcg...]"},
+        {{"--version"}, 0, "quorvex "},
+        {{"--bogus", "a.pcg"}, 2, "quorvex: unknown option '--bogus'\nUsage: quorvex [FILE.pcg...]\n"},
+        {{"a.pcg"}, 1, "quorvex: no display could be opened."},
+    };
+    // Started without a display, as from a text console.
+    for (const Case& c : cases) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(m_files.path());
+        program.start(QStringLiteral(QUORVEX_PROGRAM), c.arguments);
+        QVERIFY(program.waitForFinished(30000));
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), c.exitCode);
+        QVERIFY2((c.exitCode == 0 ? out : err).contains(c.printed), qPrintable(c.arguments.join(' ') + ": " + err));
+    }
 }
 
 void tst_Startup::recentFilesSurviveARestart()
