@@ -88,6 +88,9 @@ void ApplicationShell::bringForward()
         m_frame->setWindowState(m_frame->windowState() & ~Qt::WindowMinimized);
     m_frame->raise();
     m_frame->activateWindow();
+    // Where the window system keeps the focus with the program in use, the
+    // taskbar at least shows that the window wants attention.
+    QApplication::alert(m_frame.get());
 }
 
 void ApplicationShell::show()

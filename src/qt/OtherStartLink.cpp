@@ -71,20 +71,27 @@ OtherStartLink::OtherStartLink(std::string socketPath) : m_socketPath(std::move(
 
 OtherStartLink::~OtherStartLink()
 {
+    close();
+    unlock();
+}
+
+void OtherStartLink::close()
+{
     for (auto& connection : m_connections) {
         delete connection->notifier;
         ::close(connection->fd);
     }
-    if (m_serverFd >= 0) {
-        delete m_acceptNotifier;
-        ::close(m_serverFd);
-        // The next start finds nobody and is the first; a socket taken over
-        // by another program meanwhile is not this one's to remove.
-        struct stat st{};
-        if (::stat(m_socketPath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
-            ::unlink(m_socketPath.c_str());
-    }
-    unlock();
+    m_connections.clear();
+    if (m_serverFd < 0)
+        return;
+    delete m_acceptNotifier;
+    m_acceptNotifier = nullptr;
+    ::close(m_serverFd);
+    m_serverFd = -1;
+    // The next start finds nobody and is the first.
+    struct stat st{};
+    if (::lstat(m_socketPath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+        ::unlink(m_socketPath.c_str());
 }
 
 void OtherStartLink::lock()
@@ -134,20 +141,33 @@ OtherStartLink::HandOver OtherStartLink::handOver(const std::vector<std::string>
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(socket.fd, POLLOUT, deadline))
             continue;
+        if (n < 0 && (errno == EPIPE || errno == ECONNRESET))
+            return HandOver::NoneRunning; // the program was ending
         unlock();
         return HandOver::NoAnswer;
     }
     std::string answer;
+    bool closed = false;
     while (answer.size() < kHandOverAccepted.size() && waitFor(socket.fd, POLLIN, deadline)) {
         char buffer[16];
         const ssize_t n = ::recv(socket.fd, buffer, sizeof buffer, 0);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            closed = true;
             break;
+        }
         if (n > 0)
             answer.append(buffer, static_cast<std::size_t>(n));
     }
+    if (answer == kHandOverAccepted) {
+        unlock();
+        return HandOver::Delivered;
+    }
+    // Closed without an answer: the program was ending. This start is the
+    // first, and keeps the lock for listen().
+    if (closed && answer.empty())
+        return HandOver::NoneRunning;
     unlock();
-    return answer == kHandOverAccepted ? HandOver::Delivered : HandOver::NoAnswer;
+    return HandOver::NoAnswer;
 }
 
 bool OtherStartLink::listen()

@@ -27,7 +27,7 @@ class OtherStartLink : public QObject {
 public:
     enum class HandOver {
         Delivered,   ///< the running program has the files; this start ends
-        NoneRunning, ///< nobody listens (no socket, or a stale one): this start is the first
+        NoneRunning, ///< nobody listens (no socket, a stale one, or one closed as its program ends): this start is the first
         NoAnswer,    ///< a program listens but did not take the files in time
     };
 
@@ -44,6 +44,8 @@ public:
     /// Listens at the socket, replacing a stale one, then lets go of the
     /// lock. False when it cannot: the program then runs on its own.
     bool listen();
+    /// Listens no more, before the program ends: a start from now on is the first.
+    void close();
     /// Where the paths of a later start go, each request once it is whole.
     void setReceiver(std::function<void(std::vector<std::string>)> receiver) { m_receiver = std::move(receiver); }
 

@@ -222,6 +222,8 @@ int main(int argc, char** argv)
     }
     shell.show();
     const int result = QApplication::exec();
+    // Later starts from now on are the first of their own.
+    otherStarts.close();
     shell.end();
     return result;
 }

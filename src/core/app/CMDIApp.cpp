@@ -144,7 +144,8 @@ void CMDIApp::SetMainWindow(IDocumentWindows* windows)
 
 bool CMDIApp::ProcessShellCommand(const std::vector<std::string>& arguments)
 {
-    if (arguments.empty()) {
+    // An empty argument names no file.
+    if (std::ranges::all_of(arguments, &std::string::empty)) {
         // A failing New has been reported; the main window still stands.
         OnFileNew();
         return true;

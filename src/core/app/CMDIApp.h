@@ -62,8 +62,8 @@ public:
     void SetMainWindowPlacement(const WindowPlacement& placement);
     /// The windows the documents are shown in; set once the main window exists.
     void SetMainWindow(IDocumentWindows* windows);
-    /// Acts on the files of the command line: none creates a new document as
-    /// New does, otherwise every file opens as OpenFiles() opens them. False
+    /// Acts on the files of the command line: none (or only empty names)
+    /// creates a new document as New does, otherwise every file opens as OpenFiles() opens them. False
     /// when files were given and none of them opened (the failures have been
     /// reported); start-up then fails.
     bool ProcessShellCommand(const std::vector<std::string>& arguments);

@@ -163,9 +163,11 @@ TEST_F(AppFlow, SeveralFilesOpenEveryOneThatCanAndNameTheRest)
         closeAllWindows();
     }
 
-    // Only when none opens does the start fail.
+    // Only when none opens does the start fail; an empty argument names no file.
     EXPECT_FALSE(app.ProcessShellCommand({truncated, missing}));
     EXPECT_TRUE(app.GetDocuments().empty());
+    EXPECT_TRUE(app.ProcessShellCommand({""}));
+    EXPECT_EQ(titles(), std::vector<std::string>{"Untitled PCG1"});
 }
 
 TEST_F(AppFlow, AMessageListsADozenFailuresAndCountsTheRest)
