@@ -9,7 +9,7 @@
 #include "core/document/DocumentFile.h"
 #include "core/reports/CollectionSearch.h"
 #include "core/reports/ListExport.h"
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // std
 #include <array>
