@@ -135,8 +135,7 @@ void CCompareDlg::ShowComparison(int index)
     m_report = text.text() + "\n";
     if (!comparison.identical())
         m_report += "\nItem\tDifference\n";
-    for (const reports::Difference& difference : comparison.differences) {
-        const std::string line = reports::differenceLine(difference);
+    for (const std::string& line : reports::differenceLines(comparison)) {
         list.addEntry(line);
         m_report += line + "\n";
     }
