@@ -3,6 +3,7 @@
 // core
 #include "ByteStream.h"
 #include "CMDIDoc.h"
+#include "SyxFile.h"
 
 // std
 #include <algorithm>
@@ -372,12 +373,26 @@ std::size_t DocumentFile::open(CMDIDoc& doc, const std::string& path)
     return bytesRead;
 }
 
+DocumentFormat DocumentFile::saveFormat(const CMDIDoc& doc, const std::string& path)
+{
+    if (isSyxPath(path))
+        return DocumentFormat::Syx;
+    return path == doc.GetPathName() ? doc.m_format : DocumentFormat::Pcg;
+}
+
 void DocumentFile::save(CMDIDoc& doc, const std::string& path)
 {
-    writeSafely(path, [&doc](ByteStream& stream) {
-        CArchive ar(stream, CArchive::store);
-        doc.Serialize(ar);
-    });
+    const DocumentFormat previous = doc.m_format;
+    doc.m_format = saveFormat(doc, path);
+    try {
+        writeSafely(path, [&doc](ByteStream& stream) {
+            CArchive ar(stream, CArchive::store);
+            doc.Serialize(ar);
+        });
+    } catch (...) {
+        doc.m_format = previous;
+        throw;
+    }
     doc.SetModifiedFlag(false);
     doc.SetPathName(path);
     doc.SetTitle(fileName(path));

@@ -15,6 +15,7 @@ namespace quorvex {
 class ByteStream;
 class CDocument;
 class CMDIDoc;
+enum class DocumentFormat;
 
 /// Opens and saves documents on disk: the open and save procedures without
 /// their dialogs and message boxes.
@@ -68,7 +69,14 @@ public:
     /// Throws FileError: InvalidFilename (empty path, missing folder, not a
     /// plain file), AccessDenied (read-only file or folder, a folder as target),
     /// SharingViolation, DiskFull, SaveFailed.
+    /// The format is saveFormat(doc, path), and the document keeps it after
+    /// success (after a failure, the one it had).
     void save(CMDIDoc& doc, const std::string& path);
+
+    /// The format saving `doc` to `path` writes: .syx for a name ending in
+    /// ".syx" (any case); the document's own format when saved to its own
+    /// path (Save of a document read from a .syx file); PCG otherwise.
+    [[nodiscard]] static DocumentFormat saveFormat(const CMDIDoc& doc, const std::string& path);
 
     /// Writes `bytes` to `path` exactly as save() writes a document: through a
     /// temporary file renamed over the target, following a symbolic link,

@@ -1,0 +1,63 @@
+#pragma once
+
+// std
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+class CMDIDoc;
+
+/// A document's .syx form: the reader and writer beside the PCG ones, chosen
+/// by content when reading (a first byte F0) and by the file's name when
+/// saving. The data of every dump is the record's bytes.
+
+/// Fills the banks of an empty document from the messages of a .syx stream:
+/// bank dumps fill their banks, single dumps are appended to their bank in
+/// file order, edit-buffer dumps go to Program A, Combination A and Solo,
+/// drum kit dumps to Drums, global dumps of the record's size to Globals,
+/// and an all-data dump fills what its described blocks hold. Everything
+/// passed over (faults, other makers' messages, stray bytes, what has no
+/// room or no published layout) is listed in `doc.m_readNotes`, one line
+/// each. The channel of the first message becomes `doc.m_syxChannel`.
+/// Never throws for any bytes, except for memory.
+void readSyx(CMDIDoc& doc, std::span<const std::uint8_t> bytes);
+
+/// Appends the document's messages to `out`, on channel `doc.m_syxChannel`:
+/// every full program and combination bank A-D as one bank dump, a bank not
+/// full as single dumps at its places, every drum kit as a single kit dump,
+/// every global block as a global dump. The Solo bank and the bytes kept
+/// after a PCG file's last section have no SysEx address and are left out
+/// (ask first: syxLeftOut). Changes nothing in the document. Throws
+/// FileError(SaveFailed) for a bank beyond what the messages can address
+/// (more than 128 items, or more than 24 drum kits); nothing is appended then.
+void writeSyx(const CMDIDoc& doc, std::vector<std::uint8_t>& out);
+
+/// What writeSyx leaves out of a document.
+struct SyxLeftOut {
+    std::size_t soloPrograms = 0;
+    std::size_t trailingBytes = 0; ///< kept from behind a PCG file's last section
+    [[nodiscard]] bool any() const { return soloPrograms > 0 || trailingBytes > 0; }
+    /// One sentence for each: "12 solo programs are left out: the Solo bank has
+    /// no SysEx address." Empty when nothing is left out.
+    [[nodiscard]] std::string text() const;
+};
+[[nodiscard]] SyxLeftOut syxLeftOut(const CMDIDoc& doc);
+
+/// The kinds of item a single dump can carry.
+enum class SyxItemKind { Program, Combination, DrumKit, Global };
+
+/// Appends the single dump of one item to `out`: a program or combination
+/// of bank 0-3 (A-D) at place 0-127, a drum kit at place 0-23, or a global
+/// block (bank and place unused). `record` holds the record's bytes.
+/// Throws FileError(SaveFailed) for a place the messages cannot address.
+void writeSyxItem(SyxItemKind kind, int bank, int place, std::span<const std::uint8_t> record, int channel,
+                  std::vector<std::uint8_t>& out);
+
+/// Whether a path names a .syx file by its extension (any case).
+[[nodiscard]] bool isSyxPath(const std::string& path);
+
+} // namespace quorvex
