@@ -6,6 +6,7 @@
 // core
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
+#include "core/document/SyxFile.h"
 
 // std
 #include <algorithm>
@@ -190,6 +191,10 @@ bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* byte
         const std::size_t read = openDocument(doc, path);
         if (bytesRead)
             *bytesRead = read;
+        // What a .syx file held that has no place in the document.
+        for (const std::string& note : doc.m_readNotes)
+            std::cerr << "quorvex-cli: " << path << ": " << printableText(note) << "\n";
+        doc.m_readNotes.clear();
         return true;
     } catch (const FileError& e) {
         printFileError(e);
@@ -200,12 +205,28 @@ bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* byte
 bool saveDocumentForCli(CMDIDoc& doc, const std::string& path)
 {
     try {
+        const SyxLeftOut leftOut = syxLeftOut(doc);
+        const bool syx = DocumentFile::saveFormat(doc, path) == DocumentFormat::Syx;
         saveDocument(doc, path);
+        if (syx && leftOut.any())
+            std::cerr << "quorvex-cli: " << path << ": " << leftOut.text() << "\n";
         return true;
     } catch (const FileError& e) {
         printFileError(e);
         return false;
     }
+}
+
+int channelArgument(const ParsedArguments& parsed, int fallback)
+{
+    const auto value = parsed.value("--channel");
+    if (!value)
+        return fallback;
+    int channel = 0;
+    const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), channel);
+    if (error != std::errc() || end != value->data() + value->size() || channel < 1 || channel > 16)
+        throw UsageError("--channel takes a MIDI channel from 1 to 16, not '" + printableText(*value) + "'");
+    return channel - 1;
 }
 
 int runSubcommand(std::string_view usage, const std::function<int()>& body)

@@ -84,14 +84,20 @@ inline constexpr std::string_view kNameRule =
 void printFileError(const FileError& error);
 
 /// Opens the file into a new document as the program's Open does; on failure
-/// prints it (printFileError) and returns false. `bytesRead`, when given,
+/// prints it (printFileError) and returns false. What a .syx file held that
+/// was passed over goes to stderr, a line each. `bytesRead`, when given,
 /// receives the number of bytes the document was read from.
 [[nodiscard]] bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* bytesRead = nullptr);
 
 /// Saves the document to the path as the program's Save does (short banks
-/// filled, the old file replaced only after everything was written); on
+/// filled, the old file replaced only after everything was written; a name
+/// ending in .syx writes SysEx, and stderr says what it leaves out); on
 /// failure prints it (printFileError) and returns false.
 [[nodiscard]] bool saveDocumentForCli(CMDIDoc& doc, const std::string& path);
+
+/// The channel of --channel N (1-16) as a .syx file stores it (0-15), or
+/// `fallback` without the option; throws UsageError for anything else.
+[[nodiscard]] int channelArgument(const ParsedArguments& parsed, int fallback);
 
 /// Runs a subcommand's body; a UsageError it throws becomes its message and
 /// "Usage: quorvex-cli <usage>" on stderr, and exit code 2.

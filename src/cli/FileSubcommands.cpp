@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::string_view kInfoUsage = "info FILE [--json]";
 constexpr std::string_view kCheckUsage = "check FILE...";
-constexpr std::string_view kSaveUsage = "save FILE [-o OUT]";
+constexpr std::string_view kSaveUsage = "save FILE [-o OUT] [--channel N]";
 
 
 int info(std::span<const std::string> args)
@@ -83,11 +83,16 @@ int check(std::span<const std::string> args)
 int save(std::span<const std::string> args)
 {
     return runSubcommand(kSaveUsage, [&] {
-        const auto parsed = parseArguments(args, {{"-o"}, {}});
+        const auto parsed = parseArguments(args, {{"-o", "--channel"}, {}});
         const std::string path = onePositional(parsed, "FILE");
         const std::string out = outputPath(parsed, path);
+        const int channel = channelArgument(parsed, -1);
         CMDIDoc doc;
-        if (!openDocumentForCli(doc, path) || !saveDocumentForCli(doc, out))
+        if (!openDocumentForCli(doc, path))
+            return kExitFailure;
+        if (channel >= 0)
+            doc.m_syxChannel = channel;
+        if (!saveDocumentForCli(doc, out))
             return kExitFailure;
         return kExitOk;
     });
@@ -97,7 +102,8 @@ constexpr std::array kFileSubcommands{
     Subcommand{"info", kInfoUsage, "the record count of each bank, the file size and the bytes after the last section",
                info},
     Subcommand{"check", kCheckUsage, "opens each file and prints FILE: OK or the reason it cannot be opened", check},
-    Subcommand{"save", kSaveUsage, "opens FILE and saves it as the program does (short banks filled) to OUT or FILE",
+    Subcommand{"save", kSaveUsage, "opens FILE and saves it as the program does (short banks filled) to OUT or FILE; an OUT "
+               "ending in .syx is written as SysEx messages on channel N (the file's own, or 1, unless given)",
                save},
 };
 

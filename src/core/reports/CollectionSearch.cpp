@@ -112,7 +112,7 @@ bool searchFile(const Candidate& candidate, const FindText& text, const SearchOp
         out.error = messageFor(code, candidate.path);
         return true;
     }
-    if (!hasPcgSignature(*signature))
+    if (!hasPcgSignature(*signature) && !hasSyxSignature(*signature))
         return false;
 
     CMDIDoc doc;
@@ -148,6 +148,12 @@ bool hasPcgSignature(std::span<const unsigned char> firstBytes)
 {
     static constexpr unsigned char kSignature[kPcgSignatureLength] = {'K', 'O', 'R', 'G', 0x3B};
     return firstBytes.size() >= kPcgSignatureLength && std::equal(kSignature, kSignature + kPcgSignatureLength, firstBytes.begin());
+}
+
+bool hasSyxSignature(std::span<const unsigned char> firstBytes)
+{
+    return firstBytes.size() >= 4 && firstBytes[0] == 0xF0 && firstBytes[1] == 0x42 && (firstBytes[2] & 0xF0) == 0x30
+        && firstBytes[3] == 0x3B;
 }
 
 std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,

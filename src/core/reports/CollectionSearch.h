@@ -37,11 +37,15 @@ struct SearchOptions {
 [[nodiscard]] bool hasPcgSignature(std::span<const unsigned char> firstBytes);
 inline constexpr std::size_t kPcgSignatureLength = 5;
 
-/// Searches every PCG file under the paths (a folder with everything below it;
+/// Whether the first bytes of a file are those of a .syx file of the Trinity:
+/// a message F0 42 3g 3B at its start.
+[[nodiscard]] bool hasSyxSignature(std::span<const unsigned char> firstBytes);
+
+/// Searches every PCG and Trinity .syx file under the paths (a folder with everything below it;
 /// symbolic links to folders are not followed; pipes, sockets and devices are
 /// passed over) for the items whose list line,
 /// as the library view shows it, contains `text` as Find compares. A file
-/// counts as a PCG file by its first bytes, whatever its name; other files are
+/// counts as a PCG or .syx file by its first bytes, whatever its name; other files are
 /// passed over without a word. The files are read on several threads at once.
 /// The result is sorted by path and holds every PCG file searched, with or
 /// without matches, and every file or folder that could not be read (a path
