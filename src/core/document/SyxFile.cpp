@@ -74,9 +74,9 @@ public:
             else if (entry.message)
                 take(entry, *entry.message);
         }
-        placementNote(m_programs, "single programs");
-        placementNote(m_combinations, "single combinations");
-        placementNote(m_kits, "single drum kits");
+        placementNote(m_programs, "single program");
+        placementNote(m_combinations, "single combination");
+        placementNote(m_kits, "single drum kit");
         if (m_withoutData > 0)
             note(std::to_string(m_withoutData) + (m_withoutData == 1 ? " message" : " messages")
                  + " without sound data passed over (requests and replies)");
@@ -269,7 +269,7 @@ private:
             return;
         // A long list is cut: the first ones show what happened.
         constexpr std::size_t kShown = 8;
-        std::string text = std::to_string(p.count) + " " + what + " placed in file order: ";
+        std::string text = std::to_string(p.count) + " " + what + (p.count == 1 ? "" : "s") + " placed in file order: ";
         for (std::size_t i = 0; i < std::min(kShown, p.moved.size()); ++i)
             text += (i ? ", " : "") + p.moved[i];
         if (p.moved.size() > kShown)

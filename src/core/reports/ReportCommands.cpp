@@ -1,10 +1,12 @@
-// The view's report commands of the Tools menu: Select Duplicates and Export List.
+// The view's report commands of the Tools menu: Select Duplicates, Export List
+// and Export Selection as SysEx.
 #include "core/view/CMyFormView.h"
 
 // core
 #include "Duplicates.h"
 #include "ListExport.h"
 #include "ReportFile.h"
+#include "SyxExport.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
@@ -40,6 +42,11 @@ void CMyFormView::registerReportCommands()
     // An empty bank still has a list to export: every bank, or its heading.
     OnCommand(ID_TOOLS_EXPORT_LIST, [this] { OnExportList(); },
               [this](CCmdUI& cmd) { cmd.Require(m_lbItems != nullptr && isBank(m_nBank), "no bank is shown"); });
+    OnCommand(ID_TOOLS_EXPORT_SYSEX, [this] { OnExportSelectionSyx(); }, [this](CCmdUI& cmd) {
+        requireSelection(cmd);
+        const auto refusal = reports::syxExportRefusal(m_nBank);
+        cmd.Require(!refusal, refusal.value_or(""));
+    });
 }
 
 void CMyFormView::OnSelectDuplicates()
@@ -90,6 +97,38 @@ void CMyFormView::OnExportList()
         return;
     }
     m_ui.showStatus("The list was written to " + DocumentFile::fileName(*path) + ".");
+}
+
+void CMyFormView::OnExportSelectionSyx()
+{
+    if (reports::syxExportRefusal(m_nBank))
+        return;
+    const std::vector<int> items = m_lbItems->selectedPositions(m_lbItems->count());
+    if (items.empty())
+        return;
+
+    FileDialogRequest request;
+    request.title = "Export Selection as SysEx";
+    std::filesystem::path proposed(DocumentFile::proposedSaveAsName(*m_pDocument));
+    proposed.replace_extension(".syx");
+    request.proposedName = proposed.string();
+    request.defaultExtension = ".syx";
+    if (!m_pDocument->GetPathName().empty())
+        request.initialFolder = std::filesystem::path(m_pDocument->GetPathName()).parent_path().string();
+    request.fileTypes = {{"SysEx Files", ".syx"}};
+    const auto path = m_ui.saveFileName(request);
+    if (!path)
+        return;
+
+    WaitCursor wait(m_ui);
+    try {
+        const auto bytes = reports::selectionAsSyx(*m_pDocument, m_nBank, items, m_pDocument->m_syxChannel);
+        DocumentFile().saveBytes(*path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    } catch (const FileError& error) {
+        m_ui.messageBox(error.message());
+        return;
+    }
+    m_ui.showStatus("The selection was written to " + DocumentFile::fileName(*path) + ".");
 }
 
 } // namespace quorvex

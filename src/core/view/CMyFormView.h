@@ -167,6 +167,7 @@ public:
     void OnSelectBrokenLinks();
     void OnSelectDuplicates();
     void OnExportList();
+    void OnExportSelectionSyx();
 
     /// The text of the list line of a record of a bank, as FillList shows it.
     [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
