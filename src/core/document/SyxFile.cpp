@@ -217,6 +217,10 @@ private:
                  + std::to_string(GlobalRecord::kSize) + " bytes");
             return;
         }
+        if (!m_doc.m_globals.empty()) {
+            note(where(e) + "global dump passed over: Globals already holds a global block");
+            return;
+        }
         appendRecords(m_doc.m_globals, data, 1);
     }
 

@@ -18,7 +18,7 @@ class CMDIDoc;
 /// Fills the banks of an empty document from the messages of a .syx stream:
 /// bank dumps fill their banks, single dumps are appended to their bank in
 /// file order, edit-buffer dumps go to Program A, Combination A and Solo,
-/// drum kit dumps to Drums, global dumps of the record's size to Globals,
+/// drum kit dumps to Drums, the first global dump of the record's size to Globals,
 /// and an all-data dump fills what its described blocks hold. Everything
 /// passed over (faults, other makers' messages, stray bytes, what has no
 /// room or no published layout) is listed in `doc.m_readNotes`, one line

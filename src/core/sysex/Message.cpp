@@ -448,6 +448,8 @@ Message decode(std::span<const std::uint8_t> bytes, std::size_t number, std::siz
             fail(FaultKind::NotTrinity, number, offset + 1, "a universal message other than the device inquiry");
         m.function = bytes[4] == 0x01 ? Function::DeviceInquiry : Function::DeviceInquiryReply;
         m.channel = bytes[2];
+        if (m.channel > 15 && !(m.function == Function::DeviceInquiry && m.channel == kAnyChannel))
+            fail(FaultKind::BadParameter, number, offset + 2, "channel " + std::to_string(m.channel));
         if (m.function == Function::DeviceInquiryReply && end >= 7 && (bytes[5] != kKorg || bytes[6] != kTrinity))
             fail(FaultKind::NotTrinity, number, offset + 5, "a device inquiry reply of maker " + hexByte(bytes[5]));
     } else {
