@@ -192,6 +192,8 @@ void CMDIDoc::read(CArchive& ar)
     // A PCG file starts with its signature; a .syx stream with a message.
     if (got > 0 && headerBytes[0] == 0xF0) {
         std::vector<std::uint8_t> bytes(headerBytes, headerBytes + got);
+        if (const auto remaining = ar.Remaining())
+            bytes.reserve(got + *remaining);
         std::uint8_t chunk[65536];
         while (const std::size_t more = ar.Read(chunk, sizeof chunk))
             bytes.insert(bytes.end(), chunk, chunk + more);
@@ -254,9 +256,7 @@ void CMDIDoc::write(CArchive& ar)
 {
     if (m_format == DocumentFormat::Syx) {
         // Nothing is filled: a bank that is not full travels as single dumps.
-        std::vector<std::uint8_t> bytes;
-        writeSyx(*this, bytes);
-        ar.Write(bytes.data(), bytes.size());
+        writeSyx(*this, [&ar](std::span<const std::uint8_t> message) { ar.Write(message.data(), message.size()); });
         return;
     }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <functional>
 
 namespace quorvex {
 
@@ -293,21 +294,44 @@ private:
     throw FileError(FileErrorCode::SaveFailed, detail);
 }
 
+/// Where the writer's messages go: each message is built in one buffer, used
+/// again for the next, and handed on whole.
+class MessageSink {
+public:
+    explicit MessageSink(const std::function<void(std::span<const std::uint8_t>)>& emit) : m_emit(emit) {}
+
+    void operator()(const Message& m)
+    {
+        m_buffer.clear();
+        sysex::encode(m, m_buffer);
+        m_emit(m_buffer);
+    }
+
+    void item(SyxItemKind kind, int bank, int place, std::span<const std::uint8_t> record, int channel)
+    {
+        m_buffer.clear();
+        writeSyxItem(kind, bank, place, record, channel, m_buffer);
+        m_emit(m_buffer);
+    }
+
+private:
+    const std::function<void(std::span<const std::uint8_t>)>& m_emit;
+    std::vector<std::uint8_t> m_buffer;
+};
+
 template <class Record>
 void writeBanks(const std::array<RecordContainer<Record>, 4>& banks, SyxItemKind kind, int channel,
-                std::vector<std::uint8_t>& out)
+                MessageSink& sink)
 {
     for (int b = 0; b < 4; ++b) {
         const auto& bank = banks[static_cast<std::size_t>(b)];
         if (bank.size() == kRecordsPerBank) {
             const std::span<const std::uint8_t> data(bank.begin()->data(), bank.size() * Record::kSize);
-            const Message m = kind == SyxItemKind::Program
-                ? sysex::programDump(channel, DumpKind::Bank, b, 0, data)
-                : sysex::combinationDump(channel, DumpKind::Bank, b, 0, data);
-            sysex::encode(m, out);
+            sink(kind == SyxItemKind::Program ? sysex::programDump(channel, DumpKind::Bank, b, 0, data)
+                                              : sysex::combinationDump(channel, DumpKind::Bank, b, 0, data));
         } else {
             for (std::size_t i = 0; i < bank.size(); ++i)
-                writeSyxItem(kind, b, static_cast<int>(i), bank[i].bytes, channel, out);
+                sink.item(kind, b, static_cast<int>(i), bank[i].bytes, channel);
         }
     }
 }
@@ -321,6 +345,11 @@ void readSyx(CMDIDoc& doc, std::span<const std::uint8_t> bytes)
 
 void writeSyx(const CMDIDoc& doc, std::vector<std::uint8_t>& out)
 {
+    writeSyx(doc, [&out](std::span<const std::uint8_t> message) { out.insert(out.end(), message.begin(), message.end()); });
+}
+
+void writeSyx(const CMDIDoc& doc, const std::function<void(std::span<const std::uint8_t>)>& emit)
+{
     for (const auto& bank : doc.m_programBanks)
         if (bank.size() > kRecordsPerBank)
             unaddressable("a program bank holds " + std::to_string(bank.size()) + " items, more than 128");
@@ -331,12 +360,13 @@ void writeSyx(const CMDIDoc& doc, std::vector<std::uint8_t>& out)
         unaddressable("the file holds " + std::to_string(doc.m_drumKits.size())
                       + " drum kits; SysEx addresses 24");
     const int channel = std::clamp(doc.m_syxChannel, 0, 15);
-    writeBanks(doc.m_programBanks, SyxItemKind::Program, channel, out);
-    writeBanks(doc.m_combinationBanks, SyxItemKind::Combination, channel, out);
+    MessageSink sink(emit);
+    writeBanks(doc.m_programBanks, SyxItemKind::Program, channel, sink);
+    writeBanks(doc.m_combinationBanks, SyxItemKind::Combination, channel, sink);
     for (std::size_t i = 0; i < doc.m_drumKits.size(); ++i)
-        writeSyxItem(SyxItemKind::DrumKit, 0, static_cast<int>(i), doc.m_drumKits[i].bytes, channel, out);
+        sink.item(SyxItemKind::DrumKit, 0, static_cast<int>(i), doc.m_drumKits[i].bytes, channel);
     for (const auto& global : doc.m_globals)
-        writeSyxItem(SyxItemKind::Global, 0, 0, global.bytes, channel, out);
+        sink.item(SyxItemKind::Global, 0, 0, global.bytes, channel);
 }
 
 void writeSyxItem(SyxItemKind kind, int bank, int place, std::span<const std::uint8_t> record, int channel,

@@ -3,6 +3,7 @@
 // std
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ void readSyx(CMDIDoc& doc, std::span<const std::uint8_t> bytes);
 /// FileError(SaveFailed) for a bank beyond what the messages can address
 /// (more than 128 items, or more than 24 drum kits); nothing is appended then.
 void writeSyx(const CMDIDoc& doc, std::vector<std::uint8_t>& out);
+/// The same, handing each message to `emit` as it is built (the span is
+/// valid during the call only). A refusal comes before the first message.
+void writeSyx(const CMDIDoc& doc, const std::function<void(std::span<const std::uint8_t>)>& emit);
 
 /// What writeSyx leaves out of a document.
 struct SyxLeftOut {

@@ -1,5 +1,8 @@
 #include "SyxStream.h"
 
+// core
+#include "Packing.h"
+
 namespace quorvex::sysex {
 
 namespace {
@@ -39,8 +42,11 @@ StreamContents readStream(std::span<const std::uint8_t> bytes)
         const std::size_t start = pos;
         std::size_t j = start + 1;
         std::optional<std::size_t> badByte;
-        while (j < n && bytes[j] != kEnd && bytes[j] != kStart) {
-            if ((bytes[j] & 0x80) && !badByte)
+        for (;;) {
+            j += firstHighByte(bytes.subspan(j));
+            if (j >= n || bytes[j] == kEnd || bytes[j] == kStart)
+                break;
+            if (!badByte)
                 badByte = j;
             ++j;
         }
