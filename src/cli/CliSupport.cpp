@@ -205,7 +205,7 @@ bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* byte
 bool saveDocumentForCli(CMDIDoc& doc, const std::string& path)
 {
     try {
-        const SyxLeftOut leftOut = syxLeftOut(doc);
+        const SyxLeftOut leftOut = syxLeftOut(doc, path);
         const bool syx = DocumentFile::saveFormat(doc, path) == DocumentFormat::Syx;
         saveDocument(doc, path);
         if (syx && leftOut.any())

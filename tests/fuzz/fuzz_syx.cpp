@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a .syx stream (a first byte F0 is put in front
 // when they lack one): the stream's messages and stray bytes account for
 // every byte, each Trinity message either reads or carries a fault, a message
-// that reads builds again to the same message, the document stays within its
+// that reads builds again to the same message, only a stream without any
+// Trinity message is refused, the document stays within its
 // capacities, and writing it as .syx and reading that back gives the same
 // banks (Solo aside, which has no SysEx address) with nothing passed over.
 
@@ -37,9 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (covered != bytes.size())
         fuzz::fail("messages and stray bytes do not account for every byte");
 
+    // Only a stream without any Trinity message is refused.
     CMDIDoc doc;
-    if (!fuzz::read(doc, bytes))
-        fuzz::fail("a .syx stream was refused");
+    const bool foreign = contents.otherMessages == contents.entries.size();
+    if (fuzz::read(doc, bytes) == foreign)
+        fuzz::fail(foreign ? "another maker's stream was read" : "a .syx stream was refused");
+    if (foreign)
+        return 0;
     if (doc.m_format != DocumentFormat::Syx)
         fuzz::fail("a stream starting with F0 was not read as .syx");
     fuzz::checkCapacities(doc);

@@ -362,7 +362,7 @@ bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
     }
     // A .syx file cannot hold everything a PCG file can: nothing is left out
     // unless the user agrees.
-    if (const SyxLeftOut leftOut = syxLeftOut(doc);
+    if (const SyxLeftOut leftOut = syxLeftOut(doc, DocumentFile::fullPath(path));
         leftOut.any() && DocumentFile::saveFormat(doc, DocumentFile::fullPath(path)) == DocumentFormat::Syx
         && m_ui.messageBox(leftOut.text() + " Save without them?", MessageBoxButtons::YesNo) != IDYES)
         return false;

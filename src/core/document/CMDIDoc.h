@@ -47,6 +47,9 @@ public:
     /// What reading passed over, one line each (.syx files only), to be shown
     /// once after opening.
     std::vector<std::string> m_readNotes;
+    /// How many messages reading the .syx file passed over (stray bytes count
+    /// as one): what saving onto that file again would not write back.
+    std::size_t m_syxPassedOver = 0;
 
     /// How many 521-byte programs entry 5 says the kept bytes hold (the MOSS
     /// programs of a V3 file): (size - 2) / 521 when entry 5 is present and its

@@ -68,7 +68,10 @@ public:
     void read(std::span<const std::uint8_t> bytes)
     {
         const sysex::StreamContents contents = sysex::readStream(bytes);
+        if (contents.otherMessages == contents.entries.size())
+            throw FileError(FileErrorCode::BadFormat, "no Trinity message in the SysEx stream");
         m_doc.m_syxChannel = contents.channel.value_or(0);
+        m_doc.m_syxPassedOver = contents.faults + contents.otherMessages + (contents.strayBytes > 0 ? 1 : 0);
         for (const auto& entry : contents.entries) {
             if (entry.fault)
                 note(entry.fault->text());
@@ -91,6 +94,12 @@ public:
 
 private:
     void note(std::string text) { m_doc.m_readNotes.push_back(std::move(text)); }
+    /// A note on a message, or part of one, that gave no records.
+    void passedOver(std::string text)
+    {
+        ++m_doc.m_syxPassedOver;
+        note(std::move(text));
+    }
 
     void take(const sysex::StreamEntry& e, const Message& m)
     {
@@ -121,6 +130,7 @@ private:
             break;
         default:
             ++m_withoutData;
+            ++m_doc.m_syxPassedOver;
             break;
         }
     }
@@ -137,7 +147,7 @@ private:
             auto& bank = banks[static_cast<std::size_t>(m.bank())];
             const std::string name = itemName(bankLetter(m.bank()), static_cast<std::size_t>(m.number()));
             if (bank.size() >= kRecordsPerBank) {
-                note(where(e) + name + " passed over: " + label + bankLetter(m.bank()) + " is full");
+                passedOver(where(e) + name + " passed over: " + label + bankLetter(m.bank()) + " is full");
                 return;
             }
             if (bank.size() != static_cast<std::size_t>(m.number()))
@@ -152,7 +162,7 @@ private:
         case DumpKind::Every: {
             const int count = m.availableBanks() == 0 ? 2 : m.availableBanks() == 1 ? 4 : 0;
             if (count == 0) {
-                note(where(e) + sysex::functionName(m.function) + " of every item from available banks "
+                passedOver(where(e) + sysex::functionName(m.function) + " of every item from available banks "
                      + std::to_string(m.availableBanks())
                      + " passed over: the layout of the Solo and MOSS banks is not published");
                 return;
@@ -171,7 +181,7 @@ private:
         auto& bank = banks[static_cast<std::size_t>(b)];
         if (!bank.empty()) {
             // Appending would move the bank's items to places they do not have.
-            note(where(e) + "bank dump of " + label + bankLetter(b) + " passed over: the bank already holds items");
+            passedOver(where(e) + "bank dump of " + label + bankLetter(b) + " passed over: the bank already holds items");
             return;
         }
         appendRecords(bank, data, kRecordsPerBank);
@@ -182,7 +192,7 @@ private:
                     char letter)
     {
         if (bank.size() >= kRecordsPerBank) {
-            note(where(e) + sysex::functionName(m.function) + " passed over: " + label + " is full");
+            passedOver(where(e) + sysex::functionName(m.function) + " passed over: " + label + " is full");
             return;
         }
         note(where(e) + sysex::functionName(m.function) + " placed at " + itemName(letter, bank.size()));
@@ -194,7 +204,7 @@ private:
         auto& kits = m_doc.m_drumKits;
         if (m.kind() == DumpKind::Every) {
             if (!kits.empty()) {
-                note(where(e) + "dump of every drum kit passed over: Drums already holds kits");
+                passedOver(where(e) + "dump of every drum kit passed over: Drums already holds kits");
                 return;
             }
             appendRecords(kits, m.data.data(), kMaxDrumKits);
@@ -202,7 +212,7 @@ private:
         }
         const std::string name = "kit " + threeDigits(static_cast<std::size_t>(m.number()));
         if (kits.size() >= kMaxDrumKits) {
-            note(where(e) + "drum " + name + " passed over: Drums is full");
+            passedOver(where(e) + "drum " + name + " passed over: Drums is full");
             return;
         }
         if (kits.size() != static_cast<std::size_t>(m.number()))
@@ -214,12 +224,12 @@ private:
     void global(const sysex::StreamEntry& e, const std::uint8_t* data, std::size_t size)
     {
         if (size != GlobalRecord::kSize) {
-            note(where(e) + "global dump of " + std::to_string(size) + " bytes passed over: a global block is "
+            passedOver(where(e) + "global dump of " + std::to_string(size) + " bytes passed over: a global block is "
                  + std::to_string(GlobalRecord::kSize) + " bytes");
             return;
         }
         if (!m_doc.m_globals.empty()) {
-            note(where(e) + "global dump passed over: Globals already holds a global block");
+            passedOver(where(e) + "global dump passed over: Globals already holds a global block");
             return;
         }
         appendRecords(m_doc.m_globals, data, 1);
@@ -238,7 +248,7 @@ private:
         if (size == rackSize)
             globalSize = kRackGlobalBytes;
         else if (size < fullSize || e.length == kRackAllDataMessageBytes) {
-            note(where(e) + "all data dump of " + std::to_string(size)
+            passedOver(where(e) + "all data dump of " + std::to_string(size)
                  + " bytes passed over: its layout is not published");
             return;
         }
@@ -246,7 +256,7 @@ private:
         global(e, p, globalSize);
         p += globalSize;
         if (!m_doc.m_drumKits.empty())
-            note(where(e) + "drum kits of the all data dump passed over: Drums already holds kits");
+            passedOver(where(e) + "drum kits of the all data dump passed over: Drums already holds kits");
         else
             appendRecords(m_doc.m_drumKits, p, kMaxDrumKits);
         p += kAllDataKits;
@@ -257,7 +267,7 @@ private:
             fillBank(e, m_doc.m_programBanks, b, p + b * kRecordsPerBank * ProgramRecord::kSize, "Program ");
         p += kAllDataPrograms;
         if (const std::size_t rest = size - static_cast<std::size_t>(p - m.data.data()); rest > 0)
-            note(where(e) + std::to_string(rest) + " bytes of song data passed over");
+            passedOver(where(e) + std::to_string(rest) + " bytes of song data passed over");
     }
 
     template <class Record>
@@ -395,9 +405,10 @@ void writeSyxItem(SyxItemKind kind, int bank, int place, std::span<const std::ui
     }
 }
 
-SyxLeftOut syxLeftOut(const CMDIDoc& doc)
+SyxLeftOut syxLeftOut(const CMDIDoc& doc, const std::string& path)
 {
-    return {doc.m_soloBank.size(), doc.m_trailingBytes.size()};
+    const bool ownFile = doc.m_format == DocumentFormat::Syx && path == doc.GetPathName();
+    return {doc.m_soloBank.size(), doc.m_trailingBytes.size(), ownFile ? doc.m_syxPassedOver : 0};
 }
 
 std::string SyxLeftOut::text() const
@@ -409,6 +420,10 @@ std::string SyxLeftOut::text() const
     if (trailingBytes > 0)
         text += (text.empty() ? "" : " ") + std::to_string(trailingBytes)
             + " bytes kept from after the last section of the PCG file are left out.";
+    if (passedOver > 0)
+        text += (text.empty() ? "" : " ") + std::to_string(passedOver)
+            + (passedOver == 1 ? " message that was" : " messages that were")
+            + " passed over when the file was opened " + (passedOver == 1 ? "is" : "are") + " not written back.";
     return text;
 }
 

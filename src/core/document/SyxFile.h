@@ -23,8 +23,10 @@ class CMDIDoc;
 /// and an all-data dump fills what its described blocks hold. Everything
 /// passed over (faults, other makers' messages, stray bytes, what has no
 /// room or no published layout) is listed in `doc.m_readNotes`, one line
-/// each. The channel of the first message becomes `doc.m_syxChannel`.
-/// Never throws for any bytes, except for memory.
+/// each, and counted in `doc.m_syxPassedOver`. The channel of the first
+/// message becomes `doc.m_syxChannel`. Throws FileError(BadFormat) for bytes
+/// that hold no Trinity message at all (another maker's file); for nothing
+/// else but memory.
 void readSyx(CMDIDoc& doc, std::span<const std::uint8_t> bytes);
 
 /// Appends the document's messages to `out`, on channel `doc.m_syxChannel`:
@@ -40,16 +42,21 @@ void writeSyx(const CMDIDoc& doc, std::vector<std::uint8_t>& out);
 /// valid during the call only). A refusal comes before the first message.
 void writeSyx(const CMDIDoc& doc, const std::function<void(std::span<const std::uint8_t>)>& emit);
 
-/// What writeSyx leaves out of a document.
+/// What saving a document as .syx leaves out.
 struct SyxLeftOut {
     std::size_t soloPrograms = 0;
     std::size_t trailingBytes = 0; ///< kept from behind a PCG file's last section
-    [[nodiscard]] bool any() const { return soloPrograms > 0 || trailingBytes > 0; }
+    /// Messages (and stray bytes, counted as one) that reading the document's
+    /// .syx file passed over, when it is saved onto that file again.
+    std::size_t passedOver = 0;
+    [[nodiscard]] bool any() const { return soloPrograms > 0 || trailingBytes > 0 || passedOver > 0; }
     /// One sentence for each: "12 solo programs are left out: the Solo bank has
     /// no SysEx address." Empty when nothing is left out.
     [[nodiscard]] std::string text() const;
 };
-[[nodiscard]] SyxLeftOut syxLeftOut(const CMDIDoc& doc);
+/// What saving `doc` as .syx to `path` leaves out (the passed-over messages
+/// only when `path` is the .syx file the document was read from).
+[[nodiscard]] SyxLeftOut syxLeftOut(const CMDIDoc& doc, const std::string& path);
 
 /// The kinds of item a single dump can carry.
 enum class SyxItemKind { Program, Combination, DrumKit, Global };

@@ -285,7 +285,7 @@ TEST(SyxFile, SavingChoosesTheFormatByNameAndSaveKeepsIt)
     CMDIDoc doc;
     fill(doc, 0, 3, 1);
     fill(doc, kBankSolo, 2, 2);
-    EXPECT_EQ(syxLeftOut(doc).text(), "2 solo programs are left out: the Solo bank has no SysEx address.");
+    EXPECT_EQ(syxLeftOut(doc, "x.syx").text(), "2 solo programs are left out: the Solo bank has no SysEx address.");
 
     const std::string syxPath = dir.file("out.SYX").string();
     saveDocument(doc, syxPath);
@@ -308,6 +308,28 @@ TEST(SyxFile, SavingChoosesTheFormatByNameAndSaveKeepsIt)
     saveDocument(opened, pcgPath);
     EXPECT_EQ(opened.m_format, DocumentFormat::Pcg);
     EXPECT_EQ(readFileBytes(pcgPath)[0], 'K');
+}
+
+TEST(SyxFile, AnotherMakersFileIsRefusedAndWhatWasPassedOverIsNamedBeforeSavingOverIt)
+{
+    const Bytes roland{0xF0, 0x41, 0x10, 0x42, 0x12, 0x00, 0xF7, 0xF0, 0x41, 0x10, 0xF7};
+    CMDIDoc other;
+    EXPECT_THROW(readBytes(other, roland), FileError);
+
+    TempDir dir;
+    Bytes syx;
+    append(syx, sx::programDump(0, sx::DumpKind::Single, 0, 0, record(433, 1)));
+    syx.insert(syx.end(), roland.begin(), roland.end());
+    syx.push_back(0x00);
+    const std::string path = dir.file("mixed.syx").string();
+    writeFile(path, syx);
+    CMDIDoc doc;
+    openDocument(doc, path);
+    EXPECT_EQ(doc.m_programBanks[0].size(), 1u);
+    // Two other makers' messages and the stray byte.
+    EXPECT_EQ(syxLeftOut(doc, path).text(),
+              "3 messages that were passed over when the file was opened are not written back.");
+    EXPECT_FALSE(syxLeftOut(doc, dir.file("elsewhere.syx").string()).any());
 }
 
 TEST(SyxFile, WritingRefusesWhatNoMessageAddresses)
