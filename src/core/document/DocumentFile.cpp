@@ -375,9 +375,10 @@ std::size_t DocumentFile::open(CMDIDoc& doc, const std::string& path)
 
 DocumentFormat DocumentFile::saveFormat(const CMDIDoc& doc, const std::string& path)
 {
-    if (isSyxPath(path))
-        return DocumentFormat::Syx;
-    return path == doc.GetPathName() ? doc.m_format : DocumentFormat::Pcg;
+    // Saving onto its own file keeps the file's format, whatever its name.
+    if (path == doc.GetPathName())
+        return doc.m_format;
+    return isSyxPath(path) ? DocumentFormat::Syx : DocumentFormat::Pcg;
 }
 
 void DocumentFile::save(CMDIDoc& doc, const std::string& path)

@@ -73,9 +73,10 @@ public:
     /// success (after a failure, the one it had).
     void save(CMDIDoc& doc, const std::string& path);
 
-    /// The format saving `doc` to `path` writes: .syx for a name ending in
-    /// ".syx" (any case); the document's own format when saved to its own
-    /// path (Save of a document read from a .syx file); PCG otherwise.
+    /// The format saving `doc` to `path` writes: the document's own format
+    /// when saved to its own path (Save of a document read from a .syx file,
+    /// whatever the names); else .syx for a name ending in ".syx" (any case)
+    /// and PCG for any other.
     [[nodiscard]] static DocumentFormat saveFormat(const CMDIDoc& doc, const std::string& path);
 
     /// Writes `bytes` to `path` exactly as save() writes a document: through a

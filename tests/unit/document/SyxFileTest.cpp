@@ -308,6 +308,14 @@ TEST(SyxFile, SavingChoosesTheFormatByNameAndSaveKeepsIt)
     saveDocument(opened, pcgPath);
     EXPECT_EQ(opened.m_format, DocumentFormat::Pcg);
     EXPECT_EQ(readFileBytes(pcgPath)[0], 'K');
+
+    // A PCG file that happens to be named .syx stays a PCG file on Save.
+    const std::string misnamed = dir.file("pcg-inside.syx").string();
+    writeFile(misnamed, readFileBytes(pcgPath));
+    CMDIDoc pcg;
+    openDocument(pcg, misnamed);
+    saveDocument(pcg, misnamed);
+    EXPECT_EQ(readFileBytes(misnamed), readFileBytes(pcgPath));
 }
 
 TEST(SyxFile, AnotherMakersFileIsRefusedAndWhatWasPassedOverIsNamedBeforeSavingOverIt)
