@@ -41,8 +41,19 @@ int syxInfo(std::span<const std::string> args)
             printFileError(e);
             return kExitFailure;
         }
-        const reports::SyxInfo info = reports::syxInfo(bytes);
-        std::cout << (parsed.has("--json") ? reports::syxInfoJson(info, path) : reports::syxInfoText(info, printable));
+        // Printed message by message: a file of countless messages is never held as a list.
+        const bool json = parsed.has("--json");
+        if (json)
+            std::cout << reports::syxInfoJsonHead(path);
+        bool first = true;
+        const reports::SyxInfo info = reports::syxInfo(bytes, [&](const reports::SyxInfoMessage& message) {
+            if (json)
+                std::cout << (first ? "" : ", ") << reports::syxInfoJson(message);
+            else
+                std::cout << reports::syxInfoText(message, printable);
+            first = false;
+        });
+        std::cout << (json ? reports::syxInfoJsonTail(info) : reports::syxInfoSummary(info));
         return info.faults ? kExitFailure : kExitOk;
     });
 }

@@ -67,17 +67,21 @@ public:
 
     void read(std::span<const std::uint8_t> bytes)
     {
-        const sysex::StreamContents contents = sysex::readStream(bytes);
-        if (contents.otherMessages == contents.entries.size())
-            throw FileError(FileErrorCode::BadFormat, "no Trinity message in the SysEx stream");
-        m_doc.m_syxChannel = contents.channel.value_or(0);
-        m_doc.m_syxPassedOver = contents.faults + contents.otherMessages + (contents.strayBytes > 0 ? 1 : 0);
-        for (const auto& entry : contents.entries) {
+        // Message by message, keeping none: a stream of millions of tiny
+        // messages takes no more memory than its records.
+        const sysex::StreamCounts contents = sysex::readStream(bytes, [this](const sysex::StreamEntry& entry) {
             if (entry.fault)
-                note(entry.fault->text());
+                messageNote(entry.fault->text());
             else if (entry.message)
                 take(entry, *entry.message);
-        }
+        });
+        // Nothing was taken from another maker's file: it is no document.
+        if (contents.otherMessages == contents.messages)
+            throw FileError(FileErrorCode::BadFormat, "no Trinity message in the SysEx stream");
+        m_doc.m_syxChannel = contents.channel.value_or(0);
+        m_doc.m_syxPassedOver += contents.faults + contents.otherMessages + (contents.strayBytes > 0 ? 1 : 0);
+        if (m_unlisted > 0)
+            note(std::to_string(m_unlisted) + " more messages passed over or placed, not listed one by one");
         placementNote(m_programs, "single program");
         placementNote(m_combinations, "single combination");
         placementNote(m_kits, "single drum kit");
@@ -94,11 +98,22 @@ public:
 
 private:
     void note(std::string text) { m_doc.m_readNotes.push_back(std::move(text)); }
+    /// A note on one message; beyond kListedMessages of them they are only
+    /// counted, so that a stream of countless broken messages lists a few.
+    void messageNote(std::string text)
+    {
+        if (m_listed < kListedMessages) {
+            ++m_listed;
+            note(std::move(text));
+        } else {
+            ++m_unlisted;
+        }
+    }
     /// A note on a message, or part of one, that gave no records.
     void passedOver(std::string text)
     {
         ++m_doc.m_syxPassedOver;
-        note(std::move(text));
+        messageNote(std::move(text));
     }
 
     void take(const sysex::StreamEntry& e, const Message& m)
@@ -195,7 +210,7 @@ private:
             passedOver(where(e) + sysex::functionName(m.function) + " passed over: " + label + " is full");
             return;
         }
-        note(where(e) + sysex::functionName(m.function) + " placed at " + itemName(letter, bank.size()));
+        messageNote(where(e) + sysex::functionName(m.function) + " placed at " + itemName(letter, bank.size()));
         appendRecords(bank, m.data.data(), 1);
     }
 
@@ -292,7 +307,12 @@ private:
         note(text);
     }
 
+    /// The most notes on single messages.
+    static constexpr std::size_t kListedMessages = 100;
+
     CMDIDoc& m_doc;
+    std::size_t m_listed = 0;
+    std::size_t m_unlisted = 0;
     Placement m_programs;
     Placement m_combinations;
     Placement m_kits;

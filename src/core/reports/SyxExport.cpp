@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace quorvex::reports {
@@ -146,14 +147,10 @@ std::vector<std::uint8_t> readFileForListing(const std::string& path)
     return bytes;
 }
 
-SyxInfo syxInfo(std::span<const std::uint8_t> bytes)
+SyxInfo syxInfo(std::span<const std::uint8_t> bytes, const std::function<void(const SyxInfoMessage&)>& each)
 {
-    const sysex::StreamContents contents = sysex::readStream(bytes);
     SyxInfo info;
-    info.strayBytes = contents.strayBytes;
-    info.otherMessages = contents.otherMessages;
-    info.faults = contents.faults;
-    for (const auto& e : contents.entries) {
+    const sysex::StreamCounts counts = sysex::readStream(bytes, [&](const sysex::StreamEntry& e) {
         SyxInfoMessage row;
         row.number = e.number;
         row.offset = e.offset;
@@ -173,53 +170,85 @@ SyxInfo syxInfo(std::span<const std::uint8_t> bytes)
             row.channel = m.channel <= 15 ? m.channel + 1 : 0;
             describe(m, row);
         }
-        info.messages.push_back(std::move(row));
-    }
+        each(row);
+    });
+    info.strayBytes = counts.strayBytes;
+    info.otherMessages = counts.otherMessages;
+    info.faults = counts.faults;
+    info.count = counts.messages;
     return info;
+}
+
+SyxInfo syxInfo(std::span<const std::uint8_t> bytes)
+{
+    std::vector<SyxInfoMessage> rows;
+    SyxInfo info = syxInfo(bytes, [&rows](const SyxInfoMessage& row) { rows.push_back(row); });
+    info.messages = std::move(rows);
+    return info;
+}
+
+std::string syxInfoText(const SyxInfoMessage& m, std::string (*printable)(std::string_view))
+{
+    std::string text = std::to_string(m.number) + "  byte " + std::to_string(m.offset) + "  " + m.function;
+    if (m.channel)
+        text += "  channel " + std::to_string(m.channel);
+    if (!m.bank.empty())
+        text += "  " + m.bank;
+    if (!m.place.empty())
+        text += (m.bank.empty() ? "  " : " ") + m.place;
+    text += "\n";
+    for (const auto& name : m.names)
+        text += "    " + printable(name) + "\n";
+    if (!m.fault.empty())
+        text += "    fault: " + printable(m.fault) + "\n";
+    return text;
+}
+
+std::string syxInfoSummary(const SyxInfo& info)
+{
+    return std::to_string(info.count) + (info.count == 1 ? " message, " : " messages, ")
+        + std::to_string(info.otherMessages) + " of other makers or models, " + std::to_string(info.faults)
+        + (info.faults == 1 ? " fault, " : " faults, ") + std::to_string(info.strayBytes)
+        + (info.strayBytes == 1 ? " byte" : " bytes") + " outside messages\n";
 }
 
 std::string syxInfoText(const SyxInfo& info, std::string (*printable)(std::string_view))
 {
     std::string text;
-    for (const auto& m : info.messages) {
-        text += std::to_string(m.number) + "  byte " + std::to_string(m.offset) + "  " + m.function;
-        if (m.channel)
-            text += "  channel " + std::to_string(m.channel);
-        if (!m.bank.empty())
-            text += "  " + m.bank;
-        if (!m.place.empty())
-            text += (m.bank.empty() ? "  " : " ") + m.place;
-        text += "\n";
-        for (const auto& name : m.names)
-            text += "    " + printable(name) + "\n";
-        if (!m.fault.empty())
-            text += "    fault: " + printable(m.fault) + "\n";
-    }
-    text += std::to_string(info.messages.size()) + (info.messages.size() == 1 ? " message, " : " messages, ")
-        + std::to_string(info.otherMessages) + " of other makers or models, " + std::to_string(info.faults)
-        + (info.faults == 1 ? " fault, " : " faults, ") + std::to_string(info.strayBytes)
-        + (info.strayBytes == 1 ? " byte" : " bytes") + " outside messages\n";
-    return text;
+    for (const auto& m : info.messages)
+        text += syxInfoText(m, printable);
+    return text + syxInfoSummary(info);
+}
+
+std::string syxInfoJson(const SyxInfoMessage& m)
+{
+    std::string json = "{\"number\": " + std::to_string(m.number) + ", \"offset\": " + std::to_string(m.offset)
+        + ", \"length\": " + std::to_string(m.length) + ", \"function\": " + jsonQuoted(m.function)
+        + ", \"channel\": " + (m.channel ? std::to_string(m.channel) : "null")
+        + ", \"bank\": " + (m.bank.empty() ? "null" : jsonQuoted(m.bank))
+        + ", \"place\": " + (m.place.empty() ? "null" : jsonQuoted(m.place)) + ", \"names\": [";
+    for (std::size_t n = 0; n < m.names.size(); ++n)
+        json += (n ? ", " : "") + jsonQuoted(m.names[n]);
+    return json + "], \"fault\": " + (m.fault.empty() ? std::string("null") : jsonQuoted(m.fault)) + "}";
+}
+
+std::string syxInfoJsonHead(std::string_view fileName)
+{
+    return "{\"file\": " + jsonQuoted(fileName) + ", \"messages\": [";
+}
+
+std::string syxInfoJsonTail(const SyxInfo& info)
+{
+    return "], \"strayBytes\": " + std::to_string(info.strayBytes) + ", \"otherMessages\": "
+        + std::to_string(info.otherMessages) + ", \"faults\": " + std::to_string(info.faults) + "}\n";
 }
 
 std::string syxInfoJson(const SyxInfo& info, std::string_view fileName)
 {
-    std::string json = "{\"file\": " + jsonQuoted(fileName) + ", \"messages\": [";
-    for (std::size_t i = 0; i < info.messages.size(); ++i) {
-        const auto& m = info.messages[i];
-        json += i ? ", " : "";
-        json += "{\"number\": " + std::to_string(m.number) + ", \"offset\": " + std::to_string(m.offset)
-            + ", \"length\": " + std::to_string(m.length) + ", \"function\": " + jsonQuoted(m.function)
-            + ", \"channel\": " + (m.channel ? std::to_string(m.channel) : "null")
-            + ", \"bank\": " + (m.bank.empty() ? "null" : jsonQuoted(m.bank))
-            + ", \"place\": " + (m.place.empty() ? "null" : jsonQuoted(m.place)) + ", \"names\": [";
-        for (std::size_t n = 0; n < m.names.size(); ++n)
-            json += (n ? ", " : "") + jsonQuoted(m.names[n]);
-        json += "], \"fault\": " + (m.fault.empty() ? std::string("null") : jsonQuoted(m.fault)) + "}";
-    }
-    json += "], \"strayBytes\": " + std::to_string(info.strayBytes) + ", \"otherMessages\": "
-        + std::to_string(info.otherMessages) + ", \"faults\": " + std::to_string(info.faults) + "}\n";
-    return json;
+    std::string json = syxInfoJsonHead(fileName);
+    for (std::size_t i = 0; i < info.messages.size(); ++i)
+        json += (i ? ", " : "") + syxInfoJson(info.messages[i]);
+    return json + syxInfoJsonTail(info);
 }
 
 } // namespace quorvex::reports

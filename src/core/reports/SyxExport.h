@@ -6,6 +6,7 @@
 // std
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,7 +45,8 @@ struct SyxInfoMessage {
 
 /// What syx-info shows of a file.
 struct SyxInfo {
-    std::vector<SyxInfoMessage> messages;
+    std::vector<SyxInfoMessage> messages; ///< empty when they were handed on one by one
+    std::size_t count = 0;                ///< messages in the file
     std::size_t strayBytes = 0;
     std::size_t otherMessages = 0;
     std::size_t faults = 0;
@@ -55,16 +57,27 @@ struct SyxInfo {
 /// longer file) with the file's full path set.
 [[nodiscard]] std::vector<std::uint8_t> readFileForListing(const std::string& path);
 
-/// Lists the messages of a .syx byte stream. Never throws for any bytes.
+/// Lists the messages of a .syx byte stream, all kept in `messages`. Never
+/// throws for any bytes.
 [[nodiscard]] SyxInfo syxInfo(std::span<const std::uint8_t> bytes);
+/// The same, handing each message to `each` as it is read and keeping none.
+SyxInfo syxInfo(std::span<const std::uint8_t> bytes, const std::function<void(const SyxInfoMessage&)>& each);
 
-/// The listing as text: per message a line "1  byte 0  program dump  channel 1
-/// A 005", its names indented below it, or its fault; then a summary line.
-/// Names and faults are printed as stored; the caller makes them printable.
+/// One message as text: "1  byte 0  program dump  channel 1  A 005", its
+/// names indented below it, or its fault. Names and faults are printed as
+/// stored; `printable` makes them printable.
+[[nodiscard]] std::string syxInfoText(const SyxInfoMessage& message, std::string (*printable)(std::string_view));
+/// The summary line: "3 messages, 0 of other makers or models, 1 fault, 1 byte outside messages".
+[[nodiscard]] std::string syxInfoSummary(const SyxInfo& info);
+/// Every message kept in `info`, then the summary.
 [[nodiscard]] std::string syxInfoText(const SyxInfo& info, std::string (*printable)(std::string_view));
 
 /// The listing as one JSON object: {"file": ..., "messages": [...],
-/// "strayBytes": n, "otherMessages": n, "faults": n}.
+/// "strayBytes": n, "otherMessages": n, "faults": n}; written in pieces as
+/// head, the messages separated by ", ", and tail.
 [[nodiscard]] std::string syxInfoJson(const SyxInfo& info, std::string_view fileName);
+[[nodiscard]] std::string syxInfoJsonHead(std::string_view fileName);
+[[nodiscard]] std::string syxInfoJson(const SyxInfoMessage& message);
+[[nodiscard]] std::string syxInfoJsonTail(const SyxInfo& info);
 
 } // namespace quorvex::reports

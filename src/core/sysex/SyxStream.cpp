@@ -30,6 +30,16 @@ Origin originOf(std::span<const std::uint8_t> m)
 StreamContents readStream(std::span<const std::uint8_t> bytes)
 {
     StreamContents contents;
+    std::vector<StreamEntry> entries;
+    static_cast<StreamCounts&>(contents)
+        = readStream(bytes, [&entries](const StreamEntry& entry) { entries.push_back(entry); });
+    contents.entries = std::move(entries);
+    return contents;
+}
+
+StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each)
+{
+    StreamCounts contents;
     std::size_t pos = 0;
     const std::size_t n = bytes.size();
     while (pos < n) {
@@ -55,7 +65,7 @@ StreamContents readStream(std::span<const std::uint8_t> bytes)
         const auto message = bytes.subspan(start, end - start);
 
         StreamEntry entry;
-        entry.number = contents.entries.size() + 1;
+        entry.number = ++contents.messages;
         entry.offset = start;
         entry.length = end - start;
         entry.maker = message.size() > 1 && !(message[1] & 0x80) ? message[1] : 0;
@@ -79,7 +89,7 @@ StreamContents readStream(std::span<const std::uint8_t> bytes)
             ++contents.faults;
         if (entry.message && !contents.channel && entry.message->channel <= 15)
             contents.channel = entry.message->channel;
-        contents.entries.push_back(std::move(entry));
+        each(entry);
         pos = end;
     }
     return contents;

@@ -340,6 +340,18 @@ TEST(SyxFile, AnotherMakersFileIsRefusedAndWhatWasPassedOverIsNamedBeforeSavingO
     EXPECT_FALSE(syxLeftOut(doc, dir.file("elsewhere.syx").string()).any());
 }
 
+TEST(SyxFile, CountlessBrokenMessagesListAHundredAndCountTheRest)
+{
+    Bytes syx(130, 0xF0); // each F0 starts a message the next one cuts short
+    append(syx, sx::programDump(0, sx::DumpKind::Single, 0, 0, record(433, 1)));
+    const CMDIDoc doc = fromBytes(syx);
+    ASSERT_EQ(doc.m_readNotes.size(), 101u);
+    EXPECT_EQ(doc.m_readNotes[0], "message 1, byte 1: missing F7: a new message starts before F7");
+    EXPECT_EQ(doc.m_readNotes.back(), "30 more messages passed over or placed, not listed one by one");
+    EXPECT_EQ(doc.m_programBanks[0].size(), 1u);
+    EXPECT_EQ(doc.m_syxPassedOver, 130u);
+}
+
 TEST(SyxFile, WritingRefusesWhatNoMessageAddresses)
 {
     CMDIDoc doc;
