@@ -88,11 +88,12 @@ int save(std::span<const std::string> args)
         const std::string out = outputPath(parsed, path);
         const int channel = channelArgument(parsed, -1);
         CMDIDoc doc;
-        if (!openDocumentForCli(doc, path))
+        WriteLock lock;
+        if (!openDocumentForCli(doc, path, nullptr, &lock))
             return kExitFailure;
         if (channel >= 0)
             doc.m_syxChannel = channel;
-        if (!saveDocumentForCli(doc, out))
+        if (!saveDocumentForCli(doc, out, &lock))
             return kExitFailure;
         return kExitOk;
     });
