@@ -63,6 +63,11 @@ int exportSyx(std::span<const std::string> args)
     return runSubcommand(kExportSyxUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "-o", "--channel"}, {}});
         const std::string out = requiredValue(parsed, "-o", "OUT");
+        if (out.empty())
+            throw UsageError("option -o needs a file name");
+        const bool toStdout = isStandardOutput(out);
+        if (!toStdout)
+            refuseOutputOntoInput(out, {onePositional(parsed, "FILE")});
         const int channel = channelArgument(parsed, -1);
         CliSession session("export-syx");
         if (!session.open(parsed, CliSession::kBankAndItems))
@@ -73,7 +78,10 @@ int exportSyx(std::span<const std::string> args)
         try {
             const auto bytes = reports::selectionAsSyx(doc, session.bank(), session.selection(),
                                                        channel >= 0 ? channel : doc.m_syxChannel);
-            DocumentFile().saveBytes(out, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+            if (toStdout)
+                std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            else
+                DocumentFile().saveBytes(out, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         } catch (const FileError& e) {
             printFileError(e);
             return kExitFailure;
@@ -88,8 +96,8 @@ constexpr std::array kSyxSubcommands{
                "holds and any fault (exit code 1 when there is one)",
                syxInfo},
     Subcommand{"export-syx", kExportSyxUsage,
-               "writes the items of one bank as single SysEx dumps at their places (Globals: the global dump) to OUT, "
-               "on channel N (the file's own, or 1, unless given)",
+               "writes the items of one bank as single SysEx dumps at their places (Globals: the global dump) to OUT "
+               "(- for standard output), on channel N (the file's own, or 1, unless given)",
                exportSyx},
 };
 

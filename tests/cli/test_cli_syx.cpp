@@ -104,4 +104,9 @@ TEST_F(CliSyx, ExportSyxAndSyxInfo)
     EXPECT_EQ(solo.exitCode, 1);
     const auto missing = runCli({"export-syx", file(), "--bank", "Program A", "--items", "0"});
     EXPECT_EQ(missing.exitCode, 2);
+    const auto ontoInput = runCli({"export-syx", file(), "--bank", "Program A", "--items", "0", "-o", file()});
+    EXPECT_EQ(ontoInput.exitCode, 2);
+    const auto toStdout = runCli({"export-syx", file(), "--bank", "Program A", "--items", "0", "-o", "-"});
+    ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out.size(), 505u);
 }
