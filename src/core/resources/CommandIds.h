@@ -48,6 +48,7 @@ inline constexpr int ID_TOOLS_SELECT_BROKEN_LINKS = 32802;
 inline constexpr int ID_TOOLS_EXPORT_LIST = 32803;
 inline constexpr int ID_TOOLS_SELECT_DUPLICATES = 32804;
 inline constexpr int ID_TOOLS_COMPARE_WITH = 32805;
+inline constexpr int ID_TOOLS_EXPORT_SYSEX = 32806;
 inline constexpr int ID_TOOLS_PASTE_OVER = 32820;
 
 // --- View and Window ---
