@@ -8,6 +8,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/NameText.h"
 #include "core/document/DocumentFile.h"
+#include "core/document/SyxFile.h"
 
 // std
 #include <algorithm>
@@ -277,6 +278,10 @@ bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* byte
         const std::size_t read = lock ? DocumentFile().openForUpdate(doc, path, *lock) : openDocument(doc, path);
         if (bytesRead)
             *bytesRead = read;
+        // What a .syx file held that has no place in the document.
+        for (const std::string& note : doc.m_readNotes)
+            std::cerr << "quorvex-cli: " << path << ": " << printableText(note) << "\n";
+        doc.m_readNotes.clear();
         return true;
     } catch (const FileError& e) {
         printFileError(e);
@@ -287,21 +292,39 @@ bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* byte
 bool saveDocumentForCli(CMDIDoc& doc, const std::string& path, WriteLock* lock)
 {
     try {
+        const SyxLeftOut leftOut = syxLeftOut(doc, path);
         if (isStandardOutput(path)) {
-            // The bytes a save writes; runSubcommand checks that they got out.
+            // The bytes a save writes, in the document's own format; runSubcommand checks that they got out.
             MemoryWriteStream bytes;
             CArchive ar(bytes, CArchive::store);
             doc.Serialize(ar);
             std::cout.write(reinterpret_cast<const char*>(bytes.bytes().data()),
                             static_cast<std::streamsize>(bytes.bytes().size()));
+            if (doc.m_format == DocumentFormat::Syx && leftOut.any())
+                std::cerr << "quorvex-cli: " << path << ": " << leftOut.text() << "\n";
             return true;
         }
+        const bool syx = DocumentFile::saveFormat(doc, path) == DocumentFormat::Syx;
         saveDocument(doc, path, lock);
+        if (syx && leftOut.any())
+            std::cerr << "quorvex-cli: " << path << ": " << leftOut.text() << "\n";
         return true;
     } catch (const FileError& e) {
         printFileError(e);
         return false;
     }
+}
+
+int channelArgument(const ParsedArguments& parsed, int fallback)
+{
+    const auto value = parsed.value("--channel");
+    if (!value)
+        return fallback;
+    int channel = 0;
+    const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), channel);
+    if (error != std::errc() || end != value->data() + value->size() || channel < 1 || channel > 16)
+        throw UsageError("--channel takes a MIDI channel from 1 to 16, not '" + printableText(*value) + "'");
+    return channel - 1;
 }
 
 int runSubcommand(std::string_view usage, const std::function<int()>& body, int outputFailure)
@@ -344,6 +367,24 @@ std::string requiredValue(const ParsedArguments& parsed, const std::string& opti
     if (!value)
         throw UsageError("missing " + option + " " + std::string(what));
     return *value;
+}
+
+std::string printableText(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte == '\t' || (byte >= 0x20 && byte <= 0x7E)) {
+            out += c;
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        }
+    }
+    return out;
 }
 
 std::string itemNumberText(int number)

@@ -67,12 +67,16 @@ TEST_F(CliLinks, KeepLinksOnTheCommandsThatMovePrograms)
         std::vector<std::string> args;
         std::string out;
         std::vector<int> after;
+        std::string warning; ///< on stderr without --keep-links
     } cases[] = {
-        {{"move", "--items", "5", "--to", "top"}, "3 timbres follow their programs\n", {0, 1, 5, 5, 5, 127}},
+        {{"move", "--items", "5", "--to", "top"}, "3 timbres follow their programs\n", {0, 1, 5, 5, 5, 127},
+         "3 timbres now play other programs (--keep-links keeps them)"},
         {{"clear", "--items", "0-1"}, "3 timbres follow their programs; 1 used removed programs\n",
-         {3, 0, 2, 5, 5, 125}},
-        {{"clear-empties"}, "2 items were cleared.\n3 timbres follow their programs\n", {3, 0, 2, 5, 5, 125}},
-        {{"sort"}, "1 timbres follow their programs\n", {5, 2, 4, 5, 5, 127}},
+         {3, 0, 2, 5, 5, 125}, "4 timbres now play other programs (--keep-links keeps them)"},
+        {{"clear-empties"}, "2 items were cleared.\n3 timbres follow their programs\n", {3, 0, 2, 5, 5, 125},
+         "3 timbres now play other programs (--keep-links keeps them)"},
+        {{"sort"}, "1 timbres follow their programs\n", {5, 2, 4, 5, 5, 127},
+         "1 timbre now plays another program (--keep-links keeps it)"},
     };
     for (const auto& c : cases) {
         for (const bool keep : {false, true}) {
@@ -84,6 +88,8 @@ TEST_F(CliLinks, KeepLinksOnTheCommandsThatMovePrograms)
             ASSERT_EQ(result.exitCode, 0) << c.args[0] << result.err;
             const std::string shown = keep || c.args[0] != "clear-empties" ? "" : "2 items were cleared.\n";
             EXPECT_EQ(result.out, keep ? c.out : shown) << c.args[0];
+            const std::string warning = "quorvex-cli: " + c.args[0] + ": " + c.warning + "\n";
+            EXPECT_EQ(result.err.find(warning) != std::string::npos, !keep) << result.err;
             EXPECT_EQ(timbres(out()), keep ? c.after : before) << c.args[0] << (keep ? " kept" : "");
         }
     }
@@ -96,8 +102,8 @@ TEST_F(CliLinks, UnusedPrintsTheProgramsNoCombinationPlays)
     const auto lines = splitLines(result.out);
     ASSERT_EQ(lines.size(), 124u);
     EXPECT_EQ((std::vector<std::string>(lines.begin(), lines.begin() + 4)),
-              (std::vector<std::string>{"001", "002", "003", "006"}));
-    EXPECT_EQ(lines.back(), "126");
+              (std::vector<std::string>{"001 Prog 1001", "002", "003", "006 Prog 1006"}));
+    EXPECT_EQ(lines.back(), "126 Prog 1126");
 
     const ProcessResult everyOne = runCli({"unused", file(), "--bank", "Program B"});
     EXPECT_EQ(splitLines(everyOne.out).size(), 127u); // only B 5 is played
@@ -113,11 +119,11 @@ TEST_F(CliLinks, BrokenLinksInEveryCombinationBankOrInOne)
 {
     const ProcessResult all = runCli({"broken-links", file()});
     ASSERT_EQ(all.exitCode, 0) << all.err;
-    EXPECT_EQ(all.out, "A 002\nB 000\n");
+    EXPECT_EQ(all.out, "A 002 To C: timbre 1 plays C 003\nB 000 No bank: timbre 1 plays no bank (7)\n");
 
     const ProcessResult one = runCli({"broken-links", file(), "--bank", "combination a"});
     ASSERT_EQ(one.exitCode, 0) << one.err;
-    EXPECT_EQ(one.out, "002\n");
+    EXPECT_EQ(one.out, "002 To C: timbre 1 plays C 003\n");
 
     const ProcessResult wrongBank = runCli({"broken-links", file(), "--bank", "Program A"});
     EXPECT_EQ(wrongBank.exitCode, 1);

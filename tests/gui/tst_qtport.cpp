@@ -126,8 +126,10 @@ private slots:
     void waitCursorNests();
     void saveAsAppendsTheDefaultExtension_data();
     void saveAsAppendsTheDefaultExtension();
+    void openTakesSeveralFiles();
     void allFilesShowsNamesWithoutADot_data();
     void allFilesShowsNamesWithoutADot();
+    void sysExBesidePcgGivesItsExtension();
     void profileKeepsSectionsAndValues();
     void toneComesFromItsPartOrFallsBack();
 };
@@ -425,7 +427,7 @@ void tst_QtPort::contextMenuFollowsTheResourceAndTheRules()
             QStringList texts;
             for (QAction* action : menu->actions())
                 texts.append(action->isSeparator() ? QString("-") : action->text());
-            QCOMPARE(texts, QStringList({"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+            QCOMPARE(texts, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
                                          "Clear\tCtrl+B", "Clear &Empties\tCtrl+E", "-", "Select &All\tCtrl+A",
                                          "Se&lect None\tCtrl+L", "-", "&Find...\tCtrl+F", "&Rename...\tCtrl+R",
                                          "&Duplicate\tCtrl+D", "-", "Edit...\tCtrl+T", "View Links...\tCtrl+I",
@@ -543,6 +545,31 @@ void tst_QtPort::saveAsAppendsTheDefaultExtension()
     QVERIFY(!port.openFileName(FileDialogRequest{"Open", "", ".pcg", ""}).has_value());
 }
 
+void tst_QtPort::openTakesSeveralFiles()
+{
+    QTemporaryDir folder;
+    for (const char* name : {"one.pcg", "two.pcg"}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QtPort port;
+    whenShown([](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+        auto* nameField = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(nameField);
+        nameField->setText(QStringLiteral("\"one.pcg\" \"two.pcg\""));
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
+    const auto names = port.openFileNames(FileDialogRequest{"Open", "", ".pcg", folder.path().toStdString()});
+    QCOMPARE(names, (std::vector<std::string>{folder.filePath("one.pcg").toStdString(),
+                                              folder.filePath("two.pcg").toStdString()}));
+
+    whenShown([](QWidget* widget) { QTest::keyClick(widget, Qt::Key_Escape); });
+    QVERIFY(port.openFileNames(FileDialogRequest{"Open", "", ".pcg", ""}).empty());
+}
+
 void tst_QtPort::allFilesShowsNamesWithoutADot_data()
 {
     QTest::addColumn<bool>("save");
@@ -598,6 +625,34 @@ void tst_QtPort::allFilesShowsNamesWithoutADot()
     QCOMPARE(allShown, (QStringList{"README", "bank.pcg", "notes.txt"}));
     // The proposed name keeps its extension.
     QCOMPARE(nameAfterChoosing, save ? QStringLiteral("Untitled.pcg") : QString());
+}
+
+void tst_QtPort::sysExBesidePcgGivesItsExtension()
+{
+    QTemporaryDir folder;
+    QStringList filters;
+    QtPort port;
+    whenShown([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int i = 0; i < types->count(); ++i)
+            filters.append(types->itemText(i));
+        // The user picks "SysEx Files" with the keyboard and types a bare name.
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setText(QStringLiteral("bank"));
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
+    FileDialogRequest request{"Save As", "Untitled.pcg", ".pcg", folder.path().toStdString()};
+    request.alsoOffered = {{"SysEx Files", ".syx"}};
+    const auto name = port.saveFileName(request);
+    QCOMPARE(filters, (QStringList{"PCG (*.pcg)", "SysEx Files (*.syx)", "All Files (*.*)"}));
+    QVERIFY(name.has_value());
+    QCOMPARE(QString::fromStdString(*name), folder.filePath("bank.syx"));
 }
 
 void tst_QtPort::profileKeepsSectionsAndValues()

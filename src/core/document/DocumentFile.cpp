@@ -3,6 +3,7 @@
 // core
 #include "ByteStream.h"
 #include "CMDIDoc.h"
+#include "SyxFile.h"
 
 // std
 #include <algorithm>
@@ -455,6 +456,7 @@ std::size_t DocumentFile::readFrom(CMDIDoc& doc, int fd, bool locked, const std:
         bytesRead = bounded.delivered();
     }
     doc.SetModifiedFlag(false);
+    doc.history().reset(doc);
     doc.SetPathName(path);
     doc.SetTitle(fileName(path));
     return bytesRead;
@@ -507,12 +509,30 @@ std::size_t DocumentFile::openForUpdate(CMDIDoc& doc, const std::string& path, W
     });
 }
 
+DocumentFormat DocumentFile::saveFormat(const CMDIDoc& doc, const std::string& path)
+{
+    // Saving onto its own file keeps the file's format, whatever its name.
+    if (path == doc.GetPathName())
+        return doc.m_format;
+    return isSyxPath(path) ? DocumentFormat::Syx : DocumentFormat::Pcg;
+}
+
 void DocumentFile::save(CMDIDoc& doc, const std::string& path, WriteLock* lock)
 {
-    writeSafely(path, [&doc](ByteStream& stream) {
-        CArchive ar(stream, CArchive::store);
-        doc.Serialize(ar);
-    }, lock);
+    const DocumentFormat previous = doc.m_format;
+    doc.m_format = saveFormat(doc, path);
+    try {
+        writeSafely(path, [&doc](ByteStream& stream) {
+            CArchive ar(stream, CArchive::store);
+            doc.Serialize(ar);
+        }, lock);
+    } catch (...) {
+        doc.m_format = previous;
+        throw;
+    }
+    // The history stays: undoing after a save is undoing, and undoing back
+    // here makes the document unmodified again.
+    doc.history().markSaved();
     doc.SetModifiedFlag(false);
     doc.SetPathName(path);
     doc.SetTitle(fileName(path));

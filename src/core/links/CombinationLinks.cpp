@@ -8,6 +8,7 @@
 
 // std
 #include <cstdio>
+#include <type_traits>
 
 namespace quorvex {
 
@@ -20,15 +21,15 @@ int programCount(const CMDIDoc& doc, int bankCode)
     return store ? static_cast<int>(store->size()) : -1;
 }
 
-} // namespace
-
-LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map)
+/// followPrograms on a document it may change, countFollowing on one it may not.
+template <class Document>
+LinkCounts visitFollowing(Document& doc, int bankCode, const PositionMap& map)
 {
     const std::vector<int> newPositions = map.oldToNew();
     LinkCounts counts;
     for (auto& bank : doc.m_combinationBanks) {
         for (std::size_t c = 0; c < bank.size(); ++c) {
-            std::uint8_t* combination = bank[c].data();
+            auto* combination = bank[c].data();
             for (int t = 0; t < kTimbreCount; ++t) {
                 if (!timbreUsesProgram(combination, t) || timbreBank(combination, t) != bankCode)
                     continue;
@@ -39,13 +40,33 @@ LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map)
                 if (moved == PositionMap::kRemoved) {
                     ++counts.lost;
                 } else if (moved != program) {
-                    setTimbreProgram(combination, t, moved);
+                    if constexpr (!std::is_const_v<Document>)
+                        setTimbreProgram(combination, t, moved);
                     ++counts.followed;
                 }
             }
         }
     }
     return counts;
+}
+
+} // namespace
+
+LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map)
+{
+    return visitFollowing(doc, bankCode, map);
+}
+
+LinkCounts countFollowing(const CMDIDoc& doc, int bankCode, const PositionMap& map)
+{
+    return visitFollowing(doc, bankCode, map);
+}
+
+std::string otherProgramsText(int timbres, std::string_view keeper)
+{
+    if (timbres == 1)
+        return "1 timbre now plays another program (" + std::string(keeper) + " keeps it)";
+    return std::to_string(timbres) + " timbres now play other programs (" + std::string(keeper) + " keeps them)";
 }
 
 std::string followText(const LinkCounts& counts)
@@ -80,6 +101,30 @@ std::vector<int> unusedItems(const CMDIDoc& doc, int bankCode)
         if (!used[static_cast<std::size_t>(i)])
             unused.push_back(i);
     return unused;
+}
+
+std::string brokenLinksText(const CMDIDoc& doc, int combinationBank, int item)
+{
+    if (combinationBank < 0 || combinationBank > 3)
+        return {};
+    const auto& bank = doc.m_combinationBanks[static_cast<std::size_t>(combinationBank)];
+    if (item < 0 || static_cast<std::size_t>(item) >= bank.size())
+        return {};
+    const std::uint8_t* combination = bank[static_cast<std::size_t>(item)].data();
+    std::string text;
+    for (int t = 0; t < kTimbreCount; ++t) {
+        const int code = timbreBank(combination, t);
+        const int program = timbreProgram(combination, t);
+        if (!timbreUsesProgram(combination, t) || program < programCount(doc, code))
+            continue;
+        char part[48];
+        if (programCount(doc, code) < 0)
+            std::snprintf(part, sizeof part, "timbre %d plays no bank (%d)", t + 1, code);
+        else
+            std::snprintf(part, sizeof part, "timbre %d plays %c %03d", t + 1, "ABCDS"[code], program);
+        text += (text.empty() ? "" : ", ") + std::string(part);
+    }
+    return text;
 }
 
 std::vector<int> combinationsWithBrokenLinks(const CMDIDoc& doc, int combinationBank)

@@ -2,6 +2,7 @@
 
 // std
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
@@ -23,6 +24,15 @@ struct LinkCounts {
 /// program beyond the old end of the bank, are left as they are.
 LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map);
 
+/// What followPrograms would count, without changing anything: with
+/// Keep Combination Links off, followed + lost timbres now play other programs.
+[[nodiscard]] LinkCounts countFollowing(const CMDIDoc& doc, int bankCode, const PositionMap& map);
+
+/// The status bar's word when programs moved under timbres that did not
+/// follow them: "12 timbres now play other programs (KEEPER keeps them)",
+/// KEEPER naming what keeps them ("Tools > Keep Combination Links").
+[[nodiscard]] std::string otherProgramsText(int timbres, std::string_view keeper);
+
 /// The status bar's account: "12 timbres follow their programs", and
 /// "; 2 used removed programs" when any did.
 [[nodiscard]] std::string followText(const LinkCounts& counts);
@@ -35,5 +45,10 @@ LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map);
 /// timbre that names no record of doc: a program at or beyond the end of its
 /// bank, or a bank code that names no bank.
 [[nodiscard]] std::vector<int> combinationsWithBrokenLinks(const CMDIDoc& doc, int combinationBank);
+
+/// What the broken timbres of combination `item` of combination bank (0-3)
+/// play, timbres counted from 1 as the combination editor's rows:
+/// "timbre 3 plays B 200, timbre 5 plays no bank (7)"; empty when none is broken.
+[[nodiscard]] std::string brokenLinksText(const CMDIDoc& doc, int combinationBank, int item);
 
 } // namespace quorvex

@@ -9,6 +9,7 @@
 
 // std
 #include <algorithm>
+#include <filesystem>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -42,7 +43,8 @@ struct Job {
     bool done = false;
 };
 
-/// Reads one opened file and searches it; sets isPcg false when it is no PCG file.
+/// Reads one opened file and searches it; sets isPcg false when it is no PCG
+/// or Trinity .syx file.
 void searchFile(Job& job, const FindText& text, const SearchOptions& options)
 {
     SearchedFile& out = job.result;
@@ -51,7 +53,7 @@ void searchFile(Job& job, const FindText& text, const SearchOptions& options)
     // they are plain (the kernel's log in /proc) give bytes away when read.
     if (job.file.size() < kPcgSignatureLength
         || job.file.readStart(signature, sizeof signature) != sizeof signature
-        || !hasPcgSignature(signature)) {
+        || !(hasPcgSignature(signature) || hasSyxSignature(signature))) {
         job.isPcg = false;
         return;
     }
@@ -306,6 +308,12 @@ void walk(const std::string& rootPath, SearchHandle root, Pipeline& pipeline)
 
 } // namespace
 
+bool hasSyxSignature(std::span<const unsigned char> firstBytes)
+{
+    return firstBytes.size() >= 4 && firstBytes[0] == 0xF0 && firstBytes[1] == 0x42 && (firstBytes[2] & 0xF0) == 0x30
+        && firstBytes[3] == 0x3B;
+}
+
 void searchCollection(std::span<const std::string> paths, std::string_view text, const SearchOptions& options,
                       const std::function<void(SearchedFile&)>& found)
 {
@@ -344,6 +352,30 @@ void searchCollection(std::span<const std::string> paths, std::string_view text,
             pipeline.addFile(path, std::move(handle));
     }
     pipeline.finish();
+}
+
+std::vector<CollectedFile> collectFiles(std::span<const std::string> paths)
+{
+    // Longer than any list line: the search only finds the files.
+    const std::string matchesNothing(256, '\x7f');
+    std::vector<CollectedFile> files;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path, ec)) {
+            // Named by the user: taken whatever it holds, for the command to report.
+            files.push_back({path, {}});
+            continue;
+        }
+        searchCollection(std::span(&path, 1), matchesNothing, {}, [&](SearchedFile& found) {
+            // A PCG file that does not read is the command's to report, with
+            // its details; a folder that could not be looked into is reported here.
+            std::error_code fileError;
+            const bool file = std::filesystem::is_regular_file(found.path, fileError);
+            if (found.note.empty())
+                files.push_back({found.path, found.readable || file ? std::string() : found.error});
+        });
+    }
+    return files;
 }
 
 std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,

@@ -19,6 +19,7 @@ inline constexpr int ID_APP_ABOUT = 57664;
 
 // --- Edit ---
 inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_PASTE = 57637;
@@ -47,6 +48,8 @@ inline constexpr int ID_TOOLS_SELECT_BROKEN_LINKS = 32802;
 inline constexpr int ID_TOOLS_EXPORT_LIST = 32803;
 inline constexpr int ID_TOOLS_SELECT_DUPLICATES = 32804;
 inline constexpr int ID_TOOLS_COMPARE_WITH = 32805;
+inline constexpr int ID_TOOLS_EXPORT_SYSEX = 32806;
+inline constexpr int ID_TOOLS_PASTE_OVER = 32820;
 
 // --- View and Window ---
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
@@ -126,5 +129,7 @@ inline constexpr int IDC_COMPARE_TEXT = 1006;
 inline constexpr int IDC_COMPARE_ITEM_TITLE = 1007;
 inline constexpr int IDC_COMPARE_KIND_TITLE = 1008;
 inline constexpr int IDC_COMPARE_DOCUMENT = 1009;
+inline constexpr int IDC_COMPARE_COPY = 1010;
+inline constexpr int IDC_COMPARE_SAVE = 1011;
 
 } // namespace quorvex

@@ -15,6 +15,12 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+/// A window's size in pixels.
+struct Size {
+    int width = 0, height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Point {
     int x = 0, y = 0;
     friend bool operator==(const Point&, const Point&) = default;
@@ -99,6 +105,9 @@ public:
     [[nodiscard]] virtual std::string entryText(int position) const = 0;
     /// Position of the entry with the focus rectangle; -1 when the list is empty.
     [[nodiscard]] virtual int caretIndex() const = 0;
+    /// Scrolls the list as little as needed for the entry to be visible; a
+    /// position outside the list does nothing.
+    virtual void scrollToEntry(int position) = 0;
 };
 
 /// A drop-down list combo box without an edit field.
