@@ -12,7 +12,7 @@ namespace quorvex {
 class CMDIDoc;
 class CMyFormView;
 class HeadlessPort;
-class ItemClipboard;
+struct ItemClipboard;
 
 /// A library view on a document without a screen, wired as a document
 /// window wires it: made on a headless window with every feature's commands
