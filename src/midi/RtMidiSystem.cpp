@@ -1,0 +1,373 @@
+// The MIDI part: ports listed and opened through RtMidi, on the ALSA
+// sequencer or on a JACK server, each chosen explicitly. Loaded by the
+// program and by quorvex-cli the first time they talk to an instrument.
+
+// midi
+#include "MidiPart.h"
+
+// library
+#include <RtMidi.h>
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+
+// POSIX
+#include <unistd.h>
+
+// std
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+namespace quorvex {
+
+namespace {
+
+/// The most bytes handed to the library at once: the ALSA sequencer refuses
+/// large events and RtMidi's JACK output drops messages above 16 380 bytes,
+/// while a message sent in pieces arrives whole.
+constexpr std::size_t kChunkSize = 256;
+
+/// How long unpaced output waits for room in a full output buffer before it gives up.
+constexpr auto kFullBufferPatience = std::chrono::seconds(5);
+
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void silentJackMessage(const char*) {}
+
+/// What RtMidi reports through its error callback: warnings pass on to the
+/// program; an error is kept for the call that met it to throw.
+class ErrorSink {
+public:
+    explicit ErrorSink(std::function<void(const std::string&)> warning) : m_warning(std::move(warning)) {}
+
+    static void callback(RtMidiError::Type type, const std::string& text, void* self)
+    {
+        static_cast<ErrorSink*>(self)->report(type, text);
+    }
+
+    void report(RtMidiError::Type type, const std::string& text)
+    {
+        if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) {
+            if (text.find("full") != std::string::npos)
+                m_full = true;
+            else if (m_warning)
+                m_warning(text);
+            return;
+        }
+        const std::lock_guard lock(m_mutex);
+        if (m_fault.empty())
+            m_fault = text;
+    }
+
+    /// Throws the error reported since the last call, if any.
+    void throwFault()
+    {
+        std::string fault;
+        {
+            const std::lock_guard lock(m_mutex);
+            fault.swap(m_fault);
+        }
+        if (!fault.empty())
+            throw MidiError("The MIDI system reported an error: " + fault);
+    }
+
+    /// True when the output said its buffer was full since the last call.
+    bool takeFull() { return m_full.exchange(false); }
+
+private:
+    std::function<void(const std::string&)> m_warning;
+    std::mutex m_mutex;
+    std::string m_fault;
+    std::atomic<bool> m_full = false;
+};
+
+class SteadyClock final : public MidiClock {
+public:
+    [[nodiscard]] MidiTime now() const override
+    {
+        return std::chrono::duration_cast<MidiTime>(std::chrono::steady_clock::now() - m_start);
+    }
+    [[nodiscard]] std::chrono::steady_clock::time_point at(MidiTime t) const
+    {
+        return m_start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(t);
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+/// A connection on RtMidi objects of its own.
+class RtMidiTransport final : public MidiTransport {
+public:
+    RtMidiTransport(RtMidi::Api api, const std::function<std::string()>& nextClientName,
+                    const std::function<void(const std::string&)>& warning)
+        : m_api(api), m_nextClientName(nextClientName), m_errors(warning)
+    {
+    }
+
+    ~RtMidiTransport() override
+    {
+        if (m_in)
+            m_in->cancelCallback();
+    }
+
+    void openOutput(const std::string& name)
+    {
+        m_out = std::make_unique<RtMidiOut>(m_api, m_nextClientName());
+        m_out->setErrorCallback(&ErrorSink::callback, &m_errors);
+        m_out->openPort(portNumber(*m_out, name, "output"), "out");
+        m_errors.throwFault();
+    }
+
+    void openInput(const std::string& name)
+    {
+        createInput();
+        m_in->openPort(portNumber(*m_in, name, "input"), "in");
+        m_errors.throwFault();
+    }
+
+    void openVirtual(const std::string& name)
+    {
+        m_out = std::make_unique<RtMidiOut>(m_api, name + "-out");
+        m_out->setErrorCallback(&ErrorSink::callback, &m_errors);
+        m_out->openVirtualPort("out");
+        createInput(name + "-in");
+        m_in->openVirtualPort("in");
+        m_errors.throwFault();
+    }
+
+    void send(std::span<const std::uint8_t> message) override
+    {
+        if (!m_out)
+            throw MidiError("No MIDI output port is open.");
+        const MidiTime start = m_clock.now();
+        std::vector<unsigned char> chunk;
+        for (std::size_t done = 0; done < message.size();) {
+            const std::size_t n = std::min(kChunkSize, message.size() - done);
+            if (m_paced)
+                std::this_thread::sleep_until(m_clock.at(start + wireTime(done)));
+            chunk.assign(message.begin() + std::ptrdiff_t(done), message.begin() + std::ptrdiff_t(done + n));
+            sendChunk(chunk);
+            done += n;
+        }
+        if (m_paced)
+            std::this_thread::sleep_until(m_clock.at(start + wireTime(message.size())));
+    }
+
+    std::optional<std::vector<std::uint8_t>> receive(MidiTime deadline) override
+    {
+        if (!m_in)
+            throw MidiError("No MIDI input port is open.");
+        std::unique_lock lock(m_mutex);
+        m_arrived.wait_until(lock, m_clock.at(deadline), [&] { return !m_received.empty(); });
+        lock.unlock();
+        m_errors.throwFault();
+        lock.lock();
+        if (m_received.empty())
+            return std::nullopt;
+        std::vector<std::uint8_t> message = std::move(m_received.front());
+        m_received.pop_front();
+        return message;
+    }
+
+    void discardReceived() override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_received.clear();
+    }
+
+    void setPaced(bool paced) override { m_paced = paced; }
+    MidiClock& clock() override { return m_clock; }
+
+private:
+    void createInput(const std::string& clientName = {})
+    {
+        m_in = std::make_unique<RtMidiIn>(m_api, clientName.empty() ? m_nextClientName() : clientName);
+        m_in->setErrorCallback(&ErrorSink::callback, &m_errors);
+        // SysEx is what a librarian is for; timing and active sensing are not.
+        m_in->ignoreTypes(false, true, true);
+        // Room for the largest dump the instrument sends in one piece.
+        m_in->setBufferSize(4096, 64);
+        m_in->setCallback(&RtMidiTransport::received, this);
+    }
+
+    static void received(double, std::vector<unsigned char>* message, void* self)
+    {
+        auto* transport = static_cast<RtMidiTransport*>(self);
+        {
+            const std::lock_guard lock(transport->m_mutex);
+            transport->m_received.emplace_back(message->begin(), message->end());
+        }
+        transport->m_arrived.notify_one();
+    }
+
+    /// Hands one piece to the library; when its buffer is full the piece was
+    /// not taken, and goes again once the buffer has drained a little.
+    void sendChunk(const std::vector<unsigned char>& chunk)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + kFullBufferPatience;
+        for (;;) {
+            m_out->sendMessage(&chunk);
+            m_errors.throwFault();
+            if (!m_errors.takeFull())
+                return;
+            if (std::chrono::steady_clock::now() > giveUp)
+                throw MidiError("The MIDI output takes no more data.");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    unsigned int portNumber(RtMidi& midi, const std::string& name, const char* what)
+    {
+        const unsigned int count = midi.getPortCount();
+        for (unsigned int i = 0; i < count; ++i)
+            if (midi.getPortName(i) == name)
+                return i;
+        throw MidiError("There is no MIDI " + std::string(what) + " port named \"" + name + "\".");
+    }
+
+    RtMidi::Api m_api;
+    std::function<std::string()> m_nextClientName;
+    ErrorSink m_errors;
+    SteadyClock m_clock;
+    std::unique_ptr<RtMidiOut> m_out;
+    std::unique_ptr<RtMidiIn> m_in;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::deque<std::vector<std::uint8_t>> m_received;
+    bool m_paced = true;
+};
+
+/// True when a JACK server answers; never starts one.
+bool jackServerRunning(const std::string& clientName)
+{
+    jack_set_error_function(&silentJackMessage);
+    jack_set_info_function(&silentJackMessage);
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+    if (!client)
+        return false;
+    jack_client_close(client);
+    return true;
+}
+
+/// True when the ALSA sequencer is there to open.
+bool alsaSequencerPresent()
+{
+    snd_lib_error_set_handler(&silentAlsaError);
+    return access("/dev/snd/seq", R_OK | W_OK) == 0;
+}
+
+class RtMidiSystem final : public MidiSystem {
+public:
+    RtMidiSystem(RtMidi::Api api, MidiSystemOptions options) : m_api(api), m_options(std::move(options)) {}
+
+    std::string apiName() const override { return m_api == RtMidi::LINUX_ALSA ? "ALSA" : "JACK"; }
+
+    MidiPortNames ports() override
+    {
+        return libraryCall([&] { return listPorts(); });
+    }
+
+    std::unique_ptr<MidiTransport> open(const std::string& output, const std::string& input) override
+    {
+        return libraryCall([&]() -> std::unique_ptr<MidiTransport> {
+            auto transport = std::make_unique<RtMidiTransport>(
+                m_api, [this] { return nextClientName(); }, m_options.warning);
+            if (!output.empty())
+                transport->openOutput(output);
+            if (!input.empty())
+                transport->openInput(input);
+            return transport;
+        });
+    }
+
+    std::unique_ptr<MidiTransport> openVirtual(const std::string& name) override
+    {
+        return libraryCall([&]() -> std::unique_ptr<MidiTransport> {
+            auto transport = std::make_unique<RtMidiTransport>(
+                m_api, [this] { return nextClientName(); }, m_options.warning);
+            transport->openVirtual(name);
+            return transport;
+        });
+    }
+
+private:
+    /// Runs `call`, turning what the library throws before its error
+    /// callback is set (in its constructors) into a MidiError.
+    template <class Call>
+    static std::invoke_result_t<Call> libraryCall(const Call& call)
+    {
+        try {
+            return call();
+        } catch (const RtMidiError& error) {
+            throw MidiError("The MIDI system reported an error: " + error.getMessage());
+        }
+    }
+
+    MidiPortNames listPorts()
+    {
+        ErrorSink errors(m_options.warning);
+        MidiPortNames names;
+        RtMidiOut out(m_api, nextClientName());
+        out.setErrorCallback(&ErrorSink::callback, &errors);
+        names.outputs = portNames(out);
+        RtMidiIn in(m_api, nextClientName());
+        in.setErrorCallback(&ErrorSink::callback, &errors);
+        names.inputs = portNames(in);
+        errors.throwFault();
+        return names;
+    }
+
+    /// A client name of its own for every library object, from the options'.
+    std::string nextClientName() { return m_options.clientName + "-" + std::to_string(++m_clients); }
+
+    /// The ports' names, this program's own left out.
+    std::vector<std::string> portNames(RtMidi& midi) const
+    {
+        std::vector<std::string> names;
+        const unsigned int count = midi.getPortCount();
+        for (unsigned int i = 0; i < count; ++i) {
+            std::string name = midi.getPortName(i);
+            if (name.rfind(m_options.clientName + "-", 0) != 0 && !name.empty())
+                names.push_back(std::move(name));
+        }
+        return names;
+    }
+
+    RtMidi::Api m_api;
+    MidiSystemOptions m_options;
+    std::atomic<int> m_clients = 0;
+};
+
+MidiSystem* createMidiSystem(const MidiSystemOptions& options)
+{
+    const bool wantAlsa = options.api != MidiApi::Jack;
+    const bool wantJack = options.api != MidiApi::Alsa;
+    if (wantAlsa && alsaSequencerPresent())
+        return new RtMidiSystem(RtMidi::LINUX_ALSA, options);
+    if (wantJack && jackServerRunning(options.clientName + "-probe"))
+        return new RtMidiSystem(RtMidi::UNIX_JACK, options);
+    switch (options.api) {
+    case MidiApi::Alsa:
+        throw MidiError("There is no ALSA sequencer (/dev/snd/seq) on this computer.");
+    case MidiApi::Jack:
+        throw MidiError("No JACK server is running.");
+    case MidiApi::Any:
+        break;
+    }
+    throw MidiError("There is no MIDI system: no ALSA sequencer (/dev/snd/seq) and no JACK server running.");
+}
+
+} // namespace
+
+} // namespace quorvex
+
+extern "C" __attribute__((visibility("default"))) quorvex::MidiSystem*
+quorvexCreateMidiSystem(const quorvex::MidiSystemOptions& options)
+{
+    return quorvex::createMidiSystem(options);
+}
