@@ -84,19 +84,18 @@ private:
     std::atomic<bool> m_full = false;
 };
 
+/// The steady clock, from its own epoch, so that every connection of the
+/// process tells the same time.
 class SteadyClock final : public MidiClock {
 public:
     [[nodiscard]] MidiTime now() const override
     {
-        return std::chrono::duration_cast<MidiTime>(std::chrono::steady_clock::now() - m_start);
+        return std::chrono::duration_cast<MidiTime>(std::chrono::steady_clock::now().time_since_epoch());
     }
-    [[nodiscard]] std::chrono::steady_clock::time_point at(MidiTime t) const
+    [[nodiscard]] static std::chrono::steady_clock::time_point at(MidiTime t)
     {
-        return m_start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(t);
+        return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(t));
     }
-
-private:
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
 /// A connection on RtMidi objects of its own.

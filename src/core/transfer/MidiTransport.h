@@ -62,6 +62,7 @@ public:
     /// Paced output holds the wire rate, as a real MIDI cable needs; on by default.
     virtual void setPaced(bool paced) = 0;
 
+    /// The clock of the deadlines; every connection of one system tells the same time.
     [[nodiscard]] virtual MidiClock& clock() = 0;
 };
 

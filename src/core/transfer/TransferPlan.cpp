@@ -17,10 +17,6 @@ namespace {
 using sysex::DumpKind;
 using sysex::Function;
 
-/// The all data dump of the TR-Rack, the only one whose size is published;
-/// the keyboard's differs, so this only guides the time-out and the progress.
-constexpr std::size_t kAllDataBytesEstimate = 525'437;
-
 constexpr int kProtectPrograms = 1 << 0;
 constexpr int kProtectCombinations = 1 << 1;
 
@@ -151,8 +147,14 @@ TransferPlan receivePlan(ReceiveWhat what, int bank, int channel)
     const int letter = std::clamp(bank % 4, 0, 3);
     switch (what) {
     case ReceiveWhat::Everything:
-        plan.steps.push_back(requestStep(sysex::allDataRequest(channel), Function::AllDataDump,
-                                         kAllDataBytesEstimate, "all data"));
+        // The keyboard's all data dump has no published block order, so
+        // everything is asked for part by part, each in a published dump.
+        for (int b = 0; b < 4; ++b)
+            plan.steps.push_back(receivePlan(ReceiveWhat::ProgramBank, b, channel).steps.front());
+        for (int b = 0; b < 4; ++b)
+            plan.steps.push_back(receivePlan(ReceiveWhat::CombinationBank, b, channel).steps.front());
+        plan.steps.push_back(receivePlan(ReceiveWhat::DrumKits, 0, channel).steps.front());
+        plan.steps.push_back(receivePlan(ReceiveWhat::Global, 0, channel).steps.front());
         break;
     case ReceiveWhat::ProgramBank:
         plan.steps.push_back(requestStep(sysex::programRequest(channel, DumpKind::Bank, letter), Function::ProgramDump,

@@ -29,7 +29,7 @@ struct TransferStep {
 
 /// What is received from the instrument.
 enum class ReceiveWhat {
-    Everything,  ///< the all data dump (50), asked for with 0F
+    Everything,  ///< every bank, the drum kits and the global block, one request each
     ProgramBank, ///< one program bank A-D (1C kind 1)
     CombinationBank,
     DrumKits,    ///< every drum kit (0D kind 0)
