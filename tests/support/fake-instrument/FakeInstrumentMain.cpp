@@ -38,6 +38,8 @@ int main(int argc, char** argv)
     using namespace quorvex::test;
     std::string name = "fake-trinity", memoryPath, savePath, editPath;
     FakeInstrument instrument;
+    // The wire and the server's cycles are delay enough.
+    instrument.answerDelay = {};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i], value = argv[i + 1];
         if (option == "--name")
