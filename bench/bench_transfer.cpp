@@ -7,7 +7,10 @@
 //
 // SendDocumentOverJack: a whole full document sent unpaced through the MIDI
 // part to the fake instrument program on a JACK server of the benchmark's
-// own. The counter "seconds" is the time of one send; the goal is below 2.
+// own, whose period is the argument (frames at 48 kHz). The counter
+// "seconds" is the time of one send; the goal is below 2. Unpaced output
+// gives a JACK port what its server takes in a period, so the time follows
+// the period: at 1024 frames (the dummy driver's default) it is about 2.2 s.
 
 // tests
 #include "FakeInstrument.h"
@@ -61,7 +64,7 @@ BENCHMARK(SendProgramBanksAtWireRate)->Unit(benchmark::kMillisecond);
 void SendDocumentOverJack(benchmark::State& state)
 {
     TempDir dir;
-    JackServer server(dir.path());
+    JackServer server(dir.path(), {"-p", std::to_string(state.range(0))});
     BackgroundProcess fake(QUORVEX_FAKE_INSTRUMENT_PATH, {"--name", "bench-trinity"}, dir.path(), "fake");
     if (!server.waitForPort("bench-trinity-in:in") || !server.waitForPort("bench-trinity-out:out")) {
         state.SkipWithError("the fake instrument did not start");
@@ -85,6 +88,6 @@ void SendDocumentOverJack(benchmark::State& state)
     state.counters["seconds"] = seconds;
     state.counters["bytes"] = double(plan.totalBytes());
 }
-BENCHMARK(SendDocumentOverJack)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SendDocumentOverJack)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(256)->Arg(1024);
 
 } // namespace

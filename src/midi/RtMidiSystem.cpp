@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -31,8 +32,12 @@ namespace {
 /// while a message sent in pieces arrives whole.
 constexpr std::size_t kChunkSize = 256;
 
-/// How long unpaced output waits for room in a full output buffer before it gives up.
-constexpr auto kFullBufferPatience = std::chrono::seconds(5);
+/// How many bytes unpaced output hands to a JACK port in one period of the
+/// server. RtMidi's JACK output keeps what it is given in a 16 KB ring buffer
+/// that the server empties once a period, and drops silently what does not
+/// fit; spread evenly at this rate, the buffer holds less than half of that
+/// even when a period comes late.
+constexpr std::size_t kJackBytesPerPeriod = 6144;
 
 void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 void silentJackMessage(const char*) {}
@@ -51,9 +56,7 @@ public:
     void report(RtMidiError::Type type, const std::string& text)
     {
         if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) {
-            if (text.find("full") != std::string::npos)
-                m_full = true;
-            else if (m_warning)
+            if (m_warning)
                 m_warning(text);
             return;
         }
@@ -74,14 +77,10 @@ public:
             throw MidiError("The MIDI system reported an error: " + fault);
     }
 
-    /// True when the output said its buffer was full since the last call.
-    bool takeFull() { return m_full.exchange(false); }
-
 private:
     std::function<void(const std::string&)> m_warning;
     std::mutex m_mutex;
     std::string m_fault;
-    std::atomic<bool> m_full = false;
 };
 
 /// The steady clock, from its own epoch, so that every connection of the
@@ -101,9 +100,10 @@ public:
 /// A connection on RtMidi objects of its own.
 class RtMidiTransport final : public MidiTransport {
 public:
-    RtMidiTransport(RtMidi::Api api, const std::function<std::string()>& nextClientName,
+    /// `jackPeriod`: the JACK server's period, zero on ALSA.
+    RtMidiTransport(RtMidi::Api api, MidiTime jackPeriod, const std::function<std::string()>& nextClientName,
                     const std::function<void(const std::string&)>& warning)
-        : m_api(api), m_nextClientName(nextClientName), m_errors(warning)
+        : m_api(api), m_jackPeriod(jackPeriod), m_nextClientName(nextClientName), m_errors(warning)
     {
     }
 
@@ -143,11 +143,12 @@ public:
         if (!m_out)
             throw MidiError("No MIDI output port is open.");
         const MidiTime start = m_clock.now();
+        const double perByte = microsecondsPerByte();
         std::vector<unsigned char> chunk;
         for (std::size_t done = 0; done < message.size();) {
             const std::size_t n = std::min(kChunkSize, message.size() - done);
-            if (m_paced)
-                std::this_thread::sleep_until(m_clock.at(start + wireTime(done)));
+            if (perByte > 0)
+                std::this_thread::sleep_until(m_clock.at(start + MidiTime(std::int64_t(perByte * double(done)))));
             chunk.assign(message.begin() + std::ptrdiff_t(done), message.begin() + std::ptrdiff_t(done + n));
             sendChunk(chunk);
             done += n;
@@ -203,20 +204,20 @@ private:
         transport->m_arrived.notify_one();
     }
 
-    /// Hands one piece to the library; when its buffer is full the piece was
-    /// not taken, and goes again once the buffer has drained a little.
     void sendChunk(const std::vector<unsigned char>& chunk)
     {
-        const auto giveUp = std::chrono::steady_clock::now() + kFullBufferPatience;
-        for (;;) {
-            m_out->sendMessage(&chunk);
-            m_errors.throwFault();
-            if (!m_errors.takeFull())
-                return;
-            if (std::chrono::steady_clock::now() > giveUp)
-                throw MidiError("The MIDI output takes no more data.");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        m_out->sendMessage(&chunk);
+        m_errors.throwFault();
+    }
+
+    /// The time each byte takes at the rate output keeps: the wire's while
+    /// paced; unpaced, what a JACK port's buffer can take, and nothing on ALSA,
+    /// whose output waits for room itself.
+    [[nodiscard]] double microsecondsPerByte() const
+    {
+        if (m_paced)
+            return double(wireTime(1000).count()) / 1000.0;
+        return double(m_jackPeriod.count()) / double(kJackBytesPerPeriod);
     }
 
     unsigned int portNumber(RtMidi& midi, const std::string& name, const char* what)
@@ -229,6 +230,7 @@ private:
     }
 
     RtMidi::Api m_api;
+    MidiTime m_jackPeriod;
     std::function<std::string()> m_nextClientName;
     ErrorSink m_errors;
     SteadyClock m_clock;
@@ -240,17 +242,19 @@ private:
     bool m_paced = true;
 };
 
-/// True when a JACK server answers; never starts one.
-bool jackServerRunning(const std::string& clientName)
+/// The period of the running JACK server; empty when none answers. Never starts one.
+std::optional<MidiTime> jackServerPeriod(const std::string& clientName)
 {
     jack_set_error_function(&silentJackMessage);
     jack_set_info_function(&silentJackMessage);
     jack_status_t status{};
     jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
     if (!client)
-        return false;
+        return std::nullopt;
+    const std::int64_t frames = jack_get_buffer_size(client);
+    const std::int64_t rate = jack_get_sample_rate(client);
     jack_client_close(client);
-    return true;
+    return MidiTime(rate > 0 ? frames * 1'000'000 / rate : 0);
 }
 
 /// True when the ALSA sequencer is there to open.
@@ -262,7 +266,10 @@ bool alsaSequencerPresent()
 
 class RtMidiSystem final : public MidiSystem {
 public:
-    RtMidiSystem(RtMidi::Api api, MidiSystemOptions options) : m_api(api), m_options(std::move(options)) {}
+    RtMidiSystem(RtMidi::Api api, MidiTime jackPeriod, MidiSystemOptions options)
+        : m_api(api), m_jackPeriod(jackPeriod), m_options(std::move(options))
+    {
+    }
 
     std::string apiName() const override { return m_api == RtMidi::LINUX_ALSA ? "ALSA" : "JACK"; }
 
@@ -275,7 +282,7 @@ public:
     {
         return libraryCall([&]() -> std::unique_ptr<MidiTransport> {
             auto transport = std::make_unique<RtMidiTransport>(
-                m_api, [this] { return nextClientName(); }, m_options.warning);
+                m_api, m_jackPeriod, [this] { return nextClientName(); }, m_options.warning);
             if (!output.empty())
                 transport->openOutput(output);
             if (!input.empty())
@@ -288,7 +295,7 @@ public:
     {
         return libraryCall([&]() -> std::unique_ptr<MidiTransport> {
             auto transport = std::make_unique<RtMidiTransport>(
-                m_api, [this] { return nextClientName(); }, m_options.warning);
+                m_api, m_jackPeriod, [this] { return nextClientName(); }, m_options.warning);
             transport->openVirtual(name);
             return transport;
         });
@@ -338,6 +345,7 @@ private:
     }
 
     RtMidi::Api m_api;
+    MidiTime m_jackPeriod;
     MidiSystemOptions m_options;
     std::atomic<int> m_clients = 0;
 };
@@ -347,9 +355,11 @@ MidiSystem* createMidiSystem(const MidiSystemOptions& options)
     const bool wantAlsa = options.api != MidiApi::Jack;
     const bool wantJack = options.api != MidiApi::Alsa;
     if (wantAlsa && alsaSequencerPresent())
-        return new RtMidiSystem(RtMidi::LINUX_ALSA, options);
-    if (wantJack && jackServerRunning(options.clientName + "-probe"))
-        return new RtMidiSystem(RtMidi::UNIX_JACK, options);
+        return new RtMidiSystem(RtMidi::LINUX_ALSA, MidiTime(0), options);
+    if (wantJack) {
+        if (const std::optional<MidiTime> period = jackServerPeriod(options.clientName + "-probe"))
+            return new RtMidiSystem(RtMidi::UNIX_JACK, *period, options);
+    }
     switch (options.api) {
     case MidiApi::Alsa:
         throw MidiError("There is no ALSA sequencer (/dev/snd/seq) on this computer.");

@@ -112,8 +112,19 @@ std::string BackgroundProcess::output() const
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-JackServer::JackServer(const std::filesystem::path& logFolder)
-    : m_name(uniqueServerName()), m_server("jackd", {"-n", m_name, "-r", "-d", "dummy"}, logFolder, "jackd")
+namespace {
+
+std::vector<std::string> serverArguments(const std::string& name, const std::vector<std::string>& driverOptions)
+{
+    std::vector<std::string> args{"-n", name, "-r", "-d", "dummy"};
+    args.insert(args.end(), driverOptions.begin(), driverOptions.end());
+    return args;
+}
+
+} // namespace
+
+JackServer::JackServer(const std::filesystem::path& logFolder, const std::vector<std::string>& driverOptions)
+    : m_name(uniqueServerName()), m_server("jackd", serverArguments(m_name, driverOptions), logFolder, "jackd")
 {
     ::setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
     const auto giveUp = std::chrono::steady_clock::now() + kStartDeadline;

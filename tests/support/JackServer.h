@@ -43,7 +43,8 @@ private:
 /// the test's own clients and the programs it starts find this server.
 class JackServer {
 public:
-    explicit JackServer(const std::filesystem::path& logFolder);
+    /// `driverOptions` follow "-d dummy" (such as "-p", "256" for a shorter period).
+    explicit JackServer(const std::filesystem::path& logFolder, const std::vector<std::string>& driverOptions = {});
     ~JackServer();
 
     [[nodiscard]] const std::string& name() const { return m_name; }

@@ -74,6 +74,7 @@ TransferStep requestStep(sysex::Message message, Function answer, std::size_t an
 void addItemSteps(TransferPlan& plan, const CMDIDoc& doc, BankIndex bank, std::span<const int> items, int channel)
 {
     const RecordStore& store = *bankStore(doc, bank);
+    // A whole bank goes as one dump: one answer to wait for instead of 128.
     const bool wholeBank = items.size() == sysex::kItemsPerBank && store.size() == sysex::kItemsPerBank;
     const int letter = bank % 4;
     if (isProgramBank(bank)) {
@@ -100,6 +101,10 @@ void addItemSteps(TransferPlan& plan, const CMDIDoc& doc, BankIndex bank, std::s
                 sysex::combinationDump(channel, DumpKind::Single, letter, item, recordOf(doc, bank, item)),
                 placeText(bank, item)));
     } else if (bank == kBankDrums) {
+        if (items.size() == sysex::kDrumKitCount && store.size() == sysex::kDrumKitCount) {
+            plan.steps.push_back(dataStep(sysex::drumKitDump(channel, DumpKind::Every, 0, bankBytes(doc, bank)), "Drums"));
+            return;
+        }
         for (int item : items)
             plan.steps.push_back(dataStep(sysex::drumKitDump(channel, DumpKind::Single, item, recordOf(doc, bank, item)),
                                           placeText(bank, item)));

@@ -62,7 +62,8 @@ struct TransferPlan {
 
 /// Sending the items of a bank to their places in the instrument's memory:
 /// one dump per item (4C, 4D, 52 for one item), the whole bank as one bank
-/// dump when all 128 are sent, the global block as a global dump. `items`
+/// dump when all 128 are sent (all 24 drum kits as one dump of every kit),
+/// the global block as a global dump. `items`
 /// are positions of the bank, ascending. Throws TransferError (Unsendable)
 /// for the Solo bank, which has no published address, and for no items.
 [[nodiscard]] TransferPlan sendItemsPlan(const CMDIDoc& doc, BankIndex bank, std::span<const int> items, int channel);

@@ -128,6 +128,7 @@ TEST_F(TransferTest, SentItemsArriveAtTheirPlacesAndNothingElseChanges)
         {6, {0, 127}, 2},
         {5, wholeBank, 1},
         {kBankDrums, {2, 23}, 2},
+        {kBankDrums, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, 1},
         {kBankGlobals, {0}, 1},
     };
     for (const Case& c : cases) {
