@@ -284,14 +284,14 @@ int midi(std::span<const std::string> args)
 
 const std::array kMidiSubcommands{
     Subcommand{"midi",
-               "midi ports | midi detect\n  midi receive WHAT -o OUT [--port NAME] [--input NAME] [--channel N] "
-               "[--no-pacing]\n  midi send FILE (--bank BANK --items ITEMS | --all) --yes [--port ...]\n"
-               "  midi audition FILE --bank BANK --item N [--port ...]",
-               "talks to the instrument over MIDI. ports lists the MIDI system's ports; detect finds the instruments "
-               "by a device inquiry; receive saves WHAT ('all', a program or combination bank, Drums, Globals) from "
-               "the instrument into OUT, a new file; send stores the items (or the whole file) at their places in "
-               "the instrument's memory; audition plays a program or combination through the edit buffer without "
-               "storing it. Without --port the first instrument that answers is used; --channel (1-16) is the "
+               "midi ports|detect|receive|send|audition [FILE|WHAT] [-o OUT] [--port NAME] [--input NAME] "
+               "[--channel N] [--bank BANK] [--items ITEMS] [--item N] [--all] [--yes] [--no-pacing]",
+               "talks to the instrument over MIDI: 'midi ports' lists the MIDI system's ports; 'midi detect' finds "
+               "the instruments by a device inquiry; 'midi receive WHAT -o OUT' saves WHAT ('all', a program or "
+               "combination bank, Drums, Globals) from the instrument into OUT, a new file; 'midi send FILE "
+               "(--bank BANK --items ITEMS | --all) --yes' stores the items, or the whole file, at their places in "
+               "the instrument's memory; 'midi audition FILE --bank BANK --item N' plays a program or combination "
+               "through the edit buffer without storing it. Without --port the first instrument that answers is used; --channel (1-16) is the "
                "instrument's global channel; output keeps the MIDI wire's rate unless --no-pacing",
                midi},
 };

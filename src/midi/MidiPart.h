@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "core/transfer/MidiTransport.h"
+#include "core/ui/MidiTransport.h"
 
 // std
 #include <functional>

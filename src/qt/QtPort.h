@@ -15,6 +15,7 @@ class QWidget;
 
 namespace quorvex {
 
+class MidiSystem;
 class QtProfileStore;
 class QtTone;
 
@@ -52,6 +53,11 @@ public:
     ProfileStore& profile() override;
     [[nodiscard]] std::string homeFolder() const override;
     void showStatus(std::string_view text) override;
+    /// The task on a thread of its own; the dialog (QProgressDialog) shows
+    /// after a second, and until then input to the windows waits.
+    void runWithProgress(std::string_view caption, ProgressTask& task) override;
+    /// Opened through the MIDI part on first use.
+    MidiSystem& midiSystem() override;
 
 private:
     QPointer<QWidget> m_mainWindow;
@@ -59,6 +65,7 @@ private:
     std::function<void(int)> m_commandSink;
     std::unique_ptr<QtProfileStore> m_profile;
     std::unique_ptr<QtTone> m_tone;
+    std::unique_ptr<MidiSystem> m_midiSystem;
     int m_waitCursorDepth = 0;
 };
 

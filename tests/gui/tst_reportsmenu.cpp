@@ -65,7 +65,7 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     QVERIFY(shell.start({path.toStdString()}));
     CMainFrame& frame = *shell.frame();
     const QStringList texts = menuTexts(menuBarMenu(frame, "&Tools"));
-    QCOMPARE(texts.mid(texts.size() - 4),
+    QCOMPARE(texts.mid(texts.indexOf("Select &Duplicates"), 4),
              (QStringList{"Select &Duplicates", "-", "&Export List...", "&Compare With..."}));
 
     QVERIFY(toolsAction(frame, ID_TOOLS_SELECT_DUPLICATES)->isEnabled());

@@ -2,7 +2,7 @@
 
 // core
 #include "core/document/CMDIDoc.h"
-#include "core/transfer/MidiTransport.h"
+#include "core/ui/MidiTransport.h"
 
 // std
 #include <cstdint>

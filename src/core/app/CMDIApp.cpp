@@ -10,6 +10,7 @@
 #include "core/view/CMyFormView.h"
 #include "core/view/LinkKeeper.h"
 #include "core/reports/CCompareDlg.h"
+#include "core/transfer/TransferCommands.h"
 
 // std
 #include <algorithm>
@@ -70,6 +71,27 @@ CMDIApp::~CMDIApp()
         entry->views.clear();
 }
 
+void CMDIApp::OnReceiveFromInstrument()
+{
+    // The transfer fills a document of its own: a failure leaves every open
+    // document as it was, and only a whole receive gets a window.
+    const std::unique_ptr<CMDIDoc> received = receiveFromInstrument(m_ui);
+    if (!received)
+        return;
+    CMDIDoc* doc = OnFileNew();
+    if (!doc)
+        return;
+    doc->m_programBanks = received->m_programBanks;
+    doc->m_combinationBanks = received->m_combinationBanks;
+    doc->m_soloBank = received->m_soloBank;
+    doc->m_drumKits = received->m_drumKits;
+    doc->m_globals = received->m_globals;
+    doc->SetModifiedFlag(true);
+    RecordsChanged every;
+    every.banks.set();
+    doc->UpdateAllViews(nullptr, kHintRecordsChanged, &every);
+}
+
 void CMDIApp::registerCommands()
 {
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
@@ -86,6 +108,8 @@ void CMDIApp::registerCommands()
     OnCommand(
         ID_TOOLS_KEEP_LINKS, [this] { LinkKeeper::setOn(m_ui.profile(), !LinkKeeper::isOn(m_ui.profile())); },
         [this](CCmdUI& ui) { ui.SetCheck(LinkKeeper::isOn(m_ui.profile())); });
+    OnCommand(ID_TOOLS_MIDI_SETTINGS, [this] { runMidiSettings(m_ui); });
+    OnCommand(ID_TOOLS_RECEIVE, [this] { OnReceiveFromInstrument(); });
     OnCommand(ID_TOOLS_COMPARE_WITH, [this] { OnCompareWith(); }, [this](CCmdUI& ui) {
         ui.Require(GetActiveDocument() != nullptr, "no document is open");
         ui.Require(m_documents.size() >= 2, "no other document is open");

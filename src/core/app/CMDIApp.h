@@ -96,6 +96,9 @@ public:
     /// Compare With: the differences between the active document and another
     /// open one, in a read-only report.
     void OnCompareWith();
+    /// Receive From Instrument: what it receives opens in a new untitled
+    /// document; nothing opens when it was cancelled or failed.
+    void OnReceiveFromInstrument();
 
     // --- document commands, on the given document ---
 

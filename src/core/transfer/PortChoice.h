@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "MidiTransport.h"
+#include "core/ui/MidiTransport.h"
 
 // std
 #include <optional>

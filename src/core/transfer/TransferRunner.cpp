@@ -89,7 +89,7 @@ TransferResult TransferRunner::run(const TransferPlan& plan)
         checkMemoryProtect(plan);
     TransferResult result;
     for (const TransferStep& step : plan.steps) {
-        if (m_cancelled)
+        if (cancelled())
             throw TransferError(TransferError::Kind::Cancelled,
                                 "The transfer was cancelled after " + std::to_string(m_stepsDone) + " of " +
                                     std::to_string(m_stepCount) + " messages.");
@@ -158,7 +158,7 @@ std::optional<sysex::Message> TransferRunner::nextAnswer(MidiTime deadline, bool
                                                          const TransferStep& step, std::vector<std::uint8_t>& bytes)
 {
     for (;;) {
-        if (interruptible && m_cancelled)
+        if (interruptible && cancelled())
             throw TransferError(TransferError::Kind::Cancelled, "The transfer was cancelled.");
         const MidiTime now = m_transport.clock().now();
         if (now >= deadline)

@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "MidiTransport.h"
+#include "core/ui/MidiTransport.h"
 #include "TransferPlan.h"
 
 // std
@@ -57,7 +57,9 @@ public:
     /// Asks the transfer to stop: before the next message, or at once while it
     /// waits for a dump. Safe from any thread.
     void cancel() { m_cancelled = true; }
-    [[nodiscard]] bool cancelled() const { return m_cancelled; }
+    /// Also stops when `flag` is set (it must outlive run()).
+    void watchCancel(const std::atomic<bool>* flag) { m_cancelFlag = flag; }
+    [[nodiscard]] bool cancelled() const { return m_cancelled || (m_cancelFlag && *m_cancelFlag); }
 
     /// Runs the plan. Throws TransferError.
     TransferResult run(const TransferPlan& plan);
@@ -81,6 +83,7 @@ private:
     TransferSettings m_settings;
     std::function<void(const TransferProgress&)> m_progress;
     std::atomic<bool> m_cancelled = false;
+    const std::atomic<bool>* m_cancelFlag = nullptr;
     TransferProgress m_done;
     MidiTime m_start{};
     std::size_t m_stepsDone = 0;

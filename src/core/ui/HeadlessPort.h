@@ -86,6 +86,8 @@ public:
     ProfileStore& profile() override { return m_profile; }
     [[nodiscard]] std::string homeFolder() const override { return m_homeFolder; }
     void showStatus(std::string_view text) override { m_statusTexts.emplace_back(text); }
+    void runWithProgress(std::string_view caption, ProgressTask& task) override;
+    MidiSystem& midiSystem() override;
 
     // --- dialogs ---
     void queueDialog(int templateId, DialogScript script);
@@ -134,6 +136,14 @@ public:
     /// Every text shown in the status bar, in order.
     [[nodiscard]] const std::vector<std::string>& statusTexts() const { return m_statusTexts; }
 
+    // --- progress and MIDI ---
+    /// The caption of every progress run, in order.
+    [[nodiscard]] const std::vector<std::string>& progressCaptions() const { return m_progressCaptions; }
+    /// The next progress run is cancelled, as the user's Cancel does, once
+    /// its task has come to `permille`.
+    void cancelNextProgressAt(int permille) { m_cancelAt = permille; }
+    /// The system midiSystem() gives (not owned); without one it throws MidiError.
+    void setMidiSystem(MidiSystem* system) { m_midiSystem = system; }
     // --- profile and home ---
     [[nodiscard]] HeadlessProfileStore& profileStore() { return m_profile; }
     /// The home folder the port reports; "/" unless changed.
@@ -172,6 +182,9 @@ private:
     std::vector<std::string> m_statusTexts;
     HeadlessProfileStore m_profile;
     std::string m_homeFolder = "/";
+    std::vector<std::string> m_progressCaptions;
+    std::optional<int> m_cancelAt;
+    MidiSystem* m_midiSystem = nullptr;
 };
 
 } // namespace quorvex

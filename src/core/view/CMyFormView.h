@@ -168,6 +168,10 @@ public:
     void OnSelectDuplicates();
     void OnExportList();
 
+    // --- talking to the instrument ---
+    void OnSendToInstrument();
+    void OnAudition();
+
     /// The text of the list line of a record of a bank, as FillList shows it.
     [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
 
@@ -206,6 +210,7 @@ private:
     void RefreshLinesKeepingSelection();
     void registerToolsCommands();
     void registerReportCommands();
+    void registerTransferCommands();
 
     CMDIDoc* m_pDocument;
     UiPort& m_ui;
