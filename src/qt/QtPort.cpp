@@ -385,6 +385,8 @@ void QtPort::runWithProgress(std::string_view caption, ProgressTask& task)
 
 MidiSystem& QtPort::midiSystem()
 {
+    if (m_midiOverride)
+        return *m_midiOverride;
     if (!m_midiSystem) {
         MidiSystemOptions options;
         options.clientName = "quorvex";

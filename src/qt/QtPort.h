@@ -58,6 +58,8 @@ public:
     void runWithProgress(std::string_view caption, ProgressTask& task) override;
     /// Opened through the MIDI part on first use.
     MidiSystem& midiSystem() override;
+    /// A system to use instead of the part's (not owned; tests give a fake instrument's).
+    void useMidiSystem(MidiSystem* system) { m_midiOverride = system; }
 
 private:
     QPointer<QWidget> m_mainWindow;
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<QtProfileStore> m_profile;
     std::unique_ptr<QtTone> m_tone;
     std::unique_ptr<MidiSystem> m_midiSystem;
+    MidiSystem* m_midiOverride = nullptr;
     int m_waitCursorDepth = 0;
 };
 

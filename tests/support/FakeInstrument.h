@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 /// A Trinity that lives in the tests: it answers the messages of the
@@ -65,18 +66,33 @@ private:
     std::vector<std::uint8_t> nak(int code) const;
 };
 
-/// A clock that moves only when the transports wait.
+/// A clock that moves only when the transports wait; in real time (for the
+/// GUI's progress dialog) it is the steady clock, and waiting takes that long.
 class SimulatedClock final : public MidiClock {
 public:
-    [[nodiscard]] MidiTime now() const override { return m_now; }
+    [[nodiscard]] MidiTime now() const override
+    {
+        if (m_realTime)
+            return std::chrono::duration_cast<MidiTime>(std::chrono::steady_clock::now() - m_start);
+        return m_now;
+    }
     void advanceTo(MidiTime t)
     {
-        if (t > m_now)
+        if (m_realTime)
+            std::this_thread::sleep_until(m_start + t);
+        else if (t > m_now)
             m_now = t;
+    }
+    void setRealTime(bool realTime)
+    {
+        m_realTime = realTime;
+        m_start = std::chrono::steady_clock::now() - m_now;
     }
 
 private:
     MidiTime m_now{};
+    bool m_realTime = false;
+    std::chrono::steady_clock::time_point m_start;
 };
 
 /// A MIDI system on simulated time with the fake instrument at two of its
