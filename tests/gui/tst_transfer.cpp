@@ -18,6 +18,7 @@
 #include "qt/QtPort.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -31,6 +32,7 @@ class tst_Transfer : public QObject {
     Q_OBJECT
 
 private slots:
+    void theMidiLibraryLoadsOnFirstUseOnly();
     void settingsDetectAndSendAskFirst();
     void aLongReceiveShowsItsProgressAndCancels();
     void cleanup();
@@ -51,6 +53,13 @@ QAction* toolsAction(CMainFrame& frame, int id)
     return nullptr;
 }
 
+/// Whether a shared object whose name holds `part` is mapped into this process.
+bool loaded(const QString& part)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part.toUtf8());
+}
+
 QPushButton* buttonNamed(QWidget* dialog, const QString& text)
 {
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
@@ -60,6 +69,20 @@ QPushButton* buttonNamed(QWidget* dialog, const QString& text)
 }
 
 } // namespace
+
+void tst_Transfer::theMidiLibraryLoadsOnFirstUseOnly()
+{
+    // No server of this name runs: the part loads and finds no MIDI system.
+    qputenv("JACK_DEFAULT_SERVER", "quorvex-test-no-such-server");
+    const QString path = writePcgFile(m_files.filePath("start.pcg"), {"Organ"});
+    ApplicationShell shell;
+    QVERIFY(shell.start({path.toStdString()}));
+    QVERIFY(!loaded(QStringLiteral("librtmidi")));
+    QVERIFY(!loaded(QStringLiteral("libquorvex-midi")));
+    QVERIFY_THROWS_EXCEPTION(MidiError, (void)shell.port().midiSystem());
+    QVERIFY(loaded(QStringLiteral("libquorvex-midi")));
+    qunsetenv("JACK_DEFAULT_SERVER");
+}
 
 void tst_Transfer::settingsDetectAndSendAskFirst()
 {
