@@ -32,7 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view kPortsUsage = "midi ports";
-constexpr std::string_view kDetectUsage = "midi detect";
+constexpr std::string_view kDetectUsage = "midi detect [--wait MS]";
 constexpr std::string_view kReceiveUsage =
     "midi receive WHAT -o OUT [--port NAME] [--input NAME] [--channel N] [--no-pacing]";
 constexpr std::string_view kSendUsage =
@@ -43,7 +43,7 @@ constexpr std::string_view kAuditionUsage =
 /// How long detection listens for the replies to each device inquiry.
 constexpr MidiTime kDetectWait = 1s;
 
-const OptionSet kConnectionOptions{{"--port", "--input", "--channel", "-o", "--bank", "--items", "--item"},
+const OptionSet kConnectionOptions{{"--port", "--input", "--channel", "--wait", "-o", "--bank", "--items", "--item"},
                                    {"--no-pacing", "--all", "--yes"}};
 
 /// The MIDI system, its warnings on stderr.
@@ -75,6 +75,26 @@ std::optional<int> channelArgument(const ParsedArguments& parsed)
     return channel - 1;
 }
 
+/// --wait MS: how long a device inquiry listens for replies on each port.
+MidiTime waitArgument(const ParsedArguments& parsed)
+{
+    const auto text = parsed.value("--wait");
+    if (!text)
+        return kDetectWait;
+    long long ms = 0;
+    try {
+        std::size_t used = 0;
+        ms = std::stoll(*text, &used);
+        if (used != text->size())
+            ms = 0;
+    } catch (const std::exception&) {
+        ms = 0;
+    }
+    if (ms < 1 || ms > 60000)
+        throw UsageError("bad wait '" + *text + "': give the milliseconds to wait for replies, 1 to 60000");
+    return std::chrono::milliseconds(ms);
+}
+
 /// The connection a transfer runs on, and its settings.
 struct Connection {
     std::unique_ptr<MidiSystem> system;
@@ -87,7 +107,8 @@ Connection connect(const ParsedArguments& parsed, std::optional<int> channel)
     Connection c;
     c.system = openSystem();
     const PortChoice ports =
-        choosePorts(*c.system, parsed.value("--port").value_or(""), parsed.value("--input").value_or(""), kDetectWait);
+        choosePorts(*c.system, parsed.value("--port").value_or(""), parsed.value("--input").value_or(""),
+                    waitArgument(parsed));
     c.transport = c.system->open(ports.output, ports.input);
     c.settings.channel = channel.value_or(ports.channel.value_or(0));
     c.settings.paced = !parsed.has("--no-pacing");
@@ -140,11 +161,12 @@ int ports(std::span<const std::string> args)
 int detect(std::span<const std::string> args)
 {
     return runSubcommand(kDetectUsage, [&] {
-        const auto parsed = parseArguments(args, {});
+        const auto parsed = parseArguments(args, {{"--wait"}, {}});
         if (!parsed.positionals.empty())
             throw UsageError("too many arguments");
+        const MidiTime wait = waitArgument(parsed);
         const auto system = openSystem();
-        const auto found = detectInstruments(*system, kDetectWait);
+        const auto found = detectInstruments(*system, wait);
         if (found.empty()) {
             std::cerr << "quorvex-cli: midi detect: no instrument answered. Check that Enable Exclusive is on (Global "
                          "mode, MIDI page) and that the MIDI cables run both ways.\n";
@@ -285,13 +307,13 @@ int midi(std::span<const std::string> args)
 const std::array kMidiSubcommands{
     Subcommand{"midi",
                "midi ports|detect|receive|send|audition [FILE|WHAT] [-o OUT] [--port NAME] [--input NAME] "
-               "[--channel N] [--bank BANK] [--items ITEMS] [--item N] [--all] [--yes] [--no-pacing]",
+               "[--channel N] [--wait MS] [--bank BANK] [--items ITEMS] [--item N] [--all] [--yes] [--no-pacing]",
                "talks to the instrument over MIDI: 'midi ports' lists the MIDI system's ports; 'midi detect' finds "
                "the instruments by a device inquiry; 'midi receive WHAT -o OUT' saves WHAT ('all', a program or "
                "combination bank, Drums, Globals) from the instrument into OUT, a new file; 'midi send FILE "
                "(--bank BANK --items ITEMS | --all) --yes' stores the items, or the whole file, at their places in "
                "the instrument's memory; 'midi audition FILE --bank BANK --item N' plays a program or combination "
-               "through the edit buffer without storing it. Without --port the first instrument that answers is used; --channel (1-16) is the "
+               "through the edit buffer without storing it. Without --port the first instrument that answers is used (--wait: the milliseconds a device inquiry waits for replies on each port, 1000 unless given); --channel (1-16) is the "
                "instrument's global channel; output keeps the MIDI wire's rate unless --no-pacing",
                midi},
 };

@@ -39,6 +39,9 @@ constexpr std::size_t kChunkSize = 256;
 /// even when a period comes late.
 constexpr std::size_t kJackBytesPerPeriod = 6144;
 
+/// How long opening a port waits for its JACK connection to come up.
+constexpr auto kConnectPatience = std::chrono::seconds(5);
+
 void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 void silentJackMessage(const char*) {}
 
@@ -115,18 +118,25 @@ public:
 
     void openOutput(const std::string& name)
     {
-        m_out = std::make_unique<RtMidiOut>(m_api, m_nextClientName());
+        const std::string client = m_nextClientName();
+        m_out = std::make_unique<RtMidiOut>(m_api, client);
         m_out->setErrorCallback(&ErrorSink::callback, &m_errors);
         m_out->openPort(portNumber(*m_out, name, "output"), "out");
         m_errors.throwFault();
+        waitForConnection(name, client + ":out");
     }
 
     void openInput(const std::string& name)
     {
-        createInput();
+        const std::string client = m_nextClientName();
+        createInput(client);
         m_in->openPort(portNumber(*m_in, name, "input"), "in");
         m_errors.throwFault();
+        waitForConnection(name, client + ":in");
     }
+
+    /// The JACK client that watches connections come up; null on ALSA.
+    void setJackProbe(jack_client_t* probe) { m_probe = probe; }
 
     void openVirtual(const std::string& name)
     {
@@ -183,6 +193,25 @@ public:
     MidiClock& clock() override { return m_clock; }
 
 private:
+    /// On JACK a connection comes up a little after it is asked for, and
+    /// whatever is sent before goes nowhere: so an open returns only once the
+    /// server has the connection, and a period more has passed.
+    void waitForConnection(const std::string& target, const std::string& ours)
+    {
+        if (!m_probe)
+            return;
+        const auto giveUp = std::chrono::steady_clock::now() + kConnectPatience;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            const jack_port_t* port = jack_port_by_name(m_probe, target.c_str());
+            if (port && jack_port_connected_to(port, ours.c_str())) {
+                std::this_thread::sleep_for(2 * m_jackPeriod);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        throw MidiError("The connection to the MIDI port \"" + target + "\" did not come up.");
+    }
+
     void createInput(const std::string& clientName = {})
     {
         m_in = std::make_unique<RtMidiIn>(m_api, clientName.empty() ? m_nextClientName() : clientName);
@@ -231,6 +260,7 @@ private:
 
     RtMidi::Api m_api;
     MidiTime m_jackPeriod;
+    jack_client_t* m_probe = nullptr;
     std::function<std::string()> m_nextClientName;
     ErrorSink m_errors;
     SteadyClock m_clock;
@@ -242,18 +272,20 @@ private:
     bool m_paced = true;
 };
 
-/// The period of the running JACK server; empty when none answers. Never starts one.
-std::optional<MidiTime> jackServerPeriod(const std::string& clientName)
+/// A client of the running JACK server, to learn its period and watch
+/// connections; null when none answers. Never starts a server.
+jack_client_t* openJackProbe(const std::string& clientName)
 {
     jack_set_error_function(&silentJackMessage);
     jack_set_info_function(&silentJackMessage);
     jack_status_t status{};
-    jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
-    if (!client)
-        return std::nullopt;
+    return jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+}
+
+MidiTime jackPeriod(jack_client_t* client)
+{
     const std::int64_t frames = jack_get_buffer_size(client);
     const std::int64_t rate = jack_get_sample_rate(client);
-    jack_client_close(client);
     return MidiTime(rate > 0 ? frames * 1'000'000 / rate : 0);
 }
 
@@ -266,10 +298,19 @@ bool alsaSequencerPresent()
 
 class RtMidiSystem final : public MidiSystem {
 public:
-    RtMidiSystem(RtMidi::Api api, MidiTime jackPeriod, MidiSystemOptions options)
-        : m_api(api), m_jackPeriod(jackPeriod), m_options(std::move(options))
+    /// `probe`: a JACK client the system keeps (null on ALSA).
+    RtMidiSystem(RtMidi::Api api, jack_client_t* probe, MidiSystemOptions options)
+        : m_api(api), m_probe(probe), m_jackPeriod(probe ? jackPeriod(probe) : MidiTime(0)),
+          m_options(std::move(options))
     {
     }
+    ~RtMidiSystem() override
+    {
+        if (m_probe)
+            jack_client_close(m_probe);
+    }
+    RtMidiSystem(const RtMidiSystem&) = delete;
+    RtMidiSystem& operator=(const RtMidiSystem&) = delete;
 
     std::string apiName() const override { return m_api == RtMidi::LINUX_ALSA ? "ALSA" : "JACK"; }
 
@@ -283,6 +324,7 @@ public:
         return libraryCall([&]() -> std::unique_ptr<MidiTransport> {
             auto transport = std::make_unique<RtMidiTransport>(
                 m_api, m_jackPeriod, [this] { return nextClientName(); }, m_options.warning);
+            transport->setJackProbe(m_probe);
             if (!output.empty())
                 transport->openOutput(output);
             if (!input.empty())
@@ -329,7 +371,12 @@ private:
     }
 
     /// A client name of its own for every library object, from the options'.
-    std::string nextClientName() { return m_options.clientName + "-" + std::to_string(++m_clients); }
+    /// With the process id, so that two programs never ask for one name
+    /// (JACK would rename the second, and its connections could not be found).
+    std::string nextClientName()
+    {
+        return m_options.clientName + "-" + std::to_string(::getpid()) + "-" + std::to_string(++m_clients);
+    }
 
     /// The ports' names, this program's own left out.
     std::vector<std::string> portNames(RtMidi& midi) const
@@ -345,6 +392,7 @@ private:
     }
 
     RtMidi::Api m_api;
+    jack_client_t* m_probe;
     MidiTime m_jackPeriod;
     MidiSystemOptions m_options;
     std::atomic<int> m_clients = 0;
@@ -355,10 +403,10 @@ MidiSystem* createMidiSystem(const MidiSystemOptions& options)
     const bool wantAlsa = options.api != MidiApi::Jack;
     const bool wantJack = options.api != MidiApi::Alsa;
     if (wantAlsa && alsaSequencerPresent())
-        return new RtMidiSystem(RtMidi::LINUX_ALSA, MidiTime(0), options);
+        return new RtMidiSystem(RtMidi::LINUX_ALSA, nullptr, options);
     if (wantJack) {
-        if (const std::optional<MidiTime> period = jackServerPeriod(options.clientName + "-probe"))
-            return new RtMidiSystem(RtMidi::UNIX_JACK, *period, options);
+        if (jack_client_t* probe = openJackProbe(options.clientName + "-" + std::to_string(::getpid()) + "-probe"))
+            return new RtMidiSystem(RtMidi::UNIX_JACK, probe, options);
     }
     switch (options.api) {
     case MidiApi::Alsa:

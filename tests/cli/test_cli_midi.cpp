@@ -102,8 +102,8 @@ TEST_F(CliMidiTest, PortsAndDetectFindTheInstrument)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "output\t" + m_name + "-in:in"), lines.end()) << ports.out;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "input\t" + m_name + "-out:out"), lines.end()) << ports.out;
 
-    const ProcessResult detect = runCli({"midi", "detect"});
-    ASSERT_EQ(detect.exitCode, 0) << detect.err;
+    const ProcessResult detect = runCli({"midi", "detect", "--wait", "5000"});
+    ASSERT_EQ(detect.exitCode, 0) << detect.err << m_instrument->output() << s_server->log();
     EXPECT_EQ(detect.out, m_name + "-in:in\t" + m_name + "-out:out\tchannel 3\tTrinity\n");
 }
 
@@ -111,8 +111,8 @@ TEST_F(CliMidiTest, ReceiveEverythingMakesTheInstrumentsMemoryAFile)
 {
     startInstrument({"--channel", "5"});
     // Without ports named, the instrument is found and its channel taken.
-    const ProcessResult result = runCli({"midi", "receive", "all", "-o", m_dir.file("received.pcg").string()});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const ProcessResult result = runCli({"midi", "receive", "all", "-o", m_dir.file("received.pcg").string(), "--wait", "5000"});
+    ASSERT_EQ(result.exitCode, 0) << result.err << m_instrument->output() << s_server->log();
     CMDIDoc received;
     readFile(received, m_dir.file("received.pcg"));
     for (BankIndex bank = 0; bank < kBankCount; ++bank)

@@ -2,7 +2,7 @@
 
 // core
 #include "core/sysex/Message.h"
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // std
 #include <algorithm>

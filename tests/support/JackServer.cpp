@@ -116,7 +116,9 @@ namespace {
 
 std::vector<std::string> serverArguments(const std::string& name, const std::vector<std::string>& driverOptions)
 {
-    std::vector<std::string> args{"-n", name, "-r", "-d", "dummy"};
+    // A client that stalls for a moment on a busy machine is given time
+    // before the server drops it (the default is half a second).
+    std::vector<std::string> args{"-n", name, "-r", "-t", "30000", "-d", "dummy"};
     args.insert(args.end(), driverOptions.begin(), driverOptions.end());
     return args;
 }

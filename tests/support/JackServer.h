@@ -37,7 +37,7 @@ private:
     std::filesystem::path m_outPath;
 };
 
-/// `jackd -n NAME -r -d dummy` under a name no other run uses, ready when
+/// `jackd -n NAME -r -t 30000 -d dummy` under a name no other run uses, ready when
 /// constructed (it polls for the server to answer, within a bounded time,
 /// and throws when it does not). JACK_DEFAULT_SERVER is set to the name, so
 /// the test's own clients and the programs it starts find this server.
@@ -48,6 +48,8 @@ public:
     ~JackServer();
 
     [[nodiscard]] const std::string& name() const { return m_name; }
+    /// What the server printed so far, for a test's failure message.
+    [[nodiscard]] std::string log() const { return m_server.output(); }
     /// The names of the server's MIDI ports now.
     [[nodiscard]] std::vector<std::string> midiPorts() const;
     /// Waits (bounded) until a MIDI port whose name holds `part` exists; false when none appears.

@@ -4,7 +4,7 @@
 #include "TransferError.h"
 #include "core/document/CMDIDoc.h"
 #include "core/sysex/Message.h"
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // std
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/resources/CommandIds.h"
 #include "core/ui/MidiTransport.h"
+#include "core/routing/CommandTarget.h"
 #include "core/ui/UiPort.h"
 #include "core/view/CMyFormView.h"
 
@@ -72,64 +73,74 @@ std::unique_ptr<CMDIDoc> receiveFromInstrument(UiPort& ui)
     return doc;
 }
 
-void CMyFormView::registerTransferCommands()
+void registerMidiSettingsCommand(CCmdTarget& app, UiPort& ui)
 {
-    OnCommand(ID_TOOLS_SEND, [this] { OnSendToInstrument(); }, [this](CCmdUI& cmd) {
-        requireListEntries(cmd);
-        requireSelection(cmd);
-        cmd.Require(m_nBank != kBankSolo, "the Solo bank has no address in the instrument's memory");
+    app.OnCommand(ID_TOOLS_MIDI_SETTINGS, [&ui] { runMidiSettings(ui); });
+}
+
+void registerTransferCommands(CMyFormView& view)
+{
+    view.OnCommand(ID_TOOLS_SEND, [&view] { OnSendToInstrument(view); }, [&view](CCmdUI& cmd) {
+        view.requireListEntries(cmd);
+        view.requireSelection(cmd);
+        cmd.Require(view.currentBank() != kBankSolo, "the Solo bank has no address in the instrument's memory");
     });
-    OnCommand(ID_TOOLS_AUDITION, [this] { OnAudition(); }, [this](CCmdUI& cmd) {
-        cmd.Require(isProgramBank(m_nBank) || isCombinationBank(m_nBank),
+    view.OnCommand(ID_TOOLS_AUDITION, [&view] { OnAudition(view); }, [&view](CCmdUI& cmd) {
+        cmd.Require(isProgramBank(view.currentBank()) || isCombinationBank(view.currentBank()),
                     "only programs and combinations can be auditioned");
-        requireListEntries(cmd);
-        cmd.Require(m_lbItems && m_lbItems->selectedCount() == 1, "select one item to audition");
+        view.requireListEntries(cmd);
+        cmd.Require(view.itemList() && view.itemList()->selectedCount() == 1, "select one item to audition");
     });
 }
 
-void CMyFormView::OnSendToInstrument()
+void OnSendToInstrument(CMyFormView& view)
 {
-    if (!isBank(m_nBank) || !m_lbItems)
+    const BankIndex bank = view.currentBank();
+    IListBox* list = view.itemList();
+    if (!isBank(bank) || !list)
         return;
-    const std::vector<int> items = m_lbItems->selectedPositions(m_lbItems->count());
-    const int channel = MidiSettings::load(m_ui.profile()).channel;
+    UiPort& ui = view.ui();
+    const std::vector<int> items = list->selectedPositions(list->count());
+    const int channel = MidiSettings::load(ui.profile()).channel;
     TransferPlan plan;
     try {
-        plan = sendItemsPlan(*m_pDocument, m_nBank, items, channel);
+        plan = sendItemsPlan(*view.GetDocument(), bank, items, channel);
     } catch (const TransferError& error) {
-        m_ui.messageBox(error.what());
+        ui.messageBox(error.what());
         return;
     }
-    if (m_ui.messageBox(sendItemsQuestion(m_nBank, items), MessageBoxButtons::YesNo) != IDYES)
+    if (ui.messageBox(sendItemsQuestion(bank, items), MessageBoxButtons::YesNo) != IDYES)
         return;
-    const auto result = runTransfer(m_ui, "Send To Instrument", plan);
-    if (!result)
+    if (!runTransfer(ui, "Send To Instrument", plan))
         return;
-    m_ui.showStatus(m_nBank == kBankGlobals ? "Sent the global block to the instrument."
-                                            : "Sent " + std::string(kBanks[std::size_t(m_nBank)].label) + " " +
-                                                  placesText(items) + " to the instrument.");
+    ui.showStatus(bank == kBankGlobals ? "Sent the global block to the instrument."
+                                       : "Sent " + std::string(kBanks[std::size_t(bank)].label) + " " +
+                                             placesText(items) + " to the instrument.");
 }
 
-void CMyFormView::OnAudition()
+void OnAudition(CMyFormView& view)
 {
-    if (!m_lbItems || m_lbItems->selectedCount() != 1)
+    IListBox* list = view.itemList();
+    if (!list || list->selectedCount() != 1)
         return;
-    const int item = m_lbItems->selectedPositions(1).front();
-    const int channel = MidiSettings::load(m_ui.profile()).channel;
+    UiPort& ui = view.ui();
+    const BankIndex bank = view.currentBank();
+    const int item = list->selectedPositions(1).front();
+    const int channel = MidiSettings::load(ui.profile()).channel;
     TransferPlan plan;
     try {
-        plan = auditionPlan(*m_pDocument, m_nBank, item, channel);
+        plan = auditionPlan(*view.GetDocument(), bank, item, channel);
     } catch (const TransferError& error) {
-        m_ui.messageBox(error.what());
+        ui.messageBox(error.what());
         return;
     }
-    const auto result = runTransfer(m_ui, "Audition", plan);
+    const auto result = runTransfer(ui, "Audition", plan);
     if (!result)
         return;
-    std::string status = "Playing " + placeText(m_nBank, item) + " on the instrument.";
+    std::string status = "Playing " + placeText(bank, item) + " on the instrument.";
     if (!result->note.empty())
         status += " " + result->note;
-    m_ui.showStatus(status);
+    ui.showStatus(status);
 }
 
 } // namespace quorvex

@@ -10,8 +10,21 @@
 
 namespace quorvex {
 
+class CCmdTarget;
 class CMDIDoc;
+class CMyFormView;
 class UiPort;
+
+/// Gives the view Send To Instrument and Audition, each with its enable rule.
+void registerTransferCommands(CMyFormView& view);
+/// Gives the application MIDI Settings.
+void registerMidiSettingsCommand(CCmdTarget& app, UiPort& ui);
+
+/// Send To Instrument: the selected items to their places in the instrument's
+/// memory, after the question that names them.
+void OnSendToInstrument(CMyFormView& view);
+/// Audition: the one selected program or combination to the edit buffer.
+void OnAudition(CMyFormView& view);
 
 /// MIDI Settings: the dialog over the MIDI system's ports, what OK chose kept
 /// in the profile. A MIDI system that does not open is said in a message.
