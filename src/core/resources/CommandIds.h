@@ -47,10 +47,11 @@ inline constexpr int ID_TOOLS_SELECT_BROKEN_LINKS = 32802;
 inline constexpr int ID_TOOLS_EXPORT_LIST = 32803;
 inline constexpr int ID_TOOLS_SELECT_DUPLICATES = 32804;
 inline constexpr int ID_TOOLS_COMPARE_WITH = 32805;
-inline constexpr int ID_TOOLS_MIDI_SETTINGS = 32806;
-inline constexpr int ID_TOOLS_RECEIVE = 32807;
-inline constexpr int ID_TOOLS_SEND = 32808;
-inline constexpr int ID_TOOLS_AUDITION = 32809;
+// 32806 is Export Selection as SysEx's.
+inline constexpr int ID_TOOLS_MIDI_SETTINGS = 32807;
+inline constexpr int ID_TOOLS_RECEIVE = 32808;
+inline constexpr int ID_TOOLS_SEND = 32809;
+inline constexpr int ID_TOOLS_AUDITION = 32810;
 
 // --- View and Window ---
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
