@@ -13,6 +13,8 @@
 // std
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace quorvex::cli {
 
@@ -22,7 +24,7 @@ CliSession::CliSession(std::string_view name, CliSession& sharing) : m_name(name
 
 CliSession::~CliSession() = default;
 
-bool CliSession::open(const ParsedArguments& parsed, Arguments what)
+bool CliSession::open(const ParsedArguments& parsed, Arguments what, Access access)
 {
     // Every argument is checked before the file is read.
     const std::string path = onePositional(parsed, "FILE");
@@ -30,7 +32,7 @@ bool CliSession::open(const ParsedArguments& parsed, Arguments what)
     const BankIndex bank = what == kFileOnly ? 0 : parseBank(requiredValue(parsed, "--bank", "BANK"));
     const std::vector<int> items
         = what == kBankAndItems ? parseItems(requiredValue(parsed, "--items", "ITEMS")) : std::vector<int>{};
-    if (!open(path))
+    if (!open(path, access))
         return false;
     // --keep-links turns Keep Combination Links on, as the Tools menu does.
     LinkKeeper::setOn(m_port.profile(), parsed.has("--keep-links"));
@@ -40,9 +42,9 @@ bool CliSession::open(const ParsedArguments& parsed, Arguments what)
     return what != kBankAndItems || selectItems(items);
 }
 
-bool CliSession::open(const std::string& path)
+bool CliSession::open(const std::string& path, Access access)
 {
-    if (!openDocumentForCli(m_doc, path))
+    if (!openDocumentForCli(m_doc, path, nullptr, access == kUpdate ? &m_lock : nullptr))
         return false;
     m_opened = recordBytes();
     m_view = std::make_unique<CMyFormView>(m_doc, m_port, m_clipboard);
@@ -138,7 +140,7 @@ int CliSession::saveChanges()
 
 bool CliSession::save(const std::string& path)
 {
-    return saveDocumentForCli(m_doc, path);
+    return saveDocumentForCli(m_doc, path, &m_lock);
 }
 
 int CliSession::fail(std::string_view message) const
@@ -147,13 +149,33 @@ int CliSession::fail(std::string_view message) const
     return kExitFailure;
 }
 
+namespace {
+
+/// The program's messages as a command line says them: advice that names a
+/// menu names the subcommand instead, and the message stays on one line.
+std::string commandLineWording(std::string text)
+{
+    static const std::pair<std::string_view, std::string_view> kAdvice[] = {
+        {"Select Clear Empties from the Edit menu to make more space or Clear other items.",
+         "Run quorvex-cli clear-empties to make more space, or quorvex-cli clear on other items."},
+    };
+    for (const auto& [menuAdvice, commandAdvice] : kAdvice)
+        if (const std::size_t at = text.find(menuAdvice); at != std::string::npos)
+            text.replace(at, menuAdvice.size(), commandAdvice);
+    for (std::size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at))
+        text.replace(at, 2, " ");
+    return text;
+}
+
+} // namespace
+
 std::vector<std::string> CliSession::takeMessages()
 {
     std::vector<std::string> texts;
     const auto& boxes = m_port.messageBoxes();
     for (; m_messagesTaken < boxes.size(); ++m_messagesTaken)
         if (boxes[m_messagesTaken].buttons == MessageBoxButtons::Ok)
-            texts.push_back(boxes[m_messagesTaken].text);
+            texts.push_back(commandLineWording(boxes[m_messagesTaken].text));
     return texts;
 }
 

@@ -9,7 +9,9 @@
 // core
 #include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
+#include "core/links/CombinationLinks.h"
 #include "core/resources/CommandIds.h"
+#include "core/view/CMyFormView.h"
 
 // std
 #include <array>
@@ -23,6 +25,27 @@ namespace {
 constexpr std::string_view kUnusedUsage = "unused FILE --bank BANK";
 constexpr std::string_view kBrokenLinksUsage = "broken-links FILE [--bank BANK]";
 
+/// An item of the session's bank as a line names it: its number and, when it
+/// has one, its name without the padding ("014 Warm Pad").
+std::string itemText(CliSession& session, BankIndex bank, int item)
+{
+    std::string text = itemNumberText(item);
+    RecordBuffer record{};
+    if (session.view().GetItem(item, record, bank)) {
+        std::string name = recordName(record.data());
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (!name.empty())
+            text += ' ' + printableText(name);
+    }
+    return text;
+}
+
+/// A combination with broken links: "009 Big Stack: timbre 3 plays B 200".
+std::string brokenText(CliSession& session, BankIndex bank, int item)
+{
+    return itemText(session, bank, item) + ": " + brokenLinksText(session.document(), bank - 4, item);
+}
+
 int unused(std::span<const std::string> args)
 {
     return runSubcommand(kUnusedUsage, [&] {
@@ -31,7 +54,7 @@ int unused(std::span<const std::string> args)
         if (!session.open(parsed, CliSession::kBank) || !session.run(ID_TOOLS_SELECT_UNUSED))
             return kExitFailure;
         for (int item : session.selection())
-            std::cout << itemNumberText(item) << "\n";
+            std::cout << itemText(session, session.bank(), item) << "\n";
         return kExitOk;
     });
 }
@@ -45,7 +68,7 @@ int brokenLinks(std::span<const std::string> args)
             if (!session.open(parsed, CliSession::kBank) || !session.run(ID_TOOLS_SELECT_BROKEN_LINKS))
                 return kExitFailure;
             for (int item : session.selection())
-                std::cout << itemNumberText(item) << "\n";
+                std::cout << brokenText(session, session.bank(), item) << "\n";
             return kExitOk;
         }
         if (!session.open(parsed, CliSession::kFileOnly))
@@ -60,7 +83,7 @@ int brokenLinks(std::span<const std::string> args)
             if (!session.run(ID_TOOLS_SELECT_BROKEN_LINKS))
                 return kExitFailure;
             for (int item : session.selection())
-                std::cout << bankLetter(bank) << ' ' << itemNumberText(item) << "\n";
+                std::cout << bankLetter(bank) << ' ' << brokenText(session, bank, item) << "\n";
         }
         return kExitOk;
     });
@@ -68,12 +91,13 @@ int brokenLinks(std::span<const std::string> args)
 
 const std::array kLinkSubcommands{
     Subcommand{"unused", kUnusedUsage,
-               "prints the numbers of the items of a program bank or Solo that no INT timbre of any combination "
-               "plays, one per line",
+               "prints the items of a program bank or Solo that no INT timbre of any combination plays, one per "
+               "line: the number and the name, as '014 Warm Pad'",
                unused},
     Subcommand{"broken-links", kBrokenLinksUsage,
                "prints the combinations with an INT timbre that plays a program past the end of its bank (or "
-               "names no bank), one per line: as 'A 005' for every combination bank, or the numbers of BANK",
+               "names no bank), one per line with what those timbres play: as 'A 009 Big Stack: timbre 3 plays "
+               "B 200' for every combination bank, or without the letter for BANK",
                brokenLinks},
 };
 const SubcommandTable kLinkTable{50, kLinkSubcommands};

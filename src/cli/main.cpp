@@ -33,10 +33,22 @@ void printUsage(std::ostream& out)
     out << "\nBANK is a bank's label, letter case ignored, or its number 0-" << quorvex::kBankCount - 1 << ":\n ";
     for (const quorvex::BankInfo& bank : quorvex::kBanks)
         out << " \"" << bank.label << "\"" << (&bank == &quorvex::kBanks.back() ? "\n" : ",");
-    out << "ITEMS is a list of item numbers and ranges from 0 to 127, such as 0-3,7,12.\n";
-    out << "--keep-links, in a program bank or Solo, makes every combination of the file keep\n"
+    // Each its own paragraph, so that the manual page keeps them apart.
+    out << "\nITEMS is a list of item numbers and ranges from 0 to 127, such as 0-3,7,12.\n";
+    out << "\n--keep-links, in a program bank or Solo, makes every combination of the file keep\n"
            "playing its programs where they move, and prints how many timbres followed.\n";
     out << "\n" << kNameRule << "\n";
+    out << "\nExamples:\n"
+           "  quorvex-cli list set10.pcg --bank \"Program A\"\n"
+           "      prints the items of Program A with their categories\n"
+           "  quorvex-cli sort set10.pcg --bank \"Program A\" --keep-links -o sorted.pcg\n"
+           "      sorts Program A into sorted.pcg; the combinations keep playing their programs\n"
+           "  quorvex-cli check ~/sounds\n"
+           "      opens every PCG file under the folder and names those that cannot be opened\n"
+           "  quorvex-cli grep Piano ~/sounds --json\n"
+           "      every item with Piano in its list line, in every PCG file under the folder\n"
+           "  quorvex-cli export set10.pcg --format csv -o set10.csv\n"
+           "      the list of every bank for a spreadsheet\n";
 }
 
 } // namespace
@@ -48,14 +60,17 @@ int main(int argc, char** argv)
         printUsage(std::cerr);
         return kExitUsage;
     }
-    if (args[0] == "--help" || args[0] == "-h") {
-        printUsage(std::cout);
-        return kExitOk;
-    }
-    if (args[0] == "--version") {
-        std::cout << "quorvex-cli " QUORVEX_VERSION "\n";
-        return kExitOk;
-    }
+    // Through runSubcommand, so that a failed write is an error here too.
+    if (args[0] == "--help" || args[0] == "-h")
+        return runSubcommand(args[0], [] {
+            printUsage(std::cout);
+            return kExitOk;
+        });
+    if (args[0] == "--version")
+        return runSubcommand(args[0], [] {
+            std::cout << "quorvex-cli " QUORVEX_VERSION "\n";
+            return kExitOk;
+        });
     for (const Subcommand& s : allSubcommands())
         if (s.name == args[0])
             return s.run(std::span<const std::string>(args).subspan(1));

@@ -39,6 +39,9 @@ constexpr std::size_t kChunkSize = 256;
 /// even when a period comes late.
 constexpr std::size_t kJackBytesPerPeriod = 6144;
 
+/// How often a port is made before a busy JACK server's refusal stands.
+constexpr int kOpenAttempts = 5;
+
 /// How long opening a port waits for its JACK connection to come up.
 constexpr auto kConnectPatience = std::chrono::seconds(5);
 
@@ -66,6 +69,12 @@ public:
         const std::lock_guard lock(m_mutex);
         if (m_fault.empty())
             m_fault = text;
+    }
+
+    void clearFault()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_fault.clear();
     }
 
     /// Throws the error reported since the last call, if any.
@@ -119,19 +128,21 @@ public:
     void openOutput(const std::string& name)
     {
         const std::string client = m_nextClientName();
-        m_out = std::make_unique<RtMidiOut>(m_api, client);
-        m_out->setErrorCallback(&ErrorSink::callback, &m_errors);
-        m_out->openPort(portNumber(*m_out, name, "output"), "out");
-        m_errors.throwFault();
+        retrying(client + ":out", [&] {
+            m_out = std::make_unique<RtMidiOut>(m_api, client);
+            m_out->setErrorCallback(&ErrorSink::callback, &m_errors);
+            m_out->openPort(portNumber(*m_out, name, "output"), "out");
+        });
         waitForConnection(name, client + ":out");
     }
 
     void openInput(const std::string& name)
     {
         const std::string client = m_nextClientName();
-        createInput(client);
-        m_in->openPort(portNumber(*m_in, name, "input"), "in");
-        m_errors.throwFault();
+        retrying(client + ":in", [&] {
+            createInput(client);
+            m_in->openPort(portNumber(*m_in, name, "input"), "in");
+        });
         waitForConnection(name, client + ":in");
     }
 
@@ -140,12 +151,15 @@ public:
 
     void openVirtual(const std::string& name)
     {
-        m_out = std::make_unique<RtMidiOut>(m_api, name + "-out");
-        m_out->setErrorCallback(&ErrorSink::callback, &m_errors);
-        m_out->openVirtualPort("out");
-        createInput(name + "-in");
-        m_in->openVirtualPort("in");
-        m_errors.throwFault();
+        retrying(name + "-out:out", [&] {
+            m_out = std::make_unique<RtMidiOut>(m_api, name + "-out");
+            m_out->setErrorCallback(&ErrorSink::callback, &m_errors);
+            m_out->openVirtualPort("out");
+        });
+        retrying(name + "-in:in", [&] {
+            createInput(name + "-in");
+            m_in->openVirtualPort("in");
+        });
     }
 
     void send(std::span<const std::uint8_t> message) override
@@ -193,6 +207,25 @@ public:
     MidiClock& clock() override { return m_clock; }
 
 private:
+    /// Makes a library object and its port. A busy JACK server may not take
+    /// a new client in time, which then has no port: it is made again.
+    void retrying(const std::string& port, const std::function<void()>& make)
+    {
+        for (int attempt = 1;; ++attempt) {
+            make();
+            if (!m_probe || jack_port_by_name(m_probe, port.c_str())) {
+                m_errors.throwFault();
+                return;
+            }
+            if (attempt == kOpenAttempts) {
+                m_errors.throwFault();
+                throw MidiError("The MIDI port " + port + " could not be made: the JACK server did not take it.");
+            }
+            m_errors.clearFault();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+
     /// On JACK a connection comes up a little after it is asked for, and
     /// whatever is sent before goes nowhere: so an open returns only once the
     /// server has the connection, and a period more has passed.
@@ -338,6 +371,7 @@ public:
         return libraryCall([&]() -> std::unique_ptr<MidiTransport> {
             auto transport = std::make_unique<RtMidiTransport>(
                 m_api, m_jackPeriod, [this] { return nextClientName(); }, m_options.warning);
+            transport->setJackProbe(m_probe);
             transport->openVirtual(name);
             return transport;
         });

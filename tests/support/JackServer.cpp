@@ -132,7 +132,7 @@ JackServer::JackServer(const std::filesystem::path& logFolder, const std::vector
     const auto giveUp = std::chrono::steady_clock::now() + kStartDeadline;
     for (;;) {
         if (jack_client_t* client = openClient(m_name)) {
-            jack_client_close(client);
+            m_probe = client;
             return;
         }
         if (!m_server.running() || std::chrono::steady_clock::now() > giveUp)
@@ -143,6 +143,8 @@ JackServer::JackServer(const std::filesystem::path& logFolder, const std::vector
 
 JackServer::~JackServer()
 {
+    if (m_probe)
+        jack_client_close(static_cast<jack_client_t*>(m_probe));
     m_server.stop();
     ::unsetenv("JACK_DEFAULT_SERVER");
 }
@@ -150,15 +152,12 @@ JackServer::~JackServer()
 std::vector<std::string> JackServer::midiPorts() const
 {
     std::vector<std::string> names;
-    jack_client_t* client = openClient(m_name);
-    if (!client)
-        return names;
+    auto* client = static_cast<jack_client_t*>(m_probe);
     if (const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) {
         for (const char** p = ports; *p; ++p)
             names.emplace_back(*p);
         jack_free(ports);
     }
-    jack_client_close(client);
     return names;
 }
 

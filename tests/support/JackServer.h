@@ -46,6 +46,8 @@ public:
     /// `driverOptions` follow "-d dummy" (such as "-p", "256" for a shorter period).
     explicit JackServer(const std::filesystem::path& logFolder, const std::vector<std::string>& driverOptions = {});
     ~JackServer();
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
 
     [[nodiscard]] const std::string& name() const { return m_name; }
     /// What the server printed so far, for a test's failure message.
@@ -58,6 +60,9 @@ public:
 private:
     std::string m_name;
     BackgroundProcess m_server;
+    /// One client of the server for every question: a client made for each
+    /// poll would flood the server, which tells every client of each one.
+    void* m_probe = nullptr;
 };
 
 } // namespace quorvex::test

@@ -7,6 +7,7 @@
 #include "core/document/RecordFields.h"
 
 // std
+#include <filesystem>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -42,6 +43,14 @@ ListLinePieces reportPieces(const DocumentListing& listing, BankIndex bank, int 
     return pieces;
 }
 
+/// A name without the spaces that pad it to its field: CSV and JSON are read
+/// by programs, which would keep them. The file's bytes stay as they are.
+std::string unpadded(std::string_view name)
+{
+    const std::size_t end = name.find_last_not_of(' ');
+    return std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
 // --- text ---
 
 std::string textList(const DocumentListing& listing, const ListExportOptions& options)
@@ -61,12 +70,18 @@ std::string textList(const DocumentListing& listing, const ListExportOptions& op
 
 void appendCsvField(std::string& out, std::string_view field)
 {
+    // A spreadsheet takes a cell that begins with one of these for a formula
+    // (a name such as "=HYPERLINK(...)" would run): an apostrophe before it
+    // makes the cell text, as spreadsheet guidance asks.
+    const bool formula = !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+    const std::string_view prefix = formula ? "'" : "";
     // Report text holds no line ends, so only a comma or a quote needs quoting.
     if (field.find_first_of(",\"") == std::string_view::npos) {
-        out.append(field);
+        out.append(prefix).append(field);
         return;
     }
     out += '"';
+    out.append(prefix);
     for (const char c : field) {
         if (c == '"')
             out += '"';
@@ -88,7 +103,10 @@ void appendCsvRow(std::string& out, const std::vector<std::string>& fields)
 std::string csvList(const DocumentListing& listing, const ListExportOptions& options)
 {
     std::vector<std::string> header{"Bank", "Number", "Name", "Factory Category", "User Category"};
-    for (int t = 1; t <= kTimbreCount; ++t) {
+    // The timbres' columns where the list holds combinations: one bank of
+    // another kind has none.
+    const bool timbres = !isBank(options.bank) || isCombinationBank(options.bank);
+    for (int t = 1; timbres && t <= kTimbreCount; ++t) {
         const std::string timbre = "Timbre " + std::to_string(t) + " ";
         for (const char* field : {"Mode", "Bank", "Program", "Program Name", "Channel"})
             header.push_back(timbre + field);
@@ -98,16 +116,16 @@ std::string csvList(const DocumentListing& listing, const ListExportOptions& opt
     for (const BankIndex bank : banksOf(options)) {
         for (int i = 0; i < listing.itemCount(bank); ++i) {
             const ListLinePieces pieces = reportPieces(listing, bank, i);
-            std::vector<std::string> row{std::string(labelOf(bank)), numberText(i), pieces.name, pieces.factory,
-                                         pieces.user};
-            for (int t = 0; t < kTimbreCount; ++t) {
+            std::vector<std::string> row{std::string(labelOf(bank)), numberText(i), unpadded(pieces.name),
+                                         unpadded(pieces.factory), unpadded(pieces.user)};
+            for (int t = 0; timbres && t < kTimbreCount; ++t) {
                 if (!isCombinationBank(bank)) {
                     row.insert(row.end(), 5, std::string());
                     continue;
                 }
                 const TimbreEntry timbre = listing.timbre(bank, i, t);
                 row.insert(row.end(), {timbre.mode, timbre.bank, numberText(timbre.program),
-                                       reportText(timbre.programName), timbre.channel});
+                                       unpadded(reportText(timbre.programName)), timbre.channel});
             }
             appendCsvRow(out, row);
         }
@@ -162,7 +180,7 @@ void appendJsonQuoted(std::string& out, std::string_view text)
 void appendJsonName(std::string& out, std::string_view key, std::string_view bytes)
 {
     out.append(", \"").append(key).append("\": ");
-    appendJsonQuoted(out, reportText(bytes));
+    appendJsonQuoted(out, unpadded(reportText(bytes)));
 }
 
 std::string jsonList(const DocumentListing& listing, const ListExportOptions& options)
@@ -269,7 +287,8 @@ std::string htmlTimbres(const DocumentListing& listing, BankIndex bank, int numb
 
 std::string htmlList(const DocumentListing& listing, const ListExportOptions& options)
 {
-    const std::string title = htmlEscaped(displayPath(options.fileName));
+    // The file's name: the folder it was opened from says nothing to a reader of the page.
+    const std::string title = htmlEscaped(displayPath(std::filesystem::path(options.fileName).filename().string()));
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title
         + "</title>\n<style>\n" + std::string(kHtmlStyle) + "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
     if (!options.date.empty())

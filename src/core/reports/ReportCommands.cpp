@@ -64,10 +64,10 @@ void OnCompareWith(UiPort& ui, const IOpenDocuments& documents)
     std::vector<CCompareDlg::Other> others;
     for (CMDIDoc* doc : documents.GetDocuments())
         if (doc != active)
-            others.push_back({doc->GetTitle(), doc});
+            others.push_back({documents.GetDocumentName(*doc), doc});
     if (others.empty())
         return;
-    CCompareDlg dialog(ui, *active, active->GetTitle(), std::move(others));
+    CCompareDlg dialog(ui, *active, documents.GetDocumentName(*active), std::move(others));
     dialog.DoModal();
 }
 
@@ -105,6 +105,15 @@ void OnExportList(CMyFormView& view)
     const auto path = view.ui().saveFileName(request);
     if (!path)
         return;
+
+    // The list over the document's own file (by its name or a link) would
+    // leave the list where the PCG file was.
+    if (std::error_code ec; !view.GetDocument()->GetPathName().empty()
+        && std::filesystem::equivalent(*path, view.GetDocument()->GetPathName(), ec)) {
+        view.ui().messageBox("The list cannot replace " + DocumentFile::fileName(view.GetDocument()->GetPathName())
+                             + ", the file of this document.");
+        return;
+    }
 
     WaitCursor wait(view.ui());
     reports::ListExportOptions options;

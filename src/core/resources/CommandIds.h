@@ -133,6 +133,8 @@ inline constexpr int IDC_COMPARE_TEXT = 1006;
 inline constexpr int IDC_COMPARE_ITEM_TITLE = 1007;
 inline constexpr int IDC_COMPARE_KIND_TITLE = 1008;
 inline constexpr int IDC_COMPARE_DOCUMENT = 1009;
+inline constexpr int IDC_COMPARE_COPY = 1010;
+inline constexpr int IDC_COMPARE_SAVE = 1011;
 // dialog 141
 inline constexpr int IDC_MIDI_OUTPUT = 1010;
 inline constexpr int IDC_MIDI_INPUT = 1011;
