@@ -200,9 +200,14 @@ TEST_F(ReceiveCommandTest, SilenceOrCancelOpenNothing)
     EXPECT_TRUE(app.GetDocuments().empty());
     EXPECT_NE(port.lastMessage().find("Enable Exclusive"), std::string::npos);
 
+    // An instrument that takes its time, in real time, so that Cancel comes
+    // while the receive waits.
     instrument.enableExclusive = true;
+    instrument.answerDelay = std::chrono::seconds(30);
+    system.clock().setRealTime(true);
+    MidiSettings{FakeMidiSystem::kOutput, FakeMidiSystem::kInput, 0, true}.save(port.profile());
     choose(0);
-    port.cancelNextProgressAt(1);
+    port.cancelNextProgressAt(0);
     app.OnReceiveFromInstrument();
     EXPECT_TRUE(app.GetDocuments().empty());
     EXPECT_NE(port.lastMessage().find("cancelled"), std::string::npos) << port.lastMessage();
