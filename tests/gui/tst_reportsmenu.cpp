@@ -65,12 +65,14 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     QVERIFY(shell.start({path.toStdString()}));
     CMainFrame& frame = *shell.frame();
     const QStringList texts = menuTexts(menuBarMenu(frame, "&Tools"));
-    QCOMPARE(texts.mid(texts.indexOf("Select &Duplicates"), 4),
-             (QStringList{"Select &Duplicates", "-", "&Export List...", "&Compare With..."}));
+    QCOMPARE(texts.mid(texts.indexOf("Select &Duplicates"), 5),
+             (QStringList{"Select &Duplicates", "-", "&Export List...", "Export &Selection as SysEx...",
+                          "&Compare With..."}));
 
     QVERIFY(toolsAction(frame, ID_TOOLS_SELECT_DUPLICATES)->isEnabled());
     QVERIFY(toolsAction(frame, ID_TOOLS_EXPORT_LIST)->isEnabled());
     QVERIFY(!toolsAction(frame, ID_TOOLS_COMPARE_WITH)->isEnabled()); // one document only
+    QVERIFY(!toolsAction(frame, ID_TOOLS_EXPORT_SYSEX)->isEnabled());  // nothing selected
 
     CChildFrame* child = frame.frameOf(*shell.app().GetActiveView());
     QListWidget* list = child->form()->itemListWidget();

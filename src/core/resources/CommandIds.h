@@ -47,7 +47,7 @@ inline constexpr int ID_TOOLS_SELECT_BROKEN_LINKS = 32802;
 inline constexpr int ID_TOOLS_EXPORT_LIST = 32803;
 inline constexpr int ID_TOOLS_SELECT_DUPLICATES = 32804;
 inline constexpr int ID_TOOLS_COMPARE_WITH = 32805;
-// 32806 is Export Selection as SysEx's.
+inline constexpr int ID_TOOLS_EXPORT_SYSEX = 32806;
 inline constexpr int ID_TOOLS_MIDI_SETTINGS = 32807;
 inline constexpr int ID_TOOLS_RECEIVE = 32808;
 inline constexpr int ID_TOOLS_SEND = 32809;

@@ -403,7 +403,6 @@ void encode(const Message& m, std::vector<std::uint8_t>& out)
         fail(m.data.size() < *expected ? FaultKind::ShortData : FaultKind::LongData, 1, start + f.params,
              std::to_string(m.data.size()) + " data bytes, " + std::to_string(*expected) + " expected");
 
-    out.reserve(out.size() + start + f.params + packedSize(m.data.size()) + 1);
     out.push_back(kStart);
     if (universal) {
         out.push_back(kUniversalNonRealTime);
@@ -438,9 +437,8 @@ Message decode(std::span<const std::uint8_t> bytes, std::size_t number, std::siz
     if (bytes.size() < 2 || bytes.back() != kEnd)
         fail(FaultKind::MissingEnd, number, offset + bytes.size(), "no F7 at the end");
     --end;
-    for (std::size_t i = 1; i < end; ++i)
-        if (bytes[i] & 0x80)
-            fail(FaultKind::BadByte, number, offset + i, "byte " + hexByte(bytes[i]));
+    if (const std::size_t i = 1 + firstHighByte(bytes.subspan(1, end - 1)); i != end)
+        fail(FaultKind::BadByte, number, offset + i, "byte " + hexByte(bytes[i]));
 
     Message m;
     if (end >= 2 && bytes[1] == kUniversalNonRealTime) {
@@ -448,6 +446,8 @@ Message decode(std::span<const std::uint8_t> bytes, std::size_t number, std::siz
             fail(FaultKind::NotTrinity, number, offset + 1, "a universal message other than the device inquiry");
         m.function = bytes[4] == 0x01 ? Function::DeviceInquiry : Function::DeviceInquiryReply;
         m.channel = bytes[2];
+        if (m.channel > 15 && !(m.function == Function::DeviceInquiry && m.channel == kAnyChannel))
+            fail(FaultKind::BadParameter, number, offset + 2, "channel " + std::to_string(m.channel));
         if (m.function == Function::DeviceInquiryReply && end >= 7 && (bytes[5] != kKorg || bytes[6] != kTrinity))
             fail(FaultKind::NotTrinity, number, offset + 5, "a device inquiry reply of maker " + hexByte(bytes[5]));
     } else {

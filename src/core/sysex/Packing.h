@@ -29,6 +29,10 @@ namespace quorvex::sysex {
     return 7 * (p / 8) + (p % 8 ? p % 8 - 1 : 0);
 }
 
+/// The index of the first byte of 0x80 or more, or bytes.size() when there is
+/// none; looks at eight bytes at a time.
+[[nodiscard]] std::size_t firstHighByte(std::span<const std::uint8_t> bytes);
+
 /// Appends the packed form of `data` to `out`.
 void pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out);
 

@@ -1,5 +1,8 @@
 #include "SyxStream.h"
 
+// core
+#include "Packing.h"
+
 namespace quorvex::sysex {
 
 namespace {
@@ -27,6 +30,16 @@ Origin originOf(std::span<const std::uint8_t> m)
 StreamContents readStream(std::span<const std::uint8_t> bytes)
 {
     StreamContents contents;
+    std::vector<StreamEntry> entries;
+    static_cast<StreamCounts&>(contents)
+        = readStream(bytes, [&entries](const StreamEntry& entry) { entries.push_back(entry); });
+    contents.entries = std::move(entries);
+    return contents;
+}
+
+StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each)
+{
+    StreamCounts contents;
     std::size_t pos = 0;
     const std::size_t n = bytes.size();
     while (pos < n) {
@@ -39,8 +52,11 @@ StreamContents readStream(std::span<const std::uint8_t> bytes)
         const std::size_t start = pos;
         std::size_t j = start + 1;
         std::optional<std::size_t> badByte;
-        while (j < n && bytes[j] != kEnd && bytes[j] != kStart) {
-            if ((bytes[j] & 0x80) && !badByte)
+        for (;;) {
+            j += firstHighByte(bytes.subspan(j));
+            if (j >= n || bytes[j] == kEnd || bytes[j] == kStart)
+                break;
+            if (!badByte)
                 badByte = j;
             ++j;
         }
@@ -49,7 +65,7 @@ StreamContents readStream(std::span<const std::uint8_t> bytes)
         const auto message = bytes.subspan(start, end - start);
 
         StreamEntry entry;
-        entry.number = contents.entries.size() + 1;
+        entry.number = ++contents.messages;
         entry.offset = start;
         entry.length = end - start;
         entry.maker = message.size() > 1 && !(message[1] & 0x80) ? message[1] : 0;
@@ -73,7 +89,7 @@ StreamContents readStream(std::span<const std::uint8_t> bytes)
             ++contents.faults;
         if (entry.message && !contents.channel && entry.message->channel <= 15)
             contents.channel = entry.message->channel;
-        contents.entries.push_back(std::move(entry));
+        each(entry);
         pos = end;
     }
     return contents;

@@ -6,6 +6,7 @@
 // std
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -31,15 +32,20 @@ struct StreamEntry {
     std::optional<Fault> fault;     ///< a Trinity message that does not (other origins have none)
 };
 
-/// What a .syx stream holds.
-struct StreamContents {
-    std::vector<StreamEntry> entries; ///< every message, in stream order
-    std::size_t strayBytes = 0;       ///< bytes outside every message (between, before, after them)
-    std::size_t otherMessages = 0;    ///< entries of other makers and models
-    std::size_t faults = 0;           ///< Trinity entries with a fault
+/// What a .syx stream holds besides its messages.
+struct StreamCounts {
+    std::size_t messages = 0;      ///< every message, whoever's
+    std::size_t strayBytes = 0;    ///< bytes outside every message (between, before, after them)
+    std::size_t otherMessages = 0; ///< messages of other makers and models
+    std::size_t faults = 0;        ///< Trinity messages with a fault
     /// The channel of the first Trinity message that reads (0-15); empty when none
     /// does. A device inquiry's "any" channel does not count.
     std::optional<int> channel;
+};
+
+/// What a .syx stream holds.
+struct StreamContents : StreamCounts {
+    std::vector<StreamEntry> entries; ///< every message, in stream order
 };
 
 /// Reads a stream of any number of messages. Never throws for any bytes:
@@ -49,6 +55,11 @@ struct StreamContents {
 /// it BadByte and the message runs on to its F7. Other makers' and models'
 /// messages and stray bytes are passed over and counted.
 [[nodiscard]] StreamContents readStream(std::span<const std::uint8_t> bytes);
+
+/// The same, handing each entry to `each` as soon as it is read and keeping
+/// none: memory stays that of one message however many the stream holds.
+/// The entry is valid during the call only.
+StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each);
 
 /// Whether bytes look like a .syx stream: they start with F0.
 [[nodiscard]] inline bool looksLikeSyx(std::span<const std::uint8_t> bytes)

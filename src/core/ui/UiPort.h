@@ -84,6 +84,10 @@ struct FileDialogRequest {
     /// name returned then always ends in one of their extensions: a name typed
     /// without one gets the extension of the type chosen.
     std::vector<FileType> fileTypes{};
+    /// Types offered after PCG files and before all files, when fileTypes is
+    /// empty ("SysEx Files" for Open and Save As). Choosing one in Save gives
+    /// its extension to a name typed without one.
+    std::vector<FileType> alsoOffered{};
 };
 
 /// A long piece of work that a progress dialog shows (runWithProgress).
