@@ -208,6 +208,8 @@ int receive(std::span<const std::string> args)
         const TransferResult result = runPlan(c, receivePlan(kind, bank % 4, c.settings.channel), "receive");
         CMDIDoc doc;
         doc.OnNewDocument();
+        // Saved as .syx, it goes back on the instrument's channel.
+        doc.m_syxChannel = result.channel;
         for (const std::string& line : fillReceivedDocument(result.dumps, doc))
             std::cerr << "quorvex-cli: midi receive: " << line << "\n";
         return saveDocumentForCli(doc, out) ? kExitOk : kExitFailure;

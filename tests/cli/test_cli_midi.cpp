@@ -5,6 +5,9 @@
 #include "CliTestSupport.h"
 #include "JackServer.h"
 
+// core
+#include "core/document/DocumentFile.h"
+
 // gtest
 #include <gtest/gtest.h>
 
@@ -118,6 +121,17 @@ TEST_F(CliMidiTest, ReceiveEverythingMakesTheInstrumentsMemoryAFile)
     for (BankIndex bank = 0; bank < kBankCount; ++bank)
         if (bank != kBankSolo)
             EXPECT_EQ(bankBytes(received, bank), bankBytes(m_memory, bank)) << kBanks[std::size_t(bank)].label;
+
+    // As .syx, on the instrument's channel.
+    const ProcessResult syx = runCli({"midi", "receive", "Program B", "-o", m_dir.file("b.syx").string(), "--channel",
+                                      "5", "--port", m_name + "-in:in", "--input", m_name + "-out:out"});
+    ASSERT_EQ(syx.exitCode, 0) << syx.err;
+    const std::vector<std::uint8_t> bytes = readFileBytes(m_dir.file("b.syx"));
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[2], 0x34); // channel 5
+    CMDIDoc bankB;
+    DocumentFile().open(bankB, m_dir.file("b.syx").string());
+    EXPECT_EQ(bankBytes(bankB, 1), bankBytes(m_memory, 1));
 }
 
 TEST_F(CliMidiTest, SendStoresTheItemsAtTheirPlacesAndAuditionFillsTheEditBuffer)

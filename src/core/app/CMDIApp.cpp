@@ -104,6 +104,7 @@ void CMDIApp::OnReceiveFromInstrument()
     doc->m_soloBank = received->m_soloBank;
     doc->m_drumKits = received->m_drumKits;
     doc->m_globals = received->m_globals;
+    doc->m_syxChannel = received->m_syxChannel;
     doc->SetModifiedFlag(true);
     RecordsChanged every;
     every.banks.set();

@@ -61,6 +61,8 @@ std::unique_ptr<CMDIDoc> receiveFromInstrument(UiPort& ui)
     if (!result)
         return nullptr;
     auto doc = std::make_unique<CMDIDoc>();
+    // Saved as .syx, it goes back on the instrument's channel.
+    doc->m_syxChannel = result->channel;
     std::vector<std::string> leftOut;
     try {
         leftOut = fillReceivedDocument(result->dumps, *doc);

@@ -100,6 +100,7 @@ TransferResult TransferRunner::run(const TransferPlan& plan)
             result.dumps.push_back(std::move(answer));
     }
     result.note = plan.note;
+    result.channel = m_settings.channel;
     return result;
 }
 

@@ -38,6 +38,8 @@ struct TransferResult {
     std::vector<std::vector<std::uint8_t>> dumps;
     /// The plan's note, for the user.
     std::string note;
+    /// The channel the instrument answered on (0-15).
+    int channel = 0;
 };
 
 /// Carries out a transfer plan over a transport, one message in flight: each
