@@ -18,6 +18,7 @@
 #include "PcgBuilder.h"
 
 // core
+#include "core/transfer/TransferError.h"
 #include "core/transfer/TransferRunner.h"
 
 // midi
@@ -82,7 +83,14 @@ void SendDocumentOverJack(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        TransferRunner(*transport, settings).run(plan);
+        // A failed send ends the benchmark, with the server and the fake
+        // instrument ended as they should be.
+        try {
+            TransferRunner(*transport, settings).run(plan);
+        } catch (const TransferError& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["seconds"] = seconds;
