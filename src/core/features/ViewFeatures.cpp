@@ -6,6 +6,7 @@
 #include "core/links/ToolsCommands.h"
 #include "core/links/LinkCommands.h"
 #include "core/editor/EditCombinationCommands.h"
+#include "core/items/HistoryCommands.h"
 #include "core/items/ItemCommands.h"
 #include "core/reports/ReportCommands.h"
 #include "core/transfer/TransferCommands.h"
@@ -22,6 +23,7 @@ void registerViewFeatures(CMyFormView& view)
     registerToolsCommands(view);
     registerReportCommands(view);
     registerTransferCommands(view);
+    registerHistoryCommands(view);
 }
 
 } // namespace quorvex

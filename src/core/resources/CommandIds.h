@@ -19,6 +19,7 @@ inline constexpr int ID_APP_ABOUT = 57664;
 
 // --- Edit ---
 inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_PASTE = 57637;
@@ -52,6 +53,7 @@ inline constexpr int ID_TOOLS_MIDI_SETTINGS = 32807;
 inline constexpr int ID_TOOLS_RECEIVE = 32808;
 inline constexpr int ID_TOOLS_SEND = 32809;
 inline constexpr int ID_TOOLS_AUDITION = 32810;
+inline constexpr int ID_TOOLS_PASTE_OVER = 32820;
 
 // --- View and Window ---
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
