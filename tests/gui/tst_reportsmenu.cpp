@@ -65,7 +65,7 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     QVERIFY(shell.start({path.toStdString()}));
     CMainFrame& frame = *shell.frame();
     const QStringList texts = menuTexts(menuBarMenu(frame, "&Tools"));
-    QCOMPARE(texts.mid(texts.size() - 5),
+    QCOMPARE(texts.mid(texts.indexOf("Select &Duplicates"), 5),
              (QStringList{"Select &Duplicates", "-", "&Export List...", "Export &Selection as SysEx...",
                           "&Compare With..."}));
 

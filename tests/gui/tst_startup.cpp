@@ -329,7 +329,8 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
         QCOMPARE(menuTexts(menuBarMenu(frame, "&Tools")),
                  (QStringList{"&Keep Combination Links", "-", "Paste Over\tCtrl+Shift+V", "-", "Select &Unused\tCtrl+U",
                               "Select &Broken Links", "Select &Duplicates", "-", "&Export List...",
-                              "Export &Selection as SysEx...", "&Compare With..."}));
+                              "Export &Selection as SysEx...", "&Compare With...", "-", "&MIDI Settings...",
+                              "&Receive From Instrument...", "Send To &Instrument", "&Audition\tCtrl+J"}));
         QAction* keep = action(frame, ID_TOOLS_KEEP_LINKS);
         QVERIFY(keep->isEnabled());
         QVERIFY(keep->isCheckable());

@@ -9,6 +9,7 @@
 #include "core/items/HistoryCommands.h"
 #include "core/items/ItemCommands.h"
 #include "core/reports/ReportCommands.h"
+#include "core/transfer/TransferCommands.h"
 
 namespace quorvex {
 
@@ -21,6 +22,7 @@ void registerViewFeatures(CMyFormView& view)
     registerEditCombinationCommands(view);
     registerToolsCommands(view);
     registerReportCommands(view);
+    registerTransferCommands(view);
     registerHistoryCommands(view);
 }
 

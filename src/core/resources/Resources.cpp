@@ -116,6 +116,18 @@ constexpr std::array kCommands{
                 View, ToolsMenu},
     CommandInfo{ID_TOOLS_COMPARE_WITH, "&Compare With...", "",
                 "Compare the active document with another open document", "Compare With", Application, ToolsMenu},
+    CommandInfo{ID_TOOLS_MIDI_SETTINGS, "&MIDI Settings...", "",
+                "Choose the MIDI ports and the channel the instrument is reached on", "MIDI Settings", Application,
+                ToolsMenu, kMenuBreak},
+    CommandInfo{ID_TOOLS_RECEIVE, "&Receive From Instrument...", "",
+                "Receive the instrument's memory, or a part of it, into a new document", "Receive From Instrument",
+                Application, ToolsMenu},
+    CommandInfo{ID_TOOLS_SEND, "Send To &Instrument", "",
+                "Send the selected items to their places in the instrument's memory", "Send To Instrument", View,
+                ToolsMenu},
+    CommandInfo{ID_TOOLS_AUDITION, "&Audition\tCtrl+J", "Ctrl+J",
+                "Play the selected program or combination on the instrument without storing it", "Audition", View,
+                ToolsMenu},
     CommandInfo{ID_WINDOW_NEW, "&New Window", "", "Open another window for the active document", "New Window",
                 MainFrame, WindowMenu},
     CommandInfo{ID_WINDOW_CASCADE, "&Cascade", "", "Arrange windows so they overlap", "Cascade Windows", MainFrame,
@@ -496,6 +508,30 @@ constexpr std::array kCompareWithControls{
     ControlTemplate{IDCANCEL, PushButton, "Close", 246, 154, 50, 14, kButtonStyle | kFollowRight | kFollowBottom},
 };
 
+// 141: MIDI settings
+constexpr std::array kMidiSettingsControls{
+    ControlTemplate{IDC_STATIC, Static, "Output port:", 4, 6, 56, 8, kStyleNone},
+    ControlTemplate{IDC_MIDI_OUTPUT, ComboBox, "", 62, 4, 170, 100, kComboStyle},
+    ControlTemplate{IDC_STATIC, Static, "Input port:", 4, 24, 56, 8, kStyleNone},
+    ControlTemplate{IDC_MIDI_INPUT, ComboBox, "", 62, 22, 170, 100, kComboStyle},
+    ControlTemplate{IDC_STATIC, Static, "Global channel:", 4, 42, 56, 8, kStyleNone},
+    ControlTemplate{IDC_MIDI_CHANNEL, ComboBox, "", 62, 40, 40, 120, kComboStyle},
+    ControlTemplate{IDC_MIDI_DETECT, PushButton, "&Detect", 182, 40, 50, 14, kButtonStyle},
+    ControlTemplate{IDC_STATIC, Static, "Pacing:", 4, 60, 56, 8, kStyleNone},
+    ControlTemplate{IDC_MIDI_PACING, ComboBox, "", 62, 58, 170, 40, kComboStyle},
+    ControlTemplate{IDC_MIDI_FOUND, Static, "", 4, 78, 228, 16, kStyleNone},
+    ControlTemplate{IDOK, DefaultButton, "OK", 126, 98, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 182, 98, 50, 14, kButtonStyle},
+};
+
+// 142: receive from instrument
+constexpr std::array kReceiveControls{
+    ControlTemplate{IDC_STATIC, Static, "Receive from the instrument into a new document:", 4, 4, 176, 8, kStyleNone},
+    ControlTemplate{IDC_RECEIVE_WHAT, ComboBox, "", 4, 16, 176, 160, kComboStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 72, 36, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 36, 50, 14, kButtonStyle},
+};
+
 // 139: edit combination. Rows r = 1..8 lie at y = 33 + 16 (r - 1); each has a
 // label and four drop-down lists (Mode, Bank, Program, MIDI Chan.).
 constexpr int kTimbreRows = 8;
@@ -550,6 +586,8 @@ constexpr std::array kDialogs{
     DialogTemplate{IDD_VIEW_LINKS, "View Links", 184, 153, kFont, 8, false, kViewLinksControls},
     DialogTemplate{IDD_EDIT_COMBINATION, "Edit Combination", 288, 189, kFont, 8, false, kEditCombinationControls},
     DialogTemplate{IDD_COMPARE_WITH, "Compare With", 300, 172, kFont, 8, false, kCompareWithControls},
+    DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 116, kFont, 8, false, kMidiSettingsControls},
+    DialogTemplate{IDD_RECEIVE, "Receive From Instrument", 184, 54, kFont, 8, false, kReceiveControls},
 };
 
 // ---------------------------------------------------------------------------
