@@ -235,6 +235,8 @@ TEST_F(TransferTest, EveryRefusalStopsTheTransferWithItsCauseInWords)
         EXPECT_EQ(error.kind(), c.kind);
         EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
         EXPECT_EQ(bankBytes(fresh.memory, 1, 3, 2), bankBytes(instrumentDoc, 1, 3, 2));
+        // The connection goes before the system it belongs to.
+        transport.reset();
     }
 }
 
