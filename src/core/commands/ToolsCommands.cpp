@@ -4,6 +4,7 @@
 // core
 #include "core/document/RecordFields.h"
 #include "core/links/CombinationLinks.h"
+#include "core/links/DrumKitLinks.h"
 #include "core/resources/CommandIds.h"
 
 // std
@@ -28,17 +29,23 @@ void selectOnly(CMyFormView& view, const std::vector<int>& positions)
 void CMyFormView::registerToolsCommands()
 {
     OnCommand(ID_TOOLS_SELECT_UNUSED, [this] { OnSelectUnused(); }, [this](CCmdUI& cmd) {
-        cmd.Require(timbreBankOfBankIndex(m_nBank) >= 0, "only programs and solos are played by combinations");
+        cmd.Require(timbreBankOfBankIndex(m_nBank) >= 0 || m_nBank == kBankDrums,
+                    "only programs, solos and drum kits are played by other items");
         requireListEntries(cmd);
     });
     OnCommand(ID_TOOLS_SELECT_BROKEN_LINKS, [this] { OnSelectBrokenLinks(); }, [this](CCmdUI& cmd) {
-        cmd.Require(isCombinationBank(m_nBank), "only combinations have links to break");
+        cmd.Require(isCombinationBank(m_nBank) || isProgramBank(m_nBank),
+                    "only combinations and programs have links to break");
         requireListEntries(cmd);
     });
 }
 
 void CMyFormView::OnSelectUnused()
 {
+    if (m_nBank == kBankDrums) {
+        selectOnly(*this, unusedKits(*m_pDocument));
+        return;
+    }
     const int bankCode = timbreBankOfBankIndex(m_nBank);
     if (bankCode < 0)
         return;
@@ -47,9 +54,10 @@ void CMyFormView::OnSelectUnused()
 
 void CMyFormView::OnSelectBrokenLinks()
 {
-    if (!isCombinationBank(m_nBank))
-        return;
-    selectOnly(*this, combinationsWithBrokenLinks(*m_pDocument, m_nBank - 4));
+    if (isProgramBank(m_nBank))
+        selectOnly(*this, programsWithBrokenKits(*m_pDocument, m_nBank));
+    else if (isCombinationBank(m_nBank))
+        selectOnly(*this, combinationsWithBrokenLinks(*m_pDocument, m_nBank - 4));
 }
 
 } // namespace quorvex

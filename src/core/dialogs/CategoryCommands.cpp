@@ -63,8 +63,7 @@ void CMyFormView::registerCategoryCommands()
                   requireListEntries(cmd);
               });
     OnCommand(ID_EDIT_VIEWLINKS, [this] { OnViewLinks(); }, [this](CCmdUI& cmd) {
-        cmd.Require(m_nBank != kBankDrums && m_nBank != kBankGlobals,
-                    "only programs, solos and combinations have links");
+        cmd.Require(m_nBank != kBankGlobals, "only programs, solos, combinations and drum kits have links");
         requireSelection(cmd);
     });
     OnCommand(ID_EDIT_ITEM, [this] { OnEditItem(); }, [this](CCmdUI& cmd) {

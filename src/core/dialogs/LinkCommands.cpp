@@ -10,7 +10,7 @@ namespace quorvex {
 
 void CMyFormView::OnViewLinks()
 {
-    if (!isProgramBank(m_nBank) && !isCombinationBank(m_nBank) && m_nBank != kBankSolo)
+    if (!isProgramBank(m_nBank) && !isCombinationBank(m_nBank) && m_nBank != kBankSolo && m_nBank != kBankDrums)
         return;
     // The wait cursor stays up while the report is built and until its dialog closes.
     WaitCursor wait(m_ui);

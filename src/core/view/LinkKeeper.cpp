@@ -5,6 +5,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/links/CombinationLinks.h"
+#include "core/links/DrumKitLinks.h"
 #include "core/ui/UiPort.h"
 
 namespace quorvex {
@@ -19,7 +20,8 @@ constexpr std::string_view kKey = "Keep Combination Links";
 LinkKeeper::LinkKeeper(CMyFormView& view) : m_view(view)
 {
     m_bankCode = timbreBankOfBankIndex(view.currentBank());
-    if (m_bankCode >= 0 && isOn(view.ui().profile()))
+    m_drumKits = view.currentBank() == kBankDrums;
+    if ((m_bankCode >= 0 || m_drumKits) && isOn(view.ui().profile()))
         m_map.emplace(view.GetItemCount(-1));
 }
 
@@ -51,13 +53,15 @@ void LinkKeeper::finish()
         m_map.reset();
         return;
     }
-    // The combinations' list lines do not show timbres, and their positions
-    // still name the same records: their views need no rebuilding.
-    const LinkCounts counts = followPrograms(*m_view.GetDocument(), m_bankCode, *m_map);
+    // The list lines show neither timbres nor kit numbers, and the positions
+    // of the combinations and programs still name the same records: their
+    // views need no rebuilding.
+    const LinkCounts counts = m_drumKits ? followKits(*m_view.GetDocument(), *m_map)
+                                         : followPrograms(*m_view.GetDocument(), m_bankCode, *m_map);
     m_map.reset();
     if (counts.followed > 0)
         m_view.GetDocument()->SetModifiedFlag(true);
-    m_view.ui().showStatus(followText(counts));
+    m_view.ui().showStatus(m_drumKits ? followKitsText(counts) : followText(counts));
 }
 
 bool LinkKeeper::isOn(const ProfileStore& profile)

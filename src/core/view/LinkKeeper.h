@@ -12,10 +12,10 @@ class CMyFormView;
 class ProfileStore;
 
 /// Keep Combination Links for one command of a view. While the option is on
-/// and the view shows a program bank or the Solo bank, it follows the
-/// command's steps; finish() then makes every combination of the document
-/// follow its programs. With the option off, or in any other bank, every
-/// call does nothing.
+/// and the view shows a program bank, the Solo bank or the Drums bank, it
+/// follows the command's steps; finish() then makes every combination of the
+/// document follow its programs, or every drum program its kit. With the
+/// option off, or in any other bank, every call does nothing.
 class LinkKeeper {
 public:
     explicit LinkKeeper(CMyFormView& view);
@@ -24,7 +24,8 @@ public:
     void moved(int from, int to);
     void swapped(int a, int b);
 
-    /// Rewrites the timbres of the moved programs, marks the document modified
+    /// Rewrites the timbres of the moved programs (the kit numbers of the drum
+    /// programs of moved kits), marks the document modified
     /// when any changed, and says in the status bar what happened.
     void finish();
 
@@ -35,6 +36,7 @@ public:
 private:
     CMyFormView& m_view;
     int m_bankCode = -1;
+    bool m_drumKits = false; ///< the view shows the Drums bank
     std::optional<PositionMap> m_map;
 };
 
