@@ -321,8 +321,8 @@ int editTimbre(std::span<const std::string> args)
 
 constexpr std::array kCategorySubcommands{
     Subcommand{"links", kLinksUsage,
-               "prints the link report of the items: the combinations that use the programs or solos, or the "
-               "programs and solos that the combinations use",
+               "prints the link report of the items: the combinations that use the programs or solos, the "
+               "programs and solos that the combinations use, or the drum programs that play the drum kits",
                links},
     Subcommand{"categories", kCategoriesUsage, "prints the 64 category names, table by table", categories},
     Subcommand{"rename-category", kRenameCategoryUsage, "renames names of one category table; saves to OUT or FILE", renameCategory},

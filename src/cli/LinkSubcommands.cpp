@@ -66,11 +66,12 @@ int brokenLinks(std::span<const std::string> args)
 const std::array kLinkSubcommands{
     Subcommand{"unused", kUnusedUsage,
                "prints the numbers of the items of a program bank or Solo that no INT timbre of any combination "
-               "plays, one per line",
+               "plays, or of the drum kits that no drum program plays, one per line",
                unused},
     Subcommand{"broken-links", kBrokenLinksUsage,
                "prints the combinations with an INT timbre that plays a program past the end of its bank (or "
-               "names no bank), one per line: as 'A 005' for every combination bank, or the numbers of BANK",
+               "names no bank), one per line: as 'A 005' for every combination bank, or the numbers of BANK; "
+               "for a program bank, the drum programs whose kit is past the end of the Drums bank",
                brokenLinks},
 };
 const SubcommandTable kLinkTable{50, kLinkSubcommands};

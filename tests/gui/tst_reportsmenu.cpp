@@ -65,8 +65,9 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     QVERIFY(shell.start({path.toStdString()}));
     CMainFrame& frame = *shell.frame();
     const QStringList texts = menuTexts(menuBarMenu(frame, "&Tools"));
-    QCOMPARE(texts.mid(texts.size() - 4),
-             (QStringList{"Select &Duplicates", "-", "&Export List...", "&Compare With..."}));
+    QCOMPARE(texts.mid(texts.size() - 7), (QStringList{"Select &Duplicates", "Select By &Multisample...", "-",
+                                                      "&Export List...", "&Compare With...", "-",
+                                                      "&Program Details..."}));
 
     QVERIFY(toolsAction(frame, ID_TOOLS_SELECT_DUPLICATES)->isEnabled());
     QVERIFY(toolsAction(frame, ID_TOOLS_EXPORT_LIST)->isEnabled());

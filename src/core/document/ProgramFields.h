@@ -62,6 +62,8 @@ inline constexpr std::size_t kOscillator2BottomVelocityOffset = 18;
 }
 
 inline constexpr int kMultisampleCount = 415; // 0-414
+/// The largest number the 15 bits of a multisample field hold.
+inline constexpr int kMultisampleNumberLimit = 0x7FFF;
 inline constexpr int kPublishedDrumKits = 24; // 0-23
 
 /// The drum kit a drum-mode program plays: the 15 bits of bytes 33-34.

@@ -47,6 +47,8 @@ inline constexpr int ID_TOOLS_SELECT_BROKEN_LINKS = 32802;
 inline constexpr int ID_TOOLS_EXPORT_LIST = 32803;
 inline constexpr int ID_TOOLS_SELECT_DUPLICATES = 32804;
 inline constexpr int ID_TOOLS_COMPARE_WITH = 32805;
+inline constexpr int ID_TOOLS_SELECT_BY_MULTISAMPLE = 32830;
+inline constexpr int ID_TOOLS_PROGRAM_DETAILS = 32831;
 
 // --- View and Window ---
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
@@ -73,6 +75,8 @@ inline constexpr int IDD_FIND_BY_CATEGORY = 136;
 inline constexpr int IDD_VIEW_LINKS = 138;
 inline constexpr int IDD_EDIT_COMBINATION = 139;
 inline constexpr int IDD_COMPARE_WITH = 140;
+inline constexpr int IDD_PROGRAM_DETAILS = 150;
+inline constexpr int IDD_SELECT_BY_MULTISAMPLE = 151;
 
 // --- Strings ---
 inline constexpr int IDS_APP_TITLE = 57344;  // "Quorvex"
@@ -126,5 +130,10 @@ inline constexpr int IDC_COMPARE_TEXT = 1006;
 inline constexpr int IDC_COMPARE_ITEM_TITLE = 1007;
 inline constexpr int IDC_COMPARE_KIND_TITLE = 1008;
 inline constexpr int IDC_COMPARE_DOCUMENT = 1009;
+// dialog 150
+inline constexpr int IDC_DETAILS = 1005;
+inline constexpr int IDC_DETAILS_HEADER = 1006;
+// dialog 151
+inline constexpr int IDC_MULTISAMPLE_ENTRY = 1007;
 
 } // namespace quorvex

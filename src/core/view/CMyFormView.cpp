@@ -91,6 +91,7 @@ void CMyFormView::registerCommands()
     registerCategoryCommands();
     registerToolsCommands();
     registerReportCommands();
+    registerProgramCommands();
     const auto whenListHasEntries = [this](CCmdUI& cmd) { requireListEntries(cmd); };
     OnCommand(ID_SORT_ASCENDING, [this] { OnSortAscending(); }, whenListHasEntries);
     OnCommand(ID_SORT_DESCENDING, [this] { OnSortDescending(); }, whenListHasEntries);

@@ -167,6 +167,8 @@ public:
     void OnSelectBrokenLinks();
     void OnSelectDuplicates();
     void OnExportList();
+    void OnSelectByMultisample();
+    void OnProgramDetails();
 
     /// The text of the list line of a record of a bank, as FillList shows it.
     [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
@@ -206,6 +208,7 @@ private:
     void RefreshLinesKeepingSelection();
     void registerToolsCommands();
     void registerReportCommands();
+    void registerProgramCommands();
 
     CMDIDoc* m_pDocument;
     UiPort& m_ui;
