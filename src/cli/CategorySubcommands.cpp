@@ -45,18 +45,6 @@ constexpr std::string_view kEditTimbreUsage =
 
 
 
-/// A whole decimal number from first to last; throws UsageError naming the option.
-int parseNumber(const std::string& text, const std::string& option, int first, int last)
-{
-    const bool digits = !text.empty() && text.size() <= 4
-        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-    const int value = digits ? std::stoi(text) : -1;
-    if (value < first || value > last)
-        throw UsageError(option + " takes a number from " + std::to_string(first) + " to " + std::to_string(last)
-                         + ", not '" + text + "'");
-    return value;
-}
-
 std::optional<int> categoryOption(const ParsedArguments& parsed, const std::string& option)
 {
     const auto text = parsed.value(option);

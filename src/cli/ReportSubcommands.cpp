@@ -29,10 +29,12 @@ namespace {
 
 using namespace quorvex::reports;
 
-constexpr std::string_view kExportUsage = "export FILE [--bank BANK] --format text|csv|json|html [-o OUT]";
+constexpr std::string_view kExportUsage =
+    "export FILE [--bank BANK] --format text|csv|json|html [--details] [-o OUT]";
 constexpr std::string_view kDuplicatesUsage = "duplicates FILE... [--bank BANK] [--ignore-names]";
 constexpr std::string_view kDiffUsage = "diff A B [--bank BANK] [--json]";
-constexpr std::string_view kGrepUsage = "grep TEXT PATH... [--bank BANK] [--json]";
+constexpr std::string_view kGrepUsage =
+    "grep TEXT PATH... [--bank BANK] [--json] | grep --multisample N|--kit N PATH... [--bank BANK] [--json]";
 
 /// diff's exit codes, as diff(1) has them.
 constexpr int kDiffSame = 0;
@@ -69,7 +71,7 @@ std::string jsonItem(std::string_view file, BankIndex bank, int number, std::str
 int exportCommand(std::span<const std::string> args)
 {
     return runSubcommand(kExportUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank", "--format", "-o"}, {}});
+        const auto parsed = parseArguments(args, {{"--bank", "--format", "-o"}, {"--details"}});
         const std::string path = onePositional(parsed, "FILE");
         const std::string formatName = requiredValue(parsed, "--format", "text|csv|json|html");
         const auto format = listFormatNamed(formatName);
@@ -83,7 +85,8 @@ int exportCommand(std::span<const std::string> args)
         CMDIDoc doc;
         if (!openDocumentForCli(doc, path))
             return kExitFailure;
-        const std::string text = exportList(doc, {*format, bank, path, reportDate(std::time(nullptr))});
+        const std::string text
+            = exportList(doc, {*format, bank, path, reportDate(std::time(nullptr)), parsed.has("--details")});
         if (!out) {
             std::cout << text << std::flush;
             return kExitOk;
@@ -181,20 +184,40 @@ int diffCommand(std::span<const std::string> args)
 int grepCommand(std::span<const std::string> args)
 {
     return runSubcommand(kGrepUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank"}, {"--json"}});
-        if (parsed.positionals.size() < 2)
-            throw UsageError(parsed.positionals.empty() ? "missing TEXT" : "missing PATH");
-        if (parsed.positionals.front().empty())
-            throw UsageError("grep needs a text");
-        // The text as the reports show names, turned back into the bytes
-        // that the list lines hold.
-        const auto text = reportBytes(parsed.positionals.front());
-        if (!text)
-            throw UsageError("TEXT holds a character that no name can hold");
-        const std::vector<std::string> paths(parsed.positionals.begin() + 1, parsed.positionals.end());
+        const auto parsed = parseArguments(args, {{"--bank", "--multisample", "--kit"}, {"--json"}});
+        SearchOptions options{bankOption(parsed), 0};
+        const auto multisample = parsed.value("--multisample");
+        const auto kit = parsed.value("--kit");
+        std::string text;
+        std::vector<std::string> paths = parsed.positionals;
+        if (multisample || kit) {
+            // What programs play stands instead of TEXT: every argument is a PATH.
+            if (multisample && kit)
+                throw UsageError("give --multisample or --kit, not both");
+            if (multisample)
+                options.multisample = parseNumber(*multisample, "--multisample", 0, 32767);
+            else
+                options.kit = parseNumber(*kit, "--kit", 0, 32767);
+            if (options.bank != -1 && !isProgramBank(options.bank))
+                throw UsageError("--multisample and --kit look in Program A to D only");
+            if (paths.empty())
+                throw UsageError("missing PATH");
+        } else {
+            if (parsed.positionals.size() < 2)
+                throw UsageError(parsed.positionals.empty() ? "missing TEXT" : "missing PATH");
+            if (parsed.positionals.front().empty())
+                throw UsageError("grep needs a text");
+            // The text as the reports show names, turned back into the bytes
+            // that the list lines hold.
+            const auto bytes = reportBytes(parsed.positionals.front());
+            if (!bytes)
+                throw UsageError("TEXT holds a character that no name can hold");
+            text = *bytes;
+            paths.erase(paths.begin());
+        }
         const bool json = parsed.has("--json");
 
-        const std::vector<SearchedFile> files = searchCollection(paths, *text, {bankOption(parsed), 0});
+        const std::vector<SearchedFile> files = searchCollection(paths, text, options);
         bool allRead = true;
         bool firstMatch = true;
         std::string out = json ? "[" : "";
@@ -221,7 +244,8 @@ int grepCommand(std::span<const std::string> args)
 
 constexpr std::array kReportSubcommands{
     Subcommand{"export", kExportUsage,
-               "the list of one bank or of all banks as text, CSV, JSON or an HTML page, to OUT or stdout",
+               "the list of one bank or of all banks as text, CSV, JSON or an HTML page, to OUT or stdout; "
+               "--details adds each program's oscillator mode, multisamples or drum kit, and filter types",
                exportCommand},
     Subcommand{"duplicates", kDuplicatesUsage,
                "groups of items whose records are the same, within and across the files", duplicatesCommand},
@@ -229,7 +253,8 @@ constexpr std::array kReportSubcommands{
                "what is the same, renamed, changed, only in A or B, or moved; exit 0 same, 1 different, 2 trouble",
                diffCommand},
     Subcommand{"grep", kGrepUsage,
-               "the items whose list line contains TEXT, as Find compares, in every PCG file under the paths",
+               "the items whose list line contains TEXT, as Find compares, in every PCG file under the paths; "
+               "or the programs that play multisample N or drum kit N",
                grepCommand},
 };
 
