@@ -33,8 +33,7 @@ constexpr std::string_view kExportUsage =
     "export FILE [--bank BANK] --format text|csv|json|html [--details] [-o OUT]";
 constexpr std::string_view kDuplicatesUsage = "duplicates FILE... [--bank BANK] [--ignore-names]";
 constexpr std::string_view kDiffUsage = "diff A B [--bank BANK] [--json]";
-constexpr std::string_view kGrepUsage =
-    "grep TEXT PATH... [--bank BANK] [--json] | grep --multisample N|--kit N PATH... [--bank BANK] [--json]";
+constexpr std::string_view kGrepUsage = "grep TEXT PATH... [--bank BANK] [--multisample N] [--kit N] [--json]";
 
 /// diff's exit codes, as diff(1) has them.
 constexpr int kDiffSame = 0;
@@ -254,7 +253,8 @@ constexpr std::array kReportSubcommands{
                diffCommand},
     Subcommand{"grep", kGrepUsage,
                "the items whose list line contains TEXT, as Find compares, in every PCG file under the paths; "
-               "or the programs that play multisample N or drum kit N",
+               "with --multisample or --kit instead the programs that play multisample N or drum kit N (every "
+               "argument is then a PATH)",
                grepCommand},
 };
 

@@ -35,7 +35,8 @@ void printUsage(std::ostream& out)
         out << " \"" << bank.label << "\"" << (&bank == &quorvex::kBanks.back() ? "\n" : ",");
     out << "ITEMS is a list of item numbers and ranges from 0 to 127, such as 0-3,7,12.\n";
     out << "--keep-links, in a program bank or Solo, makes every combination of the file keep\n"
-           "playing its programs where they move, and prints how many timbres followed.\n";
+           "playing its programs where they move, and prints how many timbres followed; in Drums,\n"
+           "every drum program of Program A to D keeps playing its kit.\n";
     out << "\n" << kNameRule << "\n";
 }
 
