@@ -42,7 +42,8 @@ inline constexpr long kHintRecordsChanged = 1;
 /// bank. Records are read and written only through the bank-access operations.
 /// The handlers are spread over files by subsystem: view/ (bank access, list,
 /// sort), commands/ (selection, find, rename, clear, move; the clipboard),
-/// dialogs/ (categories, links, the combination editor).
+/// dialogs/ (categories, links, the combination editor), reports/ (the report
+/// commands of the Tools menu) and programs/ (Program Details, Select By Multisample).
 ///
 /// A document may have several views. When a command of one view has changed
 /// records, the other views are told at once (TellOtherViews): a view whose
