@@ -1,6 +1,10 @@
 #include "ProgramFields.h"
 
+// core
+#include "CMDIDoc.h"
+
 // std
+#include <algorithm>
 #include <array>
 
 namespace quorvex {
@@ -48,6 +52,21 @@ OscillatorFields readOscillator(const std::uint8_t* program, int osc, bool drum)
     return fields;
 }
 
+/// The positions of the programs of a bank for which `plays` holds.
+template <class Plays>
+std::vector<int> programsWhere(const CMDIDoc& doc, int programBank, Plays plays)
+{
+    std::vector<int> positions;
+    if (programBank < 0 || programBank > 3)
+        return positions;
+    const auto& bank = doc.m_programBanks[static_cast<std::size_t>(programBank)];
+    for (std::size_t p = 0; p < bank.size(); ++p)
+        if (plays(bank[p].data()))
+            positions.push_back(static_cast<int>(p));
+    return positions;
+}
+
+
 } // namespace
 
 std::vector<int> programMultisamples(const std::uint8_t* program)
@@ -63,6 +82,20 @@ std::vector<int> programMultisamples(const std::uint8_t* program)
         numbers.push_back(fifteenBits(block + kHighMultisample));
     }
     return numbers;
+}
+
+std::vector<int> programsPlayingMultisample(const CMDIDoc& doc, int programBank, int number)
+{
+    return programsWhere(doc, programBank, [number](const std::uint8_t* program) {
+        const std::vector<int> numbers = programMultisamples(program);
+        return std::ranges::find(numbers, number) != numbers.end();
+    });
+}
+
+std::vector<int> programsPlayingKit(const CMDIDoc& doc, int programBank, int kit)
+{
+    return programsWhere(doc, programBank,
+                         [kit](const std::uint8_t* program) { return isDrumProgram(program) && drumKit(program) == kit; });
 }
 
 ProgramFields readProgramFields(const std::uint8_t* program)

@@ -9,6 +9,8 @@
 
 namespace quorvex {
 
+class CMDIDoc;
+
 /// What a program record (433 bytes, banks A-D) is made of, read in place and
 /// never written, except for the drum kit number that Keep Links rewrites.
 /// Values outside their published ranges are read as they stand and carry
@@ -82,6 +84,12 @@ inline void setDrumKit(std::uint8_t* program, int kit)
 /// The multisample numbers oscillators in use play: both of oscillator 1,
 /// and in double mode both of oscillator 2. A drum program plays none.
 [[nodiscard]] std::vector<int> programMultisamples(const std::uint8_t* program);
+
+/// The positions of the programs of program bank (0-3) of doc with an
+/// oscillator in use that plays multisample `number` (programMultisamples).
+[[nodiscard]] std::vector<int> programsPlayingMultisample(const CMDIDoc& doc, int programBank, int number);
+/// The positions of the drum-mode programs of program bank (0-3) of doc that play drum kit `kit`.
+[[nodiscard]] std::vector<int> programsPlayingKit(const CMDIDoc& doc, int programBank, int kit);
 
 // --- the fields, read as a whole ---
 

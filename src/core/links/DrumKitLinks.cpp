@@ -6,28 +6,9 @@
 #include "core/document/ProgramFields.h"
 
 // std
-#include <algorithm>
 #include <cstdio>
 
 namespace quorvex {
-
-namespace {
-
-/// The positions of the programs of a bank for which `plays` holds.
-template <class Plays>
-std::vector<int> programsWhere(const CMDIDoc& doc, int programBank, Plays plays)
-{
-    std::vector<int> positions;
-    if (programBank < 0 || programBank > 3)
-        return positions;
-    const auto& bank = doc.m_programBanks[static_cast<std::size_t>(programBank)];
-    for (std::size_t p = 0; p < bank.size(); ++p)
-        if (plays(bank[p].data()))
-            positions.push_back(static_cast<int>(p));
-    return positions;
-}
-
-} // namespace
 
 LinkCounts followKits(CMDIDoc& doc, const PositionMap& map)
 {
@@ -86,23 +67,15 @@ std::vector<int> unusedKits(const CMDIDoc& doc)
 
 std::vector<int> programsWithBrokenKits(const CMDIDoc& doc, int programBank)
 {
+    std::vector<int> positions;
+    if (programBank < 0 || programBank > 3)
+        return positions;
     const auto kits = static_cast<int>(doc.m_drumKits.size());
-    return programsWhere(doc, programBank,
-                         [kits](const std::uint8_t* program) { return isDrumProgram(program) && drumKit(program) >= kits; });
-}
-
-std::vector<int> programsPlayingKit(const CMDIDoc& doc, int programBank, int kit)
-{
-    return programsWhere(doc, programBank,
-                         [kit](const std::uint8_t* program) { return isDrumProgram(program) && drumKit(program) == kit; });
-}
-
-std::vector<int> programsPlayingMultisample(const CMDIDoc& doc, int programBank, int number)
-{
-    return programsWhere(doc, programBank, [number](const std::uint8_t* program) {
-        const std::vector<int> numbers = programMultisamples(program);
-        return std::ranges::find(numbers, number) != numbers.end();
-    });
+    const auto& bank = doc.m_programBanks[static_cast<std::size_t>(programBank)];
+    for (std::size_t p = 0; p < bank.size(); ++p)
+        if (isDrumProgram(bank[p].data()) && drumKit(bank[p].data()) >= kits)
+            positions.push_back(static_cast<int>(p));
+    return positions;
 }
 
 } // namespace quorvex

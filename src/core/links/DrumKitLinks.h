@@ -31,12 +31,4 @@ LinkCounts followKits(CMDIDoc& doc, const PositionMap& map);
 /// lies at or beyond the end of the Drums bank.
 [[nodiscard]] std::vector<int> programsWithBrokenKits(const CMDIDoc& doc, int programBank);
 
-/// The positions of the programs of program bank (0-3) that play drum kit
-/// `kit`: drum-mode programs whose kit number it is.
-[[nodiscard]] std::vector<int> programsPlayingKit(const CMDIDoc& doc, int programBank, int kit);
-
-/// The positions of the programs of program bank (0-3) with an oscillator in
-/// use that plays multisample `number` (low or high; both oscillators in double mode).
-[[nodiscard]] std::vector<int> programsPlayingMultisample(const CMDIDoc& doc, int programBank, int number);
-
 } // namespace quorvex

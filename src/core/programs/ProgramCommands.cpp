@@ -7,7 +7,6 @@
 #include "CSelectByMultisampleDlg.h"
 #include "core/document/ProgramFields.h"
 #include "core/document/RecordFields.h"
-#include "core/links/DrumKitLinks.h"
 #include "core/reports/ProgramDetails.h"
 #include "core/resources/CommandIds.h"
 #include "core/ui/UiPort.h"

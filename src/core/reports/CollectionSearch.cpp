@@ -2,7 +2,7 @@
 
 // core
 #include "DocumentListing.h"
-#include "core/links/DrumKitLinks.h"
+#include "core/document/ProgramFields.h"
 #include "core/view/FindText.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
