@@ -6,6 +6,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"
+#include "core/features/ViewFeatures.h"
 #include "core/view/CMyFormView.h"
 #include "core/view/ItemClipboard.h"
 
@@ -22,6 +23,7 @@ struct BenchView {
     /// to it and gives it its initial update: it then shows Program A.
     void show()
     {
+        registerViewFeatures(view);
         view.Create(window);
         window.setEventHandler([this](int id, ControlEvent event) { view.OnControlEvent(id, event); });
         view.OnInitialUpdate();

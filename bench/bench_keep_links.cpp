@@ -5,7 +5,7 @@
 // core
 #include "BenchView.h"
 #include "core/document/RecordFields.h"
-#include "core/view/LinkKeeper.h"
+#include "core/links/LinkKeeper.h"
 
 // std
 #include <string>

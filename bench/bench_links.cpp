@@ -4,7 +4,7 @@
 
 // core
 #include "BenchView.h"
-#include "core/dialogs/LinkReport.h"
+#include "core/links/LinkReport.h"
 #include "core/document/RecordFields.h"
 
 // std

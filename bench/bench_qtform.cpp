@@ -10,6 +10,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"
+#include "core/features/ViewFeatures.h"
 
 // Qt
 #include "qt/FormWidget.h"
@@ -70,6 +71,7 @@ void BM_BankSwitchFullBank(benchmark::State& state)
     ItemClipboard clipboard;
     FormWidget form;
     CMyFormView view(doc, port, clipboard);
+    registerViewFeatures(view);
     view.Create(form);
     form.setView(&view);
     view.OnInitialUpdate();

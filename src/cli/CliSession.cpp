@@ -7,7 +7,8 @@
 // core
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
-#include "core/view/LinkKeeper.h"
+#include "core/features/ViewFeatures.h"
+#include "core/links/LinkKeeper.h"
 
 // std
 #include <iostream>
@@ -45,6 +46,7 @@ bool CliSession::open(const std::string& path)
         return false;
     m_opened = recordBytes();
     m_view = std::make_unique<CMyFormView>(m_doc, m_port, m_clipboard);
+    registerViewFeatures(*m_view);
     m_view->Create(m_window);
     m_window.setEventHandler([this](int id, ControlEvent event) { m_view->OnControlEvent(id, event); });
     m_window.setSizeHandler([this] { m_view->OnSize(); });

@@ -5,7 +5,7 @@
 #include "core/routing/CommandRouter.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 #include "core/view/ItemClipboard.h"
 
 // std

@@ -114,7 +114,8 @@ BankIndex parseBank(std::string_view text)
         if (equalsIgnoringCase(name, kBanks[static_cast<std::size_t>(bank)].label))
             return bank;
     throw UsageError("unknown bank '" + std::string(text)
-                     + "': give a bank as \"Program A\" ... \"Globals\" or its number 0-10");
+                     + "': give a bank as \"" + std::string(kBanks.front().label) + "\" ... \""
+                     + std::string(kBanks.back().label) + "\" or its number 0-" + std::to_string(kBankCount - 1));
 }
 
 std::vector<int> parseItems(std::string_view text)

@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // std
 #include <functional>

@@ -8,7 +8,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/reports/ListExport.h"
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // std
 #include <array>

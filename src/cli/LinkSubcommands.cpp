@@ -7,6 +7,7 @@
 #include "Subcommand.h"
 
 // core
+#include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 #include "core/resources/CommandIds.h"
 
@@ -50,7 +51,9 @@ int brokenLinks(std::span<const std::string> args)
         if (!session.open(parsed, CliSession::kFileOnly))
             return kExitFailure;
         // Every combination bank, each number after its bank's letter ("B 007").
-        for (BankIndex bank = 4; bank <= 7; ++bank) {
+        for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+            if (!isCombinationBank(bank))
+                continue;
             session.showBank(bank);
             if (session.lines().empty())
                 continue;

@@ -5,7 +5,7 @@
 #include "Subcommand.h"
 
 // core
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // std
 #include <array>
@@ -30,7 +30,7 @@ void printUsage(std::ostream& out)
            "Commands:\n";
     for (const Subcommand& s : allSubcommands())
         out << "  " << s.usage << "\n      " << s.summary << "\n";
-    out << "\nBANK is a bank's label, letter case ignored, or its number 0-10:\n ";
+    out << "\nBANK is a bank's label, letter case ignored, or its number 0-" << quorvex::kBankCount - 1 << ":\n ";
     for (const quorvex::BankInfo& bank : quorvex::kBanks)
         out << " \"" << bank.label << "\"" << (&bank == &quorvex::kBanks.back() ? "\n" : ",");
     out << "ITEMS is a list of item numbers and ranges from 0 to 127, such as 0-3,7,12.\n";

@@ -9,7 +9,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/FileError.h"
 #include "core/document/PcgHeader.h"
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // std
 #include <algorithm>

@@ -2,8 +2,8 @@
 // test runs on loopback: qtHttpGet alone, then the About box on screen.
 
 // core
-#include "core/dialogs/VersionCheck.h"
-#include "core/dialogs/CAboutDlg.h"
+#include "core/about/VersionCheck.h"
+#include "core/about/CAboutDlg.h"
 #include "qt/QtHttp.h"
 #include "qt/QtPort.h"
 

@@ -9,6 +9,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"
+#include "core/features/ViewFeatures.h"
 
 // Qt
 #include "qt/DialogBuilder.h"
@@ -68,6 +69,7 @@ struct ShownForm {
     explicit ShownForm(std::vector<std::string> names = {"Grand Piano", "Strings Ens", "Lead", "Organ 1"})
     {
         fillDocument(doc, names);
+        registerViewFeatures(view);
         port.setMainWindow(&form);
         port.setCommandStateProvider([this](int id) {
             CCmdUI state;

@@ -5,8 +5,8 @@
 // core
 #include "core/resources/CommandIds.h"
 #include "core/resources/Resources.h"
-#include "core/commands/CFindDlg.h"
-#include "core/commands/CRenameDlg.h"
+#include "core/items/CFindDlg.h"
+#include "core/items/CRenameDlg.h"
 #include "core/ui/CDialog.h"
 
 // Qt

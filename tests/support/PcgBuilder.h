@@ -2,7 +2,7 @@
 
 // core
 #include "core/document/CMDIDoc.h"
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // std
 #include <cstdint>

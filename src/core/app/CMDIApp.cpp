@@ -3,13 +3,12 @@
 #include "core/resources/CommandIds.h"
 #include "IDocumentWindows.h"
 #include "core/resources/Resources.h"
-#include "core/dialogs/CAboutDlg.h"
 #include "core/document/CMDIDoc.h"
+#include "core/features/AppFeatures.h"
+#include "core/features/ViewFeatures.h"
 #include "core/document/DocumentFile.h"
 #include "core/ui/UiPort.h"
 #include "core/view/CMyFormView.h"
-#include "core/view/LinkKeeper.h"
-#include "core/reports/CCompareDlg.h"
 
 // std
 #include <algorithm>
@@ -81,15 +80,7 @@ void CMDIApp::registerCommands()
                 ui.Enable(static_cast<std::size_t>(id - ID_FILE_MRU_FILE1) < m_recentFiles.paths().size());
             });
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
-    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    // The profile holds the option, so every view and the next start see it.
-    OnCommand(
-        ID_TOOLS_KEEP_LINKS, [this] { LinkKeeper::setOn(m_ui.profile(), !LinkKeeper::isOn(m_ui.profile())); },
-        [this](CCmdUI& ui) { ui.SetCheck(LinkKeeper::isOn(m_ui.profile())); });
-    OnCommand(ID_TOOLS_COMPARE_WITH, [this] { OnCompareWith(); }, [this](CCmdUI& ui) {
-        ui.Require(GetActiveDocument() != nullptr, "no document is open");
-        ui.Require(m_documents.size() >= 2, "no other document is open");
-    });
+    registerAppFeatures(*this, m_ui, *this);
 }
 
 // --- start and end ---
@@ -263,26 +254,6 @@ void CMDIApp::OnAppExit()
         m_windows->closeMainWindow();
 }
 
-void CMDIApp::OnAppAbout()
-{
-    runAboutBox(m_ui);
-}
-
-void CMDIApp::OnCompareWith()
-{
-    CMDIDoc* active = GetActiveDocument();
-    if (!active)
-        return;
-    std::vector<CCompareDlg::Other> others;
-    for (CMDIDoc* doc : GetDocuments())
-        if (doc != active)
-            others.push_back({doc->GetTitle(), doc});
-    if (others.empty())
-        return;
-    CCompareDlg dialog(m_ui, *active, active->GetTitle(), std::move(others));
-    dialog.DoModal();
-}
-
 // --- document commands ---
 
 void CMDIApp::OnFileClose(CMDIDoc& doc)
@@ -445,6 +416,7 @@ bool CMDIApp::createView(OpenDocument& entry)
     if (!m_windows)
         return false;
     auto view = std::make_unique<CMyFormView>(*entry.doc, m_ui, m_clipboard);
+    registerViewFeatures(*view);
     IViewWindow* window = m_windows->createDocumentWindow(*view);
     if (!window)
         return false;

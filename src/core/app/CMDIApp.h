@@ -1,6 +1,7 @@
 #pragma once
 
 // core
+#include "core/document/OpenDocuments.h"
 #include "core/routing/CommandTarget.h"
 #include "DocumentCommands.h"
 #include "RecentFileList.h"
@@ -35,7 +36,7 @@ struct WindowListEntry {
 /// active document (Close, Save, Save As). It knows no window toolkit: it
 /// talks to the user through the UiPort and to the windows through
 /// IDocumentWindows.
-class CMDIApp : public CCmdTarget {
+class CMDIApp : public CCmdTarget, public IOpenDocuments {
 public:
     /// The profile's company key and the application name.
     static constexpr std::string_view kRegistryKey = "Halverd Inc.";
@@ -92,10 +93,6 @@ public:
     /// cannot be opened is reported while the rest still open.
     void OnDropFiles(const std::vector<std::string>& paths);
     void OnAppExit();
-    void OnAppAbout();
-    /// Compare With: the differences between the active document and another
-    /// open one, in a read-only report.
-    void OnCompareWith();
 
     // --- document commands, on the given document ---
 
@@ -130,9 +127,9 @@ public:
     // --- state ---
 
     [[nodiscard]] CMyFormView* GetActiveView() const { return m_activeView; }
-    [[nodiscard]] CMDIDoc* GetActiveDocument() const;
+    [[nodiscard]] CMDIDoc* GetActiveDocument() const override;
     /// The open documents, oldest first.
-    [[nodiscard]] std::vector<CMDIDoc*> GetDocuments() const;
+    [[nodiscard]] std::vector<CMDIDoc*> GetDocuments() const override;
     /// The views of a document in the order their windows were opened.
     [[nodiscard]] std::vector<CMyFormView*> GetViews(const CMDIDoc& doc) const;
     /// The caption of a view's window: the title, and ":n" while the document has several windows.

@@ -116,35 +116,12 @@ inline void setTimbreModeChannel(std::uint8_t* combination, int t, int mode, int
 
 inline constexpr int kTimbreBankSolo = 4;
 
-/// The BankIndex a code plays from, or -1 for a code that names no bank (above 4).
-[[nodiscard]] inline int bankIndexOfTimbreBank(int code)
-{
-    if (code >= 0 && code <= 3)
-        return code;
-    return code == kTimbreBankSolo ? 8 : -1;
-}
-/// The code of a program bank (BankIndex 0-3) or the Solo bank (8); -1 for any other bank.
-[[nodiscard]] inline int timbreBankOfBankIndex(int bank)
-{
-    if (bank >= 0 && bank <= 3)
-        return bank;
-    return bank == 8 ? kTimbreBankSolo : -1;
-}
 /// Letter of a timbre bank code: 'A'-'D' or 'S'; '?' for a code that names no bank.
 [[nodiscard]] inline char timbreBankLetter(int code)
 {
     if (code >= 0 && code <= 3)
         return static_cast<char>('A' + code);
     return code == kTimbreBankSolo ? 'S' : '?';
-}
-/// Letter of a bank as items are named in text: A-D for program and combination banks, S for Solo.
-[[nodiscard]] inline char bankLetter(int bank)
-{
-    if (bank >= 0 && bank <= 3)
-        return static_cast<char>('A' + bank);
-    if (bank >= 4 && bank <= 7)
-        return static_cast<char>('A' + bank - 4);
-    return bank == 8 ? 'S' : '?';
 }
 
 } // namespace quorvex

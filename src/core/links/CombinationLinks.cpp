@@ -2,6 +2,7 @@
 
 // core
 #include "PositionMap.h"
+#include "core/document/BankIndex.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 
@@ -15,11 +16,8 @@ namespace {
 /// The number of records in the bank a timbre bank code plays from; -1 for a code that names none.
 int programCount(const CMDIDoc& doc, int bankCode)
 {
-    if (bankCode >= 0 && bankCode <= 3)
-        return static_cast<int>(doc.m_programBanks[static_cast<std::size_t>(bankCode)].size());
-    if (bankCode == kTimbreBankSolo)
-        return static_cast<int>(doc.m_soloBank.size());
-    return -1;
+    const RecordStore* store = bankStore(doc, bankIndexOfTimbreBank(bankCode));
+    return store ? static_cast<int>(store->size()) : -1;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // core
-#include "core/commands/EntryDialog.h"
+#include "core/items/EntryDialog.h"
 
 // std
 #include <optional>

@@ -2,6 +2,7 @@
 
 // core
 #include "core/document/CMDIDoc.h"
+#include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 
 // std

@@ -1,13 +1,16 @@
 // The view's report commands of the Tools menu: Select Duplicates and Export List.
-#include "core/view/CMyFormView.h"
+#include "ReportCommands.h"
 
 // core
+#include "core/view/CMyFormView.h"
+#include "CCompareDlg.h"
 #include "Duplicates.h"
 #include "ListExport.h"
 #include "ReportFile.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
+#include "core/document/OpenDocuments.h"
 #include "core/resources/CommandIds.h"
 #include "core/ui/UiPort.h"
 
@@ -33,63 +36,90 @@ std::vector<FileType> exportFileTypes()
 
 } // namespace
 
-void CMyFormView::registerReportCommands()
+void registerReportCommands(CMyFormView& view)
 {
-    OnCommand(ID_TOOLS_SELECT_DUPLICATES, [this] { OnSelectDuplicates(); },
-              [this](CCmdUI& cmd) { requireListEntries(cmd); });
+    view.OnCommand(ID_TOOLS_SELECT_DUPLICATES, [&view] { OnSelectDuplicates(view); },
+              [&view](CCmdUI& cmd) { view.requireListEntries(cmd); });
     // An empty bank still has a list to export: every bank, or its heading.
-    OnCommand(ID_TOOLS_EXPORT_LIST, [this] { OnExportList(); },
-              [this](CCmdUI& cmd) { cmd.Require(m_lbItems != nullptr && isBank(m_nBank), "no bank is shown"); });
+    view.OnCommand(ID_TOOLS_EXPORT_LIST, [&view] { OnExportList(view); },
+              [&view](CCmdUI& cmd) {
+                  cmd.Require(view.itemList() != nullptr && isBank(view.currentBank()), "no bank is shown");
+              });
 }
 
-void CMyFormView::OnSelectDuplicates()
+void registerCompareCommands(CCmdTarget& app, UiPort& ui, const IOpenDocuments& documents)
 {
-    if (!isBank(m_nBank))
+    app.OnCommand(ID_TOOLS_COMPARE_WITH, [&ui, &documents] { OnCompareWith(ui, documents); },
+                  [&documents](CCmdUI& cmd) {
+                      cmd.Require(documents.GetActiveDocument() != nullptr, "no document is open");
+                      cmd.Require(documents.GetDocuments().size() >= 2, "no other document is open");
+                  });
+}
+
+void OnCompareWith(UiPort& ui, const IOpenDocuments& documents)
+{
+    CMDIDoc* active = documents.GetActiveDocument();
+    if (!active)
+        return;
+    std::vector<CCompareDlg::Other> others;
+    for (CMDIDoc* doc : documents.GetDocuments())
+        if (doc != active)
+            others.push_back({doc->GetTitle(), doc});
+    if (others.empty())
+        return;
+    CCompareDlg dialog(ui, *active, active->GetTitle(), std::move(others));
+    dialog.DoModal();
+}
+
+void OnSelectDuplicates(CMyFormView& view)
+{
+    if (!isBank(view.currentBank()))
         return;
     // Exactly the copies, so that Clear leaves one of each.
-    const std::vector<int> repeats = reports::repeatedItems(*m_pDocument, m_nBank);
-    m_lbItems->setRangeSelected(0, m_lbItems->count() - 1, false);
+    const std::vector<int> repeats = reports::repeatedItems(*view.GetDocument(), view.currentBank());
+    view.itemList()->setRangeSelected(0, view.itemList()->count() - 1, false);
     for (const int position : repeats)
-        m_lbItems->setSelected(position, true);
-    OnSelchangeItems();
+        view.itemList()->setSelected(position, true);
+    view.OnSelchangeItems();
 }
 
-void CMyFormView::OnExportList()
+void OnExportList(CMyFormView& view)
 {
-    if (!isBank(m_nBank))
+    if (!isBank(view.currentBank()))
         return;
-    const std::string label(kBanks[static_cast<std::size_t>(m_nBank)].label);
-    const int answer = m_ui.messageBox("Export only " + label + "? No exports every bank.",
-                                       MessageBoxButtons::YesNoCancel);
+    const std::string label(kBanks[static_cast<std::size_t>(view.currentBank())].label);
+    const int answer = view.ui().messageBox("Export only " + label + "? No exports every bank.",
+                                            MessageBoxButtons::YesNoCancel);
     if (answer != IDYES && answer != IDNO)
         return;
 
     FileDialogRequest request;
     request.title = "Export List";
-    std::filesystem::path proposed(DocumentFile::proposedSaveAsName(*m_pDocument));
+    std::filesystem::path proposed(DocumentFile::proposedSaveAsName(*view.GetDocument()));
     proposed.replace_extension(reports::listFormatExtension(reports::ListFormat::Text));
     request.proposedName = proposed.string();
     request.defaultExtension = reports::listFormatExtension(reports::ListFormat::Text);
-    if (!m_pDocument->GetPathName().empty())
-        request.initialFolder = std::filesystem::path(m_pDocument->GetPathName()).parent_path().string();
+    if (!view.GetDocument()->GetPathName().empty())
+        request.initialFolder = std::filesystem::path(view.GetDocument()->GetPathName()).parent_path().string();
     request.fileTypes = exportFileTypes();
-    const auto path = m_ui.saveFileName(request);
+    const auto path = view.ui().saveFileName(request);
     if (!path)
         return;
 
-    WaitCursor wait(m_ui);
+    WaitCursor wait(view.ui());
     reports::ListExportOptions options;
     options.format = reports::listFormatOfFile(*path).value_or(reports::ListFormat::Text);
-    options.bank = answer == IDYES ? m_nBank : -1;
-    options.fileName = m_pDocument->GetPathName().empty() ? m_pDocument->GetTitle() : m_pDocument->GetPathName();
+    options.bank = answer == IDYES ? view.currentBank() : -1;
+    const CMDIDoc& doc = *view.GetDocument();
+    options.fileName = doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName();
     options.date = reports::reportDate(std::time(nullptr));
     try {
-        reports::writeReportFile(*path, reports::exportList(*m_pDocument, options));
+        reports::writeReportFile(*path, reports::exportList(*view.GetDocument(), options));
     } catch (const FileError& error) {
-        m_ui.messageBox(error.message());
+        view.ui().messageBox(error.message());
         return;
     }
-    m_ui.showStatus("The list was written to " + DocumentFile::fileName(*path) + ".");
+    view.ui().showStatus("The list was written to " + DocumentFile::fileName(*path) + ".");
 }
 
 } // namespace quorvex

@@ -88,8 +88,8 @@ public:
 
     [[nodiscard]] bool HasHandler(int id) const { return m_commands.contains(id); }
 
-protected:
-    /// One entry of the object's command table.
+    /// One entry of the object's command table. The features add theirs to
+    /// the view's and the application's tables.
     void OnCommand(int id, Handler handler, UpdateRule rule = {})
     {
         m_commands[id] = Entry{std::move(handler), std::move(rule)};

@@ -3,7 +3,6 @@
 // core
 #include "core/resources/CommandIds.h"
 #include "ItemClipboard.h"
-#include "LinkKeeper.h"
 #include "ListLine.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
@@ -86,12 +85,6 @@ void CMyFormView::Create(IViewWindow& window)
 
 void CMyFormView::registerCommands()
 {
-    registerItemCommands();
-    registerClipboardCommands();
-    registerCategoryCommands();
-    registerToolsCommands();
-    registerReportCommands();
-    registerProgramCommands();
     const auto whenListHasEntries = [this](CCmdUI& cmd) { requireListEntries(cmd); };
     OnCommand(ID_SORT_ASCENDING, [this] { OnSortAscending(); }, whenListHasEntries);
     OnCommand(ID_SORT_DESCENDING, [this] { OnSortDescending(); }, whenListHasEntries);
@@ -226,7 +219,7 @@ void CMyFormView::SortItems(int direction)
     // bank itself bounds the passes all the same, so that a record can never
     // be read from, or written to, a place the bank does not have.
     const int n = std::max(0, GetItemCount(-1));
-    LinkKeeper links(*this);
+    const std::unique_ptr<ItemSteps> links = followSteps();
     RecordBuffer a{};
     RecordBuffer b{};
     // Neighbour passes without an early exit: n(n-1)/2 comparisons, and only
@@ -238,11 +231,11 @@ void CMyFormView::SortItems(int direction)
             if (compareKeys(sortKey(a.data()), sortKey(b.data())) == direction) {
                 PutItem(j - 1, b.data());
                 PutItem(j, a.data());
-                links.swapped(j - 1, j);
+                links->swapped(j - 1, j);
             }
         }
     }
-    links.finish();
+    links->finish();
     // A file may hold two global blocks; the names come from the first.
     if (m_nBank == kBankGlobals)
         LoadCategoryNames();
@@ -269,15 +262,15 @@ void CMyFormView::RestoreSelection()
 
 void CMyFormView::DeleteSelectedItems()
 {
-    LinkKeeper links(*this);
+    const std::unique_ptr<ItemSteps> links = followSteps();
     // Backwards, so that the positions still to be visited stay valid.
     for (int i = m_lbItems->count() - 1; i >= 0; --i) {
         if (m_lbItems->isSelected(i)) {
             RemoveItem(i);
-            links.removed(i);
+            links->removed(i);
         }
     }
-    links.finish();
+    links->finish();
     if (m_nBank == kBankGlobals)
         LoadCategoryNames();
     OnSelchangeBank();
@@ -326,6 +319,11 @@ void CMyFormView::OnInitialUpdate()
     LoadCategoryNames();
     DoDataExchange(false);
     OnUpdate(nullptr, 0, nullptr);
+}
+
+std::unique_ptr<ItemSteps> CMyFormView::followSteps()
+{
+    return m_stepsFollower ? m_stepsFollower(*this) : std::make_unique<ItemSteps>();
 }
 
 bool CMyFormView::OnCmdMsg(int id)
@@ -406,8 +404,8 @@ void CMyFormView::OnSelchangeItems()
 void CMyFormView::OnDblclkItems()
 {
     // A double click runs the handler itself, without asking its enable rule.
-    OnEditCategories();
-    TellOtherViews();
+    if (m_doubleClickCommand != 0)
+        OnCmdMsg(m_doubleClickCommand);
 }
 
 void CMyFormView::OnContextMenu(Point screenPoint)

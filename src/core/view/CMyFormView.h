@@ -1,7 +1,8 @@
 #pragma once
 
 // core
-#include "BankIndex.h"
+#include "core/document/BankIndex.h"
+#include "ItemSteps.h"
 #include "ListLine.h"
 #include "core/routing/CommandTarget.h"
 #include "core/document/CDocument.h"
@@ -12,9 +13,12 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quorvex {
 
@@ -38,12 +42,11 @@ struct RecordsChanged {
 inline constexpr long kHintRecordsChanged = 1;
 
 /// The library view: shows one bank of its document as a numbered list with a
-/// bank selector and a status line, and carries out every item command on that
-/// bank. Records are read and written only through the bank-access operations.
-/// The handlers are spread over files by subsystem: view/ (bank access, list,
-/// sort), commands/ (selection, find, rename, clear, move; the clipboard),
-/// dialogs/ (categories, links, the combination editor), reports/ (the report
-/// commands of the Tools menu) and programs/ (Program Details, Select By Multisample).
+/// bank selector and a status line; the item commands its features give it act
+/// on that bank. Records are read and written only through the bank-access operations.
+/// The view itself knows no feature: each feature folder gives it its
+/// commands (registerViewFeatures, in features/, gives it all of them), and
+/// may claim the list's double click and follow its commands' steps.
 ///
 /// A document may have several views. When a command of one view has changed
 /// records, the other views are told at once (TellOtherViews): a view whose
@@ -107,6 +110,19 @@ public:
     virtual void SaveSelection();
     virtual void DeleteSelectedItems();
 
+    // --- what the features give the view ---
+    /// The command a double click in the list runs, without asking its rule.
+    void setDoubleClickCommand(int id) { m_doubleClickCommand = id; }
+    using StepsFollower = std::function<std::unique_ptr<ItemSteps>(CMyFormView&)>;
+    /// Who follows the steps of the view's commands (followSteps).
+    void setStepsFollower(StepsFollower follower) { m_stepsFollower = std::move(follower); }
+    /// A follower for the steps of one command; one that does nothing when
+    /// no feature follows them.
+    [[nodiscard]] std::unique_ptr<ItemSteps> followSteps();
+    /// The view's copies of the category names: 0-15 factory, 16-31 user.
+    [[nodiscard]] const CategoryNameCache& programCategoryNames() const { return m_programCategoryNames; }
+    [[nodiscard]] const CategoryNameCache& combinationCategoryNames() const { return m_combinationCategoryNames; }
+
     // --- keeping the other views of the document true ---
     /// Notes that this view's command changed the records of a bank by other
     /// means than PutItem, InsertItem or RemoveItem (which note it themselves).
@@ -139,38 +155,6 @@ public:
     void OnSortAscending();
     void OnSortDescending();
 
-    // --- selection, find, rename, clear, move ---
-    void OnEditSelectAll();
-    void OnEditSelectNone();
-    void OnEditFind();
-    void OnEditRename();
-    void OnEditClear();
-    void OnEditClearEmpties();
-    void OnMoveToTop();
-    void OnMoveUp();
-    void OnMoveDown();
-    void OnMoveToBottom();
-
-    // --- the item clipboard ---
-    void OnEditCut();
-    void OnEditCopy();
-    void OnEditPaste();
-    void OnEditDuplicate();
-
-    // --- categories, links, the combination editor ---
-    void OnEditCategories();
-    void OnFindByCategory();
-    void OnViewLinks();
-    void OnEditItem();
-
-    // --- the Tools menu ---
-    void OnSelectUnused();
-    void OnSelectBrokenLinks();
-    void OnSelectDuplicates();
-    void OnExportList();
-    void OnSelectByMultisample();
-    void OnProgramDetails();
-
     /// The text of the list line of a record of a bank, as FillList shows it.
     [[nodiscard]] std::string FormatListLine(int bank, int position, const std::uint8_t* record);
 
@@ -202,20 +186,16 @@ private:
     CategoryNameCache m_combinationCategoryNames{}; ///< 0-15 factory, 16-31 user
 
     void registerCommands();
-    void registerItemCommands();
-    void registerClipboardCommands();
-    void registerCategoryCommands();
     /// Rebuilds the lines for new category names; positions still name the same records, so the selection stays.
     void RefreshLinesKeepingSelection();
-    void registerToolsCommands();
-    void registerReportCommands();
-    void registerProgramCommands();
 
     CMDIDoc* m_pDocument;
     UiPort& m_ui;
     ItemClipboard& m_clipboard;
     IViewWindow* m_pWindow = nullptr;
     RecordsChanged m_changes; ///< what the running command changed, not yet told
+    int m_doubleClickCommand = 0;  ///< 0: a double click does nothing
+    StepsFollower m_stepsFollower; ///< empty: steps are not followed
 };
 
 } // namespace quorvex

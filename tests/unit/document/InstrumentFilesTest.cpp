@@ -7,7 +7,7 @@
 #include "core/document/PcgHeader.h"
 #include "core/document/RecordContainer.h"
 #include "core/document/RecordFields.h"
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // support
 #include "../view/ViewHarness.h"

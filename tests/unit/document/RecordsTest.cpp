@@ -1,5 +1,6 @@
 // core
 #include "core/document/RecordContainer.h"
+#include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 
 // support

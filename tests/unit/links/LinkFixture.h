@@ -3,7 +3,7 @@
 // core
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
-#include "core/view/BankIndex.h"
+#include "core/document/BankIndex.h"
 
 // tests
 #include "PcgBuilder.h"

@@ -7,7 +7,7 @@
 #include "core/resources/Resources.h"
 
 // tests
-#include "../dialogs/DialogFixtures.h"
+#include "DialogFixtures.h"
 #include "PcgBuilder.h"
 #include "ViewHarness.h"
 

@@ -8,6 +8,7 @@
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"
 #include "core/view/CMyFormView.h"
+#include "core/features/ViewFeatures.h"
 
 // std
 #include <memory>
@@ -98,6 +99,7 @@ private:
     void init(CMDIDoc& doc, ItemClipboard& clipboard, Start start)
     {
         m_view = std::make_unique<CMyFormView>(doc, m_port, clipboard);
+        registerViewFeatures(*m_view);
         m_view->Create(m_window);
         m_window.setEventHandler([this](int id, ControlEvent event) { m_view->OnControlEvent(id, event); });
         m_window.setSizeHandler([this] { m_view->OnSize(); });

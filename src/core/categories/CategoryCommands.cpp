@@ -1,0 +1,141 @@
+// The category commands of the library view: Edit Categories (the item
+// categories, or the category names on the Globals bank) and Find By
+// Category; and their entries in the view's command table.
+#include "CategoryCommands.h"
+
+// core
+#include "core/view/CMyFormView.h"
+#include "CCategoryNamesDlg.h"
+#include "CFindByCategoryDlg.h"
+#include "CSetCategoriesDlg.h"
+#include "core/resources/CommandIds.h"
+#include "core/document/CMDIDoc.h"
+#include "core/document/RecordFields.h"
+#include "core/ui/UiPort.h"
+
+// std
+#include <cstring>
+
+namespace quorvex {
+
+namespace {
+
+/// The categories byte after the dialog's choice.
+std::uint8_t chosenCategories(std::uint8_t categories, const CCategoryChoiceDlg& choice)
+{
+    switch (choice.m_nSelectMode) {
+    case kSelectFactory: return withFactoryCategory(categories, choice.m_nFactoryIndex);
+    case kSelectUser: return withUserCategory(categories, choice.m_nUserIndex);
+    case kSelectBoth: return withBothCategories(choice.m_nFactoryIndex, choice.m_nUserIndex);
+    default: return categories;
+    }
+}
+
+bool matchesCategories(std::uint8_t categories, const CCategoryChoiceDlg& choice)
+{
+    const int a = factoryCategory(categories);
+    const int b = userCategory(categories);
+    switch (choice.m_nSelectMode) {
+    case kSelectFactory: return a == choice.m_nFactoryIndex;
+    case kSelectUser: return b == choice.m_nUserIndex;
+    case kSelectBoth: return a == choice.m_nFactoryIndex && b == choice.m_nUserIndex;
+    case kSelectEither: return a == choice.m_nFactoryIndex || b == choice.m_nUserIndex;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void registerCategoryCommands(CMyFormView& view)
+{
+    // Each rule names the bank first, then the file, then the selection, so a
+    // refusal gives the reason that no other selection would mend.
+    const auto noCategories = [&view] { return view.bankLabel() + " items have no categories"; };
+    constexpr std::string_view kNoNames = "the file has no global block, so there are no category names";
+    view.OnCommand(ID_EDIT_CATEGORIES, [&view] { OnEditCategories(view); },
+                   [&view, noCategories, kNoNames](CCmdUI& cmd) {
+        cmd.Require(view.currentBank() != kBankDrums, noCategories);
+        cmd.Require(view.HasGlobals(), kNoNames);
+        view.requireSelection(cmd);
+    });
+    view.OnCommand(ID_EDIT_FINDBYCATEGORY, [&view] { OnFindByCategory(view); },
+              [&view, noCategories, kNoNames](CCmdUI& cmd) {
+                  cmd.Require(view.currentBank() != kBankDrums && view.currentBank() != kBankGlobals, noCategories);
+                  cmd.Require(view.HasGlobals(), kNoNames);
+                  view.requireListEntries(cmd);
+              });
+    // A double click in the list runs Edit Categories.
+    view.setDoubleClickCommand(ID_EDIT_CATEGORIES);
+}
+
+void OnEditCategories(CMyFormView& view)
+{
+    if (view.itemList() == nullptr)
+        return;
+
+    if (view.currentBank() == kBankGlobals) {
+        const int position = view.itemList()->caretIndex();
+        if (position < 0)
+            return; // a double-click on an empty Globals list
+        RecordBuffer item{};
+        if (!view.GetItem(position, item))
+            return;
+        GlobalRecord global;
+        std::memcpy(global.data(), item.data(), GlobalRecord::kSize);
+        CCategoryNamesDlg dialog(global, view.ui());
+        if (dialog.DoModal() != IDOK)
+            return;
+        view.PutItem(position, dialog.m_globalRecord.data());
+        // The other views of the document take the new names when the command
+        // ends (TellOtherViews), as after every change of the Globals bank.
+        view.LoadCategoryNames();
+        view.GetDocument()->SetModifiedFlag(true);
+        return;
+    }
+
+    if (!isBank(view.currentBank()) || !kBanks[static_cast<std::size_t>(view.currentBank())].hasCategories)
+        return; // Drums: nothing to set
+    const bool combinations = isCombinationBank(view.currentBank());
+    CSetCategoriesDlg dialog(combinations ? view.combinationCategoryNames() : view.programCategoryNames(), view.ui());
+    if (dialog.DoModal() != IDOK)
+        return;
+
+    WaitCursor wait(view.ui());
+    view.itemList()->setVisible(false);
+    view.SaveSelection();
+    const int count = view.itemList()->count();
+    RecordBuffer item{};
+    for (int i = 0; i < count; ++i) {
+        if (!view.itemList()->isSelected(i) || !view.GetItem(i, item))
+            continue;
+        item[kCategoriesOffset] = chosenCategories(item[kCategoriesOffset], dialog);
+        view.PutItem(i, item.data());
+    }
+    view.OnSelchangeBank();
+    view.GetDocument()->SetModifiedFlag(true);
+    view.RestoreSelection();
+    view.itemList()->setVisible(true);
+}
+
+void OnFindByCategory(CMyFormView& view)
+{
+    const BankIndex bank = view.currentBank();
+    if (view.itemList() == nullptr || !isBank(bank) || !kBanks[static_cast<std::size_t>(bank)].hasCategories)
+        return;
+    CFindByCategoryDlg dialog(isCombinationBank(bank) ? view.combinationCategoryNames() : view.programCategoryNames(),
+                              view.ui());
+    if (dialog.DoModal() != IDOK)
+        return;
+
+    WaitCursor wait(view.ui());
+    const int count = view.itemList()->count();
+    RecordBuffer item{};
+    // Only ever selects: items that do not match keep their state.
+    for (int i = 0; i < count; ++i) {
+        if (view.GetItem(i, item) && matchesCategories(item[kCategoriesOffset], dialog))
+            view.itemList()->setSelected(i, true);
+    }
+    view.OnSelchangeItems();
+}
+
+} // namespace quorvex

@@ -1,0 +1,27 @@
+#include "ViewFeatures.h"
+
+// core
+#include "core/categories/CategoryCommands.h"
+#include "core/clipboard/ClipboardCommands.h"
+#include "core/links/ToolsCommands.h"
+#include "core/links/LinkCommands.h"
+#include "core/editor/EditCombinationCommands.h"
+#include "core/items/ItemCommands.h"
+#include "core/programs/ProgramCommands.h"
+#include "core/reports/ReportCommands.h"
+
+namespace quorvex {
+
+void registerViewFeatures(CMyFormView& view)
+{
+    registerItemCommands(view);
+    registerClipboardCommands(view);
+    registerCategoryCommands(view);
+    registerLinkCommands(view);
+    registerEditCombinationCommands(view);
+    registerToolsCommands(view);
+    registerReportCommands(view);
+    registerProgramCommands(view);
+}
+
+} // namespace quorvex
