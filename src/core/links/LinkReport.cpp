@@ -105,7 +105,9 @@ LinkReport kitsToPrograms(CMyFormView& view)
     LinkReport report;
     RecordBuffer program{};
     for (int kit : selectedPositions(view)) {
-        for (BankIndex bank = 0; bank <= 3; ++bank) {
+        for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+            if (!isProgramBank(bank))
+                continue;
             const int count = view.GetItemCount(bank);
             for (int p = 0; p < count; ++p) {
                 view.GetItem(p, program, bank);
