@@ -157,7 +157,7 @@ int renameCategory(std::span<const std::string> args)
         const std::string name = nameArgument(parsed, "--name");
 
         CliSession session("rename-category");
-        if (!session.open(parsed, CliSession::kFileOnly) || !requireGlobals(session))
+        if (!session.open(parsed, CliSession::kFileOnly, CliSession::kUpdate) || !requireGlobals(session))
             return kExitFailure;
         session.showBank(kBankGlobals);
         if (!session.selectItems({0}))
@@ -188,7 +188,7 @@ int setCategories(std::span<const std::string> args)
         const int radio = factory && user ? IDC_RADIO_A_AND_B : factory ? IDC_RADIO_A : IDC_RADIO_B;
 
         CliSession session("set-categories");
-        if (!session.open(parsed, CliSession::kBankAndItems))
+        if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
         // On the Globals bank Edit Categories edits the category names instead,
         // which is rename-category's work.
@@ -268,7 +268,7 @@ int editTimbre(std::span<const std::string> args)
             throw UsageError("give at least one of --mode, --program-bank, --program and --channel");
 
         CliSession session("edit-timbre");
-        if (!session.open(parsed, CliSession::kBank) || !session.selectItems({item}))
+        if (!session.open(parsed, CliSession::kBank, CliSession::kUpdate) || !session.selectItems({item}))
             return kExitFailure;
 
         // The fields change in the order a user works: the mode first, since

@@ -22,7 +22,7 @@ CliSession::CliSession(std::string_view name, CliSession& sharing) : m_name(name
 
 CliSession::~CliSession() = default;
 
-bool CliSession::open(const ParsedArguments& parsed, Arguments what)
+bool CliSession::open(const ParsedArguments& parsed, Arguments what, Access access)
 {
     // Every argument is checked before the file is read.
     const std::string path = onePositional(parsed, "FILE");
@@ -30,7 +30,7 @@ bool CliSession::open(const ParsedArguments& parsed, Arguments what)
     const BankIndex bank = what == kFileOnly ? 0 : parseBank(requiredValue(parsed, "--bank", "BANK"));
     const std::vector<int> items
         = what == kBankAndItems ? parseItems(requiredValue(parsed, "--items", "ITEMS")) : std::vector<int>{};
-    if (!open(path))
+    if (!open(path, access))
         return false;
     // --keep-links turns Keep Combination Links on, as the Tools menu does.
     LinkKeeper::setOn(m_port.profile(), parsed.has("--keep-links"));
@@ -40,9 +40,9 @@ bool CliSession::open(const ParsedArguments& parsed, Arguments what)
     return what != kBankAndItems || selectItems(items);
 }
 
-bool CliSession::open(const std::string& path)
+bool CliSession::open(const std::string& path, Access access)
 {
-    if (!openDocumentForCli(m_doc, path))
+    if (!openDocumentForCli(m_doc, path, nullptr, access == kUpdate ? &m_lock : nullptr))
         return false;
     m_opened = recordBytes();
     m_view = std::make_unique<CMyFormView>(m_doc, m_port, m_clipboard);
@@ -138,7 +138,7 @@ int CliSession::saveChanges()
 
 bool CliSession::save(const std::string& path)
 {
-    return saveDocumentForCli(m_doc, path);
+    return saveDocumentForCli(m_doc, path, &m_lock);
 }
 
 int CliSession::fail(std::string_view message) const

@@ -2,6 +2,7 @@
 
 // core
 #include "core/document/CMDIDoc.h"
+#include "core/document/DocumentFile.h"
 #include "core/routing/CommandRouter.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/ui/HeadlessViewWindow.h"
@@ -32,7 +33,7 @@ struct ParsedArguments;
 ///
 ///     const auto parsed = parseArguments(args, {{"--bank", "--items", "-o"}, {}});
 ///     CliSession session("clear");
-///     if (!session.open(parsed, CliSession::kBankAndItems)) // usage errors thrown, open failures printed
+///     if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate)) // usage errors thrown, open failures printed
 ///         return kExitFailure;
 ///     return session.runAndSave(ID_EDIT_CLEAR);               // the rule's reason printed when refused
 ///
@@ -48,6 +49,12 @@ class CliSession {
 public:
     /// What open() takes from the arguments besides FILE and -o.
     enum Arguments { kFileOnly, kBank, kBankAndItems };
+    /// Whether the subcommand will save the file it opens. One that will
+    /// holds the file's exclusive lock from before it is read until the
+    /// session ends, so that no other writer saves in between; it waits up to
+    /// ten seconds for another writer to finish, and is refused with the
+    /// sharing message before reading anything when that one does not.
+    enum Access { kRead, kUpdate };
 
     /// A session of the subcommand `name` with a clipboard of its own.
     explicit CliSession(std::string_view name);
@@ -63,12 +70,12 @@ public:
     /// UsageError for any of them before the file is read; then opens FILE,
     /// shows the bank and selects the items. False, with the reason printed,
     /// when the file does not open or an item does not exist.
-    [[nodiscard]] bool open(const ParsedArguments& parsed, Arguments what);
+    [[nodiscard]] bool open(const ParsedArguments& parsed, Arguments what, Access access = kRead);
 
     /// Opens the file as the program's Open does and gives it its view, which
     /// then shows Program A. On failure prints why and returns false; the
     /// session is then unusable.
-    [[nodiscard]] bool open(const std::string& path);
+    [[nodiscard]] bool open(const std::string& path, Access access = kRead);
 
     /// Where save() writes: -o OUT or FILE after open(parsed).
     void setOutput(std::string path) { m_output = std::move(path); }
@@ -132,6 +139,7 @@ private:
     ItemClipboard m_ownClipboard;
     ItemClipboard& m_clipboard;
     std::string m_output;
+    WriteLock m_lock;
     CMDIDoc m_doc;
     HeadlessPort m_port;
     HeadlessViewWindow m_window;

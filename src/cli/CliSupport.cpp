@@ -4,15 +4,20 @@
 #include "Subcommand.h"
 
 // core
+#include "core/document/ByteStream.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 
 // std
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <streambuf>
 
 namespace quorvex::cli {
 
@@ -60,6 +65,60 @@ int itemNumber(std::string_view text, std::string_view whole)
         throw UsageError("bad item numbers '" + std::string(whole) + "': items run from 0 to 127");
     return *n;
 }
+
+/// Standard output for a subcommand: buffered here and handed to the C
+/// stream unbuffered, so that the first failed write is seen with its cause
+/// at once instead of being lost in a buffer or a later call.
+class CheckedOutput final : public std::streambuf {
+public:
+    CheckedOutput() { setp(m_buffer, m_buffer + sizeof m_buffer); }
+
+    /// Writes what is buffered; false once any write has failed.
+    bool finish()
+    {
+        (void)sync();
+        if (!m_failed && std::fflush(stdout) != 0)
+            fail();
+        return !m_failed;
+    }
+    [[nodiscard]] int error() const { return m_error; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override
+    {
+        const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
+        setp(m_buffer, m_buffer + sizeof m_buffer);
+        if (m_failed)
+            return -1;
+        if (n > 0 && (std::fwrite(m_buffer, 1, n, stdout) != n || std::fflush(stdout) != 0)) {
+            fail();
+            return -1;
+        }
+        return 0;
+    }
+
+private:
+    void fail()
+    {
+        m_failed = true;
+        m_error = errno;
+    }
+
+    char m_buffer[1 << 16];
+    bool m_failed = false;
+    int m_error = 0;
+};
 
 } // namespace
 
@@ -152,6 +211,40 @@ std::string outputPath(const ParsedArguments& parsed, const std::string& input)
     return output.value_or(input);
 }
 
+bool isStandardOutput(std::string_view path)
+{
+    return path == "-" || path == "/dev/stdout";
+}
+
+void refuseOutputOntoInput(const std::string& output, const std::vector<std::string>& inputs)
+{
+    if (isStandardOutput(output))
+        return;
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(output, input, ec))
+            throw UsageError("the output " + output + " is the input " + input
+                             + " (the same file); nothing was written");
+    }
+}
+
+std::vector<std::string> distinctFiles(std::string_view command, const std::vector<std::string>& paths)
+{
+    std::vector<std::string> kept;
+    for (const std::string& path : paths) {
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const std::string& earlier) {
+            std::error_code ec;
+            return earlier == path || std::filesystem::equivalent(earlier, path, ec);
+        });
+        if (same == kept.end())
+            kept.push_back(path);
+        else
+            std::cerr << "quorvex-cli: " << command << ": note: " << path << " is " << *same
+                      << " again; it is read once\n";
+    }
+    return kept;
+}
+
 std::string nameArgument(const ParsedArguments& parsed, const std::string& option)
 {
     const std::string text = requiredValue(parsed, option, "TEXT");
@@ -185,10 +278,10 @@ void printFileError(const FileError& error)
     std::cerr << "\n";
 }
 
-bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* bytesRead)
+bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* bytesRead, WriteLock* lock)
 {
     try {
-        const std::size_t read = openDocument(doc, path);
+        const std::size_t read = lock ? DocumentFile().openForUpdate(doc, path, *lock) : openDocument(doc, path);
         if (bytesRead)
             *bytesRead = read;
         return true;
@@ -198,10 +291,19 @@ bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* byte
     }
 }
 
-bool saveDocumentForCli(CMDIDoc& doc, const std::string& path)
+bool saveDocumentForCli(CMDIDoc& doc, const std::string& path, WriteLock* lock)
 {
     try {
-        saveDocument(doc, path);
+        if (isStandardOutput(path)) {
+            // The bytes a save writes; runSubcommand checks that they got out.
+            MemoryWriteStream bytes;
+            CArchive ar(bytes, CArchive::store);
+            doc.Serialize(ar);
+            std::cout.write(reinterpret_cast<const char*>(bytes.bytes().data()),
+                            static_cast<std::streamsize>(bytes.bytes().size()));
+            return true;
+        }
+        saveDocument(doc, path, lock);
         return true;
     } catch (const FileError& e) {
         printFileError(e);
@@ -209,14 +311,31 @@ bool saveDocumentForCli(CMDIDoc& doc, const std::string& path)
     }
 }
 
-int runSubcommand(std::string_view usage, const std::function<int()>& body)
+int runSubcommand(std::string_view usage, const std::function<int()>& body, int outputFailure)
 {
+    // Unbuffered below our own buffer: a failed write shows with its cause.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    CheckedOutput output;
+    std::streambuf* const previous = std::cout.rdbuf(&output);
+    int code = kExitOk;
     try {
-        return body();
+        code = body();
     } catch (const UsageError& e) {
         std::cerr << "quorvex-cli: " << e.what() << "\nUsage: quorvex-cli " << usage << "\n";
-        return kExitUsage;
+        code = kExitUsage;
+    } catch (...) {
+        std::cout.rdbuf(previous);
+        throw;
     }
+    const bool written = output.finish() && !std::cout.bad();
+    std::cout.rdbuf(previous);
+    if (!written) {
+        const std::string_view name = usage.substr(0, usage.find(' '));
+        std::cerr << "quorvex-cli: " << name << ": cannot write to standard output: "
+                  << std::strerror(output.error()) << "\n";
+        return code == kExitUsage ? code : outputFailure;
+    }
+    return code;
 }
 
 std::string onePositional(const ParsedArguments& parsed, std::string_view what)

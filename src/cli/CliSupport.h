@@ -17,6 +17,7 @@
 namespace quorvex {
 class CMDIDoc;
 class FileError;
+class WriteLock;
 }
 
 /// What every subcommand of quorvex-cli shares: parsing its arguments, naming
@@ -67,6 +68,20 @@ struct ParsedArguments {
 /// empty -o, so that it is refused before anything is read.
 [[nodiscard]] std::string outputPath(const ParsedArguments& parsed, const std::string& input);
 
+/// Whether an output path means standard output: "-" or "/dev/stdout".
+[[nodiscard]] bool isStandardOutput(std::string_view path);
+
+/// Refuses an output that is one of the files the command reads, by any
+/// name (a symbolic or hard link): throws UsageError naming both, before
+/// anything is read or written. Standard output and a file that does not
+/// exist yet are no input.
+void refuseOutputOntoInput(const std::string& output, const std::vector<std::string>& inputs);
+
+/// The paths without those that name a file given before them (the same
+/// file through another name or a link); for each one left out a note
+/// "quorvex-cli: NAME: note: B is A again; it is read once" goes to stderr.
+[[nodiscard]] std::vector<std::string> distinctFiles(std::string_view command, const std::vector<std::string>& paths);
+
 /// What --help says about names.
 inline constexpr std::string_view kNameRule =
     "A name (--name, --text) holds 1 to 16 characters from space to ~ (printable ASCII), each stored as\n"
@@ -85,17 +100,27 @@ void printFileError(const FileError& error);
 
 /// Opens the file into a new document as the program's Open does; on failure
 /// prints it (printFileError) and returns false. `bytesRead`, when given,
-/// receives the number of bytes the document was read from.
-[[nodiscard]] bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* bytesRead = nullptr);
+/// receives the number of bytes the document was read from. With `lock`,
+/// the file is opened for a save that follows (DocumentFile::openForUpdate):
+/// locked before it is read, waiting for another writer, and kept locked.
+[[nodiscard]] bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* bytesRead = nullptr,
+                                      WriteLock* lock = nullptr);
 
 /// Saves the document to the path as the program's Save does (short banks
-/// filled, the old file replaced only after everything was written); on
-/// failure prints it (printFileError) and returns false.
-[[nodiscard]] bool saveDocumentForCli(CMDIDoc& doc, const std::string& path);
+/// filled, the old file replaced only after everything was written), or
+/// writes the file to standard output for "-" and "/dev/stdout"; on failure
+/// prints it (printFileError) and returns false. `lock` is the one taken
+/// when the document was opened.
+[[nodiscard]] bool saveDocumentForCli(CMDIDoc& doc, const std::string& path, WriteLock* lock = nullptr);
 
 /// Runs a subcommand's body; a UsageError it throws becomes its message and
-/// "Usage: quorvex-cli <usage>" on stderr, and exit code 2.
-[[nodiscard]] int runSubcommand(std::string_view usage, const std::function<int()>& body);
+/// "Usage: quorvex-cli <usage>" on stderr, and exit code 2. Every subcommand
+/// runs through here, and so does the check of its output: whatever it wrote
+/// to stdout is flushed, and when any of it could not be written the cause
+/// goes to stderr ("quorvex-cli: NAME: cannot write to standard output: No
+/// space left on device") and the exit code is `outputFailure`.
+[[nodiscard]] int runSubcommand(std::string_view usage, const std::function<int()>& body,
+                                int outputFailure = 1);
 
 /// The one positional argument (FILE); throws UsageError when it is missing or there are more.
 [[nodiscard]] std::string onePositional(const ParsedArguments& parsed, std::string_view what = "FILE");

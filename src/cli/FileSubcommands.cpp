@@ -87,7 +87,8 @@ int save(std::span<const std::string> args)
         const std::string path = onePositional(parsed, "FILE");
         const std::string out = outputPath(parsed, path);
         CMDIDoc doc;
-        if (!openDocumentForCli(doc, path) || !saveDocumentForCli(doc, out))
+        WriteLock lock;
+        if (!openDocumentForCli(doc, path, nullptr, &lock) || !saveDocumentForCli(doc, out, &lock))
             return kExitFailure;
         return kExitOk;
     });

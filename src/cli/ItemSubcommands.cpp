@@ -15,6 +15,7 @@
 // std
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -84,7 +85,7 @@ int rename(std::span<const std::string> args)
         const auto parsed = parseArguments(args, {{"--bank", "--items", "--name", "-o"}, {}});
         const std::string name = nameArgument(parsed, "--name");
         CliSession session("rename");
-        if (!session.open(parsed, CliSession::kBankAndItems))
+        if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
         session.port().queueDialog(IDD_RENAME, [&](HeadlessDialogWindow& w) {
             w.setEditText(IDC_RENAME_ENTRY, name);
@@ -99,7 +100,7 @@ int clear(std::span<const std::string> args)
     return runSubcommand(kClearUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "-o"}, {"--keep-links"}});
         CliSession session("clear");
-        if (!session.open(parsed, CliSession::kBankAndItems))
+        if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
         return session.runAndSave(ID_EDIT_CLEAR);
     });
@@ -110,7 +111,7 @@ int clearEmpties(std::span<const std::string> args)
     return runSubcommand(kClearEmptiesUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "-o"}, {"--keep-links"}});
         CliSession session("clear-empties");
-        if (!session.open(parsed, CliSession::kBank))
+        if (!session.open(parsed, CliSession::kBank, CliSession::kUpdate))
             return kExitFailure;
         return session.runAndSave(ID_EDIT_CLEAR_ALL);
     });
@@ -133,7 +134,7 @@ int move(std::span<const std::string> args)
         if (command == 0)
             throw UsageError("--to takes top, up, down or bottom, not '" + to + "'");
         CliSession session("move");
-        if (!session.open(parsed, CliSession::kBankAndItems))
+        if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
         const std::size_t tonesBefore = session.port().tones().size();
         if (!session.run(command))
@@ -153,7 +154,7 @@ int sort(std::span<const std::string> args)
     return runSubcommand(kSortUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "-o"}, {"--descending", "--keep-links"}});
         CliSession session("sort");
-        if (!session.open(parsed, CliSession::kBank))
+        if (!session.open(parsed, CliSession::kBank, CliSession::kUpdate))
             return kExitFailure;
         const int command = parsed.has("--descending") ? ID_SORT_DESCENDING : ID_SORT_ASCENDING;
         return session.runAndSave(command);
@@ -165,7 +166,7 @@ int duplicate(std::span<const std::string> args)
     return runSubcommand(kDuplicateUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank", "--items", "-o"}, {}});
         CliSession session("duplicate");
-        if (!session.open(parsed, CliSession::kBankAndItems))
+        if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
         return session.runAddingAndSave(ID_EDIT_DUPLICATE);
     });
@@ -182,6 +183,10 @@ int copy(std::span<const std::string> args)
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
         const std::string output = outputPath(parsed, destinationPath);
+        // Saving DEST is the command's purpose; writing over SRC, when it is
+        // another file, is not.
+        if (std::error_code ec; !std::filesystem::equivalent(sourcePath, destinationPath, ec))
+            refuseOutputOntoInput(output, {sourcePath});
 
         // Two files open side by side, sharing the program's one clipboard.
         CliSession source("copy");
@@ -193,7 +198,7 @@ int copy(std::span<const std::string> args)
         if (!source.selectItems(items) || !source.run(ID_EDIT_COPY))
             return kExitFailure;
 
-        if (!destination.open(destinationPath))
+        if (!destination.open(destinationPath, CliSession::kUpdate))
             return kExitFailure;
         destination.showBank(toBank);
         return destination.runAddingAndSave(ID_EDIT_PASTE);

@@ -77,9 +77,13 @@ int exportCommand(std::span<const std::string> args)
         if (!format)
             throw UsageError("unknown format '" + formatName + "': text, csv, json or html");
         const BankIndex bank = bankOption(parsed);
-        const auto out = parsed.value("-o");
+        auto out = parsed.value("-o");
         if (out && out->empty())
             throw UsageError("option -o needs a file name");
+        if (out && isStandardOutput(*out))
+            out.reset();
+        if (out)
+            refuseOutputOntoInput(*out, {path});
 
         CMDIDoc doc;
         if (!openDocumentForCli(doc, path))
@@ -117,8 +121,10 @@ int duplicatesCommand(std::span<const std::string> args)
         if (parsed.positionals.empty())
             throw UsageError("missing FILE");
         const DuplicateOptions options{bankOption(parsed), parsed.has("--ignore-names")};
+        // A file given twice would pair every item with itself.
+        const std::vector<std::string> files = distinctFiles("duplicates", parsed.positionals);
         std::deque<CMDIDoc> docs;
-        if (!openAll(parsed.positionals, docs))
+        if (!openAll(files, docs))
             return kExitFailure;
         std::vector<const CMDIDoc*> pointers;
         std::deque<DocumentListing> listings;
@@ -133,7 +139,7 @@ int duplicatesCommand(std::span<const std::string> args)
                 std::cout << "\n";
             first = false;
             for (const ItemRef& item : group)
-                std::cout << itemLine(parsed.positionals[item.document], item.bank, item.number,
+                std::cout << itemLine(files[item.document], item.bank, item.number,
                                       listings[item.document].name(item.bank, item.number))
                           << "\n";
         }
@@ -147,6 +153,12 @@ std::string jsonPlace(const std::optional<Place>& place)
         return "null";
     return "{\"bank\": " + jsonQuoted(labelOf(place->bank)) + ", \"number\": " + std::to_string(place->number)
         + ", \"name\": " + jsonQuoted(reportText(place->name)) + "}";
+}
+
+std::string jsonTrailing(const Trailing& trailing)
+{
+    return "{\"bytes\": " + std::to_string(trailing.bytes) + ", \"mossPrograms\": " + std::to_string(trailing.mossPrograms)
+        + "}";
 }
 
 int diffCommand(std::span<const std::string> args)
@@ -170,14 +182,19 @@ int diffCommand(std::span<const std::string> args)
                 std::cout << (i ? ",\n  " : "\n  ") << "{\"kind\": " << jsonQuoted(kindText(d.kind))
                           << ", \"a\": " << jsonPlace(d.a) << ", \"b\": " << jsonPlace(d.b) << "}";
             }
-            std::cout << (comparison.differences.empty() ? "]}\n" : "\n]}\n");
+            std::cout << (comparison.differences.empty() ? "]" : "\n]");
+            if (!isBank(bank))
+                std::cout << ", \"afterLastSection\": {\"same\": " << (comparison.trailingDiffers ? "false" : "true")
+                          << ", \"a\": " << jsonTrailing(comparison.trailingA)
+                          << ", \"b\": " << jsonTrailing(comparison.trailingB) << "}";
+            std::cout << "}\n";
         } else {
-            for (const Difference& d : comparison.differences)
-                std::cout << differenceLine(d) << "\n";
+            for (const std::string& line : differenceLines(comparison))
+                std::cout << line << "\n";
             std::cout << comparisonSummary(comparison) << "\n";
         }
         return comparison.identical() ? kDiffSame : kDiffDifferent;
-    });
+    }, kDiffTrouble);
 }
 
 int grepCommand(std::span<const std::string> args)
@@ -206,6 +223,10 @@ int grepCommand(std::span<const std::string> args)
                 throw UsageError(parsed.positionals.empty() ? "missing TEXT" : "missing PATH");
             if (parsed.positionals.front().empty())
                 throw UsageError("grep needs a text");
+            // No name holds a tab or a line end; in a list line a tab is the
+            // column separator, so such a text would match every item.
+            if (parsed.positionals.front().find_first_of("\t\n\r") != std::string::npos)
+                throw UsageError("TEXT holds a tab or line end, which no name can hold");
             // The text as the reports show names, turned back into the bytes
             // that the list lines hold.
             const auto bytes = reportBytes(parsed.positionals.front());
@@ -216,16 +237,23 @@ int grepCommand(std::span<const std::string> args)
         }
         const bool json = parsed.has("--json");
 
-        const std::vector<SearchedFile> files = searchCollection(paths, text, options);
+        // Each file's lines are printed as soon as it has been searched, so
+        // memory does not grow with the collection.
         bool allRead = true;
         bool firstMatch = true;
-        std::string out = json ? "[" : "";
-        for (const SearchedFile& file : files) {
+        if (json)
+            std::cout << "[";
+        searchCollection(paths, text, options, [&](const SearchedFile& file) {
+            if (!file.note.empty()) {
+                std::cerr << "quorvex-cli: grep: note: " << file.note << "\n";
+                return;
+            }
             if (!file.readable) {
                 allRead = false;
                 std::cerr << "quorvex-cli: grep: " << file.error << "\n";
-                continue;
+                return;
             }
+            std::string out;
             for (const SearchMatch& match : file.matches) {
                 if (json)
                     out += (firstMatch ? "\n  " : ",\n  ") + jsonItem(file.path, match.bank, match.number, match.name);
@@ -233,10 +261,10 @@ int grepCommand(std::span<const std::string> args)
                     out += itemLine(file.path, match.bank, match.number, match.name) + "\n";
                 firstMatch = false;
             }
-        }
+            std::cout << out;
+        });
         if (json)
-            out += firstMatch ? "]\n" : "\n]\n";
-        std::cout << out << std::flush;
+            std::cout << (firstMatch ? "]\n" : "\n]\n");
         return allRead ? kExitOk : kExitFailure;
     });
 }

@@ -49,14 +49,17 @@ int main(int argc, char** argv)
         printUsage(std::cerr);
         return kExitUsage;
     }
-    if (args[0] == "--help" || args[0] == "-h") {
-        printUsage(std::cout);
-        return kExitOk;
-    }
-    if (args[0] == "--version") {
-        std::cout << "quorvex-cli " QUORVEX_VERSION "\n";
-        return kExitOk;
-    }
+    // Through runSubcommand, so that a failed write is an error here too.
+    if (args[0] == "--help" || args[0] == "-h")
+        return runSubcommand(args[0], [] {
+            printUsage(std::cout);
+            return kExitOk;
+        });
+    if (args[0] == "--version")
+        return runSubcommand(args[0], [] {
+            std::cout << "quorvex-cli " QUORVEX_VERSION "\n";
+            return kExitOk;
+        });
     for (const Subcommand& s : allSubcommands())
         if (s.name == args[0])
             return s.run(std::span<const std::string>(args).subspan(1));

@@ -12,11 +12,15 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <thread>
+#include <utility>
 #include <vector>
 
-// POSIX: the C++ standard library has no advisory lock, no flush to disk and no
-// way to give a file the permission bits of another, so every call to the
-// operating system's file interface is kept in this file.
+// POSIX: the C++ standard library has no advisory lock, no flush to disk, no
+// way to give a file the permission bits of another and no open that cannot
+// wait, so every call to the operating system's file interface is kept in
+// this file.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -64,6 +68,13 @@ public:
     {
         reset();
         m_fd = fd;
+    }
+    /// Hands the descriptor over, no longer closing it.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
     }
 
 private:
@@ -211,21 +222,28 @@ bool isReadOnly(const std::string& path, const struct stat& st)
     return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-/// Creates a new, empty file in `folder` whose name starts with a dot and the
-/// target's name, so a left-over one is recognisable; returns its descriptor
-/// and sets `tempPath`. The mode 0666 is narrowed by the user's umask, as for
-/// any new file.
+/// A name for the temporary file of a save in `folder`: a dot and the
+/// target's name, so a left-over one is recognisable, a random suffix and
+/// ".tmp". isTemporaryName() knows the pattern.
+std::string temporaryName(const std::filesystem::path& folder, const std::string& name, std::mt19937& random)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, 'x');
+    for (char& c : suffix)
+        c = kLetters[random() % (sizeof kLetters - 1)];
+    // Cut a long name so the temporary one still fits the folder's limit.
+    return (folder / ("." + name.substr(0, 200) + "." + suffix + ".tmp")).string();
+}
+
+/// Creates a new, empty file in `folder` with a temporary name; returns its
+/// descriptor and sets `tempPath`. The mode 0666 is narrowed by the user's
+/// umask, as for any new file.
 int createTemporaryFile(const std::filesystem::path& folder, const std::string& name, std::string& tempPath)
 {
     std::random_device seed;
     std::mt19937 random(seed());
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, 'x');
-        for (char& c : suffix)
-            c = kLetters[random() % (sizeof kLetters - 1)];
-        // Cut a long name so the temporary one still fits the folder's limit.
-        const std::string candidate = (folder / ("." + name.substr(0, 200) + "." + suffix + ".tmp")).string();
+        const std::string candidate = temporaryName(folder, name, random);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             tempPath = candidate;
@@ -236,6 +254,62 @@ int createTemporaryFile(const std::filesystem::path& folder, const std::string& 
     }
     errno = EEXIST;
     return -1;
+}
+
+/// Creates a file without a name in `folder` (O_TMPFILE), or -1 where the
+/// file system cannot.
+int createUnnamedFile(const std::filesystem::path& folder)
+{
+#ifdef O_TMPFILE
+    // The name is given through /proc (nameUnnamedFile); without it the
+    // file could get none.
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    (void)folder;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+/// Gives the unnamed file `fd` a temporary name in `folder`; 0 with
+/// `tempPath` set, or -1 with errno set.
+int nameUnnamedFile(int fd, const std::filesystem::path& folder, const std::string& name, std::string& tempPath)
+{
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = temporaryName(folder, name, random);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            tempPath = candidate;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+/// The code of a failure to open a file for reading.
+FileErrorCode openErrorCode(int error)
+{
+    if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
+        return FileErrorCode::NotFound;
+    return (error == EACCES || error == EPERM) ? FileErrorCode::AccessDenied : FileErrorCode::OpenFailed;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+/// Waits a moment before a lock is tried again.
+void pauseBeforeRetry()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 /// The failure of creating the file a save writes to.
@@ -317,67 +391,128 @@ std::string DocumentFile::fileName(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-std::size_t DocumentFile::open(CMDIDoc& doc, const std::string& path)
-{
-    std::size_t bytesRead = 0;
-    try {
-        // Without O_NONBLOCK, opening a FIFO waits for a writer, forever if
-        // none comes; with it the open returns at once and a FIFO without a
-        // writer reads as empty. Reads block again afterwards, so a pipe
-        // whose writer is still writing is read to its end.
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        if (!fd.valid()) {
-            const int error = errno;
-            const auto code = (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
-                ? FileErrorCode::NotFound
-                : (error == EACCES || error == EPERM) ? FileErrorCode::AccessDenied : FileErrorCode::OpenFailed;
-            throw FileError(code, "open: " + errorText(error));
-        }
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0)
-            throw FileError(FileErrorCode::OpenFailed, "stat: " + errorText(errno));
-        if (S_ISDIR(st.st_mode))
-            throw FileError(FileErrorCode::AccessDenied, "is a folder");
-        if (const int flags = ::fcntl(fd.get(), F_GETFL); flags == -1 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
-            throw FileError(FileErrorCode::OpenFailed, "fcntl: " + errorText(errno));
-        if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxReadBytes)
-            throw FileError(FileErrorCode::BadFormat, "the file is " + std::to_string(st.st_size)
-                                + " bytes long, more than any PCG file holds (" + std::to_string(kMaxReadBytes) + ")");
-        // Readers share the file; a writer holding it exclusively is another
-        // program (or window) saving it right now.
-        if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
-            throw FileError(errno == EWOULDBLOCK ? FileErrorCode::SharingViolation : FileErrorCode::OpenFailed,
-                            "lock: " + errorText(errno));
+namespace {
 
-        doc.SetModifiedFlag(true);
-        if (!(S_ISREG(st.st_mode) && st.st_size == 0)) {
-            const auto stream = readStream(fd.get());
-            BoundedReadStream bounded(*stream, kMaxReadBytes);
-            CArchive ar(bounded, CArchive::load);
-            doc.Serialize(ar);
-            bytesRead = bounded.delivered();
-        }
-        doc.SetModifiedFlag(false);
-        doc.SetPathName(path);
-        doc.SetTitle(fileName(path));
+/// Runs an open or save procedure; a failure leaves it with the file's full path.
+template <class Function>
+auto namingFailures(const std::string& path, FileErrorCode general, Function&& procedure)
+{
+    try {
+        return procedure();
     } catch (FileError& e) {
-        e.setPath(fullPath(path));
+        e.setPath(DocumentFile::fullPath(path));
         throw;
     } catch (const std::exception& failure) {
-        // Memory exhaustion, mostly: the open fails with the general text.
-        FileError e(FileErrorCode::OpenFailed, failure.what());
-        e.setPath(fullPath(path));
+        // Memory exhaustion, mostly: the general text.
+        FileError e(general, failure.what());
+        e.setPath(DocumentFile::fullPath(path));
         throw e;
     }
+}
+
+/// Opens a file for reading without waiting for a FIFO's writer.
+int openForReading(const std::string& path)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, forever if
+    // none comes; with it the open returns at once and a FIFO without a
+    // writer reads as empty. Reads block again afterwards (readFrom), so a
+    // pipe whose writer is still writing is read to its end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        throw FileError(openErrorCode(error), "open: " + errorText(error));
+    }
+    return fd;
+}
+
+} // namespace
+
+std::size_t DocumentFile::readFrom(CMDIDoc& doc, int fd, bool locked, const std::string& path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw FileError(FileErrorCode::OpenFailed, "stat: " + errorText(errno));
+    if (S_ISDIR(st.st_mode))
+        throw FileError(FileErrorCode::AccessDenied, "is a folder");
+    if (const int flags = ::fcntl(fd, F_GETFL); flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+        throw FileError(FileErrorCode::OpenFailed, "fcntl: " + errorText(errno));
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxReadBytes)
+        throw FileError(FileErrorCode::BadFormat, "the file is " + std::to_string(st.st_size)
+                            + " bytes long, more than any PCG file holds (" + std::to_string(kMaxReadBytes) + ")");
+    // Readers share the file; a writer holding it exclusively is another
+    // program (or window) saving it right now.
+    if (!locked && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        throw FileError(errno == EWOULDBLOCK ? FileErrorCode::SharingViolation : FileErrorCode::OpenFailed,
+                        "lock: " + errorText(errno));
+
+    std::size_t bytesRead = 0;
+    doc.SetModifiedFlag(true);
+    if (!(S_ISREG(st.st_mode) && st.st_size == 0)) {
+        const auto stream = readStream(fd);
+        BoundedReadStream bounded(*stream, kMaxReadBytes);
+        CArchive ar(bounded, CArchive::load);
+        doc.Serialize(ar);
+        bytesRead = bounded.delivered();
+    }
+    doc.SetModifiedFlag(false);
+    doc.SetPathName(path);
+    doc.SetTitle(fileName(path));
     return bytesRead;
 }
 
-void DocumentFile::save(CMDIDoc& doc, const std::string& path)
+std::size_t DocumentFile::open(CMDIDoc& doc, const std::string& path)
+{
+    return namingFailures(path, FileErrorCode::OpenFailed, [&] {
+        Descriptor fd(openForReading(path));
+        return readFrom(doc, fd.get(), false, path);
+    });
+}
+
+std::size_t DocumentFile::open(CMDIDoc& doc, SearchHandle& file, const std::string& path)
+{
+    return namingFailures(path, FileErrorCode::OpenFailed, [&] { return readFrom(doc, file.m_fd, false, path); });
+}
+
+std::size_t DocumentFile::openForUpdate(CMDIDoc& doc, const std::string& path, WriteLock& lock)
+{
+    lock.release();
+    return namingFailures(path, FileErrorCode::OpenFailed, [&] {
+        const auto deadline = std::chrono::steady_clock::now() + m_lockWait;
+        while (true) {
+            Descriptor fd(openForReading(path));
+            struct stat st {};
+            if (::fstat(fd.get(), &st) != 0)
+                throw FileError(FileErrorCode::OpenFailed, "stat: " + errorText(errno));
+            // A pipe or device has no contents that a save could replace.
+            if (!S_ISREG(st.st_mode))
+                return readFrom(doc, fd.get(), false, path);
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+                // The writer we waited for may have replaced the file: then
+                // its new contents are what is to be read, under a new lock.
+                struct stat now {};
+                if (::stat(path.c_str(), &now) == 0 && sameFile(now, st)) {
+                    const std::size_t read = readFrom(doc, fd.get(), true, path);
+                    lock.m_fd = fd.release();
+                    lock.m_device = static_cast<std::uint64_t>(st.st_dev);
+                    lock.m_inode = static_cast<std::uint64_t>(st.st_ino);
+                    return read;
+                }
+            } else if (errno != EWOULDBLOCK) {
+                throw FileError(FileErrorCode::OpenFailed, "lock: " + errorText(errno));
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw FileError(FileErrorCode::SharingViolation, "lock: " + errorText(EWOULDBLOCK));
+            pauseBeforeRetry();
+        }
+    });
+}
+
+void DocumentFile::save(CMDIDoc& doc, const std::string& path, WriteLock* lock)
 {
     writeSafely(path, [&doc](ByteStream& stream) {
         CArchive ar(stream, CArchive::store);
         doc.Serialize(ar);
-    });
+    }, lock);
     doc.SetModifiedFlag(false);
     doc.SetPathName(path);
     doc.SetTitle(fileName(path));
@@ -387,10 +522,25 @@ void DocumentFile::saveBytes(const std::string& path, std::string_view bytes)
 {
     writeSafely(path, [bytes](ByteStream& stream) {
         stream.write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    });
+    }, nullptr);
 }
 
-void DocumentFile::writeSafely(const std::string& path, const std::function<void(ByteStream&)>& write)
+bool DocumentFile::isTemporaryName(std::string_view name)
+{
+    // "." NAME "." six letters or digits ".tmp"
+    constexpr std::string_view kEnd = ".tmp";
+    constexpr std::size_t kSuffix = 6;
+    if (name.size() < 1 + 1 + kSuffix + kEnd.size() || name.front() != '.' || !name.ends_with(kEnd))
+        return false;
+    const std::string_view suffix = name.substr(name.size() - kEnd.size() - kSuffix, kSuffix);
+    return name[name.size() - kEnd.size() - kSuffix - 1] == '.'
+        && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+void DocumentFile::writeSafely(const std::string& path, const std::function<void(ByteStream&)>& write,
+                               WriteLock* lock)
 {
     std::string tempPath;
     try {
@@ -399,26 +549,47 @@ void DocumentFile::writeSafely(const std::string& path, const std::function<void
 
         const std::filesystem::path target = linkTarget(path);
 
+        // The old file stays locked until it has been replaced, so that a
+        // reader elsewhere gets a sharing violation instead of a half state,
+        // and another writer waits. A writer that replaced the file while we
+        // waited leaves a new file to lock.
         Descriptor oldFile;
         struct stat oldStat {};
-        const bool replacing = ::stat(target.c_str(), &oldStat) == 0;
-        if (replacing) {
+        bool replacing = false;
+        const auto deadline = std::chrono::steady_clock::now() + m_lockWait;
+        while (true) {
+            replacing = ::stat(target.c_str(), &oldStat) == 0;
+            if (!replacing) {
+                if (errno != ENOENT)
+                    throw createError(errno, "stat");
+                break;
+            }
             if (S_ISDIR(oldStat.st_mode))
                 throw FileError(FileErrorCode::AccessDenied, "is a folder");
             if (!S_ISREG(oldStat.st_mode))
                 throw FileError(FileErrorCode::InvalidFilename, "not a plain file");
             if (isReadOnly(target.string(), oldStat))
                 throw FileError(FileErrorCode::AccessDenied, "the file is read-only");
-            // The old file stays locked until it has been replaced, so that a
-            // reader elsewhere gets a sharing violation instead of a half state.
-            oldFile.adopt(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+            if (lock && lock->held() && lock->m_device == static_cast<std::uint64_t>(oldStat.st_dev)
+                && lock->m_inode == static_cast<std::uint64_t>(oldStat.st_ino))
+                break; // locked since it was read
+            oldFile.adopt(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
             if (!oldFile.valid())
                 throw FileError(FileErrorCode::AccessDenied, "open: " + errorText(errno));
-            if (::flock(oldFile.get(), LOCK_EX | LOCK_NB) != 0)
-                throw FileError(errno == EWOULDBLOCK ? FileErrorCode::SharingViolation : FileErrorCode::SaveFailed,
-                                "lock: " + errorText(errno));
-        } else if (errno != ENOENT) {
-            throw createError(errno, "stat");
+            struct stat opened {};
+            if (::flock(oldFile.get(), LOCK_EX | LOCK_NB) == 0) {
+                if (::fstat(oldFile.get(), &opened) == 0 && sameFile(opened, oldStat)) {
+                    struct stat now {};
+                    if (::stat(target.c_str(), &now) == 0 && sameFile(now, oldStat))
+                        break;
+                }
+            } else if (errno != EWOULDBLOCK) {
+                throw FileError(FileErrorCode::SaveFailed, "lock: " + errorText(errno));
+            }
+            oldFile.reset();
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw FileError(FileErrorCode::SharingViolation, "lock: " + errorText(EWOULDBLOCK));
+            pauseBeforeRetry();
         }
 
         // A folder counts as read-only by its permission bits as a file does,
@@ -428,7 +599,12 @@ void DocumentFile::writeSafely(const std::string& path, const std::function<void
             && isReadOnly(folder.string(), folderStat))
             throw FileError(FileErrorCode::AccessDenied, "the folder " + folderName(folder) + " is read-only");
 
-        Descriptor temp(createTemporaryFile(folder, target.filename().string(), tempPath));
+        // A file without a name cannot be left behind by a kill; elsewhere
+        // the temporary file has its name from the start.
+        Descriptor temp(createUnnamedFile(folder));
+        const bool unnamed = temp.valid();
+        if (!unnamed)
+            temp.adopt(createTemporaryFile(folder, target.filename().string(), tempPath));
         if (!temp.valid()) {
             const int error = errno;
             throw createError(error, "create a file in " + folderName(folder));
@@ -450,6 +626,8 @@ void DocumentFile::writeSafely(const std::string& path, const std::function<void
         }
         if (flushToDisk(temp.get()) != 0)
             throw writeError(errno, "flush");
+        if (unnamed && nameUnnamedFile(temp.get(), folder, target.filename().string(), tempPath) != 0)
+            throw writeError(errno, "link");
         if (temp.close() != 0)
             throw writeError(errno, "close");
         if (replaceFile(tempPath, target.string()) != 0)
@@ -514,9 +692,240 @@ std::size_t openDocument(CMDIDoc& doc, const std::string& path)
     return DocumentFile().open(doc, path);
 }
 
-void saveDocument(CMDIDoc& doc, const std::string& path)
+void saveDocument(CMDIDoc& doc, const std::string& path, WriteLock* lock)
 {
-    DocumentFile().save(doc, path);
+    DocumentFile().save(doc, path, lock);
+}
+
+// WriteLock
+
+WriteLock::~WriteLock()
+{
+    release();
+}
+
+WriteLock::WriteLock(WriteLock&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_device(other.m_device), m_inode(other.m_inode)
+{
+}
+
+WriteLock& WriteLock::operator=(WriteLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_device = other.m_device;
+        m_inode = other.m_inode;
+    }
+    return *this;
+}
+
+void WriteLock::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+// SearchHandle
+
+SearchHandle::~SearchHandle()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+SearchHandle::SearchHandle(SearchHandle&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_error(other.m_error), m_kind(other.m_kind), m_device(other.m_device),
+      m_inode(other.m_inode), m_size(other.m_size)
+{
+}
+
+SearchHandle& SearchHandle::operator=(SearchHandle&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_error = other.m_error;
+        m_kind = other.m_kind;
+        m_device = other.m_device;
+        m_inode = other.m_inode;
+        m_size = other.m_size;
+    }
+    return *this;
+}
+
+namespace {
+
+/// What a stat says about a file a search may open: a folder, a plain file or other.
+SearchHandle::Kind searchKind(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return SearchHandle::Kind::Folder;
+    return S_ISREG(st.st_mode) ? SearchHandle::Kind::Regular : SearchHandle::Kind::Other;
+}
+
+} // namespace
+
+void SearchHandle::identify()
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        m_error = errno;
+        m_kind = Kind::Failed;
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_kind = searchKind(st);
+    m_device = static_cast<std::uint64_t>(st.st_dev);
+    m_inode = static_cast<std::uint64_t>(st.st_ino);
+    m_size = static_cast<std::uint64_t>(st.st_size);
+    // Swapped for a FIFO or device since it was looked at: never read.
+    if (m_kind == Kind::Other) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+SearchHandle SearchHandle::open(const std::string& path)
+{
+    SearchHandle handle;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        handle.m_error = errno;
+        return handle;
+    }
+    if (searchKind(st) == Kind::Other) {
+        handle.m_kind = Kind::Other;
+        return handle;
+    }
+    handle.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (handle.m_fd < 0) {
+        handle.m_error = errno;
+        return handle;
+    }
+    handle.identify();
+    return handle;
+}
+
+SearchHandle SearchHandle::child(const std::string& name, bool followLink) const
+{
+    SearchHandle handle;
+    struct stat st {};
+    if (::fstatat(m_fd, name.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+        handle.m_error = errno;
+        return handle;
+    }
+    if (searchKind(st) == Kind::Other) {
+        handle.m_kind = Kind::Other;
+        return handle;
+    }
+    handle.m_fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
+    if (handle.m_fd < 0) {
+        handle.m_error = errno;
+        // O_NOFOLLOW meets a link put in since the look: not searched.
+        if (handle.m_error == ELOOP && !followLink)
+            handle.m_kind = Kind::Other;
+        return handle;
+    }
+    handle.identify();
+    return handle;
+}
+
+SearchHandle SearchHandle::parent() const
+{
+    SearchHandle handle;
+    handle.m_fd = ::openat(m_fd, "..", O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (handle.m_fd < 0) {
+        handle.m_error = errno;
+        return handle;
+    }
+    handle.identify();
+    return handle;
+}
+
+bool SearchHandle::list(std::vector<Entry>& entries)
+{
+    // A copy of the descriptor (opening "." would need the right to search
+    // the folder, which reading it does not); it shares the position, so
+    // the stream starts from the beginning.
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        m_error = errno;
+        ::close(fd);
+        return false;
+    }
+    ::rewinddir(dir);
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            m_error = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        Entry::Kind kind = Entry::Kind::Unknown;
+        switch (entry->d_type) {
+        case DT_DIR: kind = Entry::Kind::Folder; break;
+        case DT_REG: kind = Entry::Kind::Regular; break;
+        case DT_LNK: kind = Entry::Kind::Link; break;
+        case DT_UNKNOWN: kind = Entry::Kind::Unknown; break;
+        default: kind = Entry::Kind::Other; break;
+        }
+        if (kind == Entry::Kind::Unknown) {
+            struct stat st {};
+            if (::fstatat(m_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                kind = S_ISLNK(st.st_mode) ? Entry::Kind::Link
+                    : S_ISDIR(st.st_mode)  ? Entry::Kind::Folder
+                    : S_ISREG(st.st_mode)  ? Entry::Kind::Regular
+                                           : Entry::Kind::Other;
+        }
+        entries.push_back({std::string(name), kind});
+    }
+    ::closedir(dir);
+    return m_error == 0;
+}
+
+FileErrorCode SearchHandle::errorCode() const
+{
+    return openErrorCode(m_error);
+}
+
+std::string SearchHandle::errorText() const
+{
+    return quorvex::errorText(m_error);
+}
+
+bool SearchHandle::tooLong() const
+{
+    return m_error == ENAMETOOLONG;
+}
+
+bool SearchHandle::missing() const
+{
+    return m_error == ENOENT || m_error == ENOTDIR;
+}
+
+std::size_t SearchHandle::readStart(unsigned char* buffer, std::size_t n) const
+{
+    if (m_fd < 0)
+        return 0;
+    while (true) {
+        const ssize_t got = ::pread(m_fd, buffer, n, 0);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return 0;
+    }
 }
 
 } // namespace quorvex

@@ -4,17 +4,115 @@
 #include "FileError.h"
 
 // std
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvex {
 
 class ByteStream;
 class CDocument;
 class CMDIDoc;
+
+/// How long a save waits for another writer's exclusive lock before it gives
+/// up with SharingViolation.
+inline constexpr std::chrono::milliseconds kLockWait{10000};
+
+/// The exclusive lock on a document's file that a command which will save it
+/// takes before it reads it (DocumentFile::openForUpdate) and holds until its
+/// save has ended, so that a second writer cannot read the old contents
+/// meanwhile and save over the first one's work. Released when destroyed.
+class WriteLock {
+public:
+    WriteLock() = default;
+    ~WriteLock();
+    WriteLock(WriteLock&& other) noexcept;
+    WriteLock& operator=(WriteLock&& other) noexcept;
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    [[nodiscard]] bool held() const { return m_fd >= 0; }
+    /// Lets the file go.
+    void release();
+
+private:
+    friend class DocumentFile;
+    int m_fd = -1;
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
+};
+
+/// A file or folder opened for a collection search: opened without waiting
+/// (a FIFO opens at once, with or without a writer), then asked what it is.
+/// Reading never waits either. Closed when destroyed.
+class SearchHandle {
+public:
+    enum class Kind { Failed, Folder, Regular, Other };
+    /// An entry of a folder as the folder lists it.
+    struct Entry {
+        enum class Kind { Folder, Regular, Link, Other, Unknown };
+        std::string name;
+        Kind kind = Kind::Unknown;
+    };
+
+    SearchHandle() = default;
+    ~SearchHandle();
+    SearchHandle(SearchHandle&& other) noexcept;
+    SearchHandle& operator=(SearchHandle&& other) noexcept;
+    SearchHandle(const SearchHandle&) = delete;
+    SearchHandle& operator=(const SearchHandle&) = delete;
+
+    /// Opens a path as given, following links. A FIFO, socket or device is
+    /// not opened at all: its kind is Other.
+    [[nodiscard]] static SearchHandle open(const std::string& path);
+    /// Opens an entry of this folder by name: through a link only when
+    /// `followLink`; what is no folder or plain file (also a link's target)
+    /// is not opened (Other).
+    [[nodiscard]] SearchHandle child(const std::string& name, bool followLink) const;
+    /// This folder's parent, "..".
+    [[nodiscard]] SearchHandle parent() const;
+    /// The entries of this folder but "." and "..", in the folder's order;
+    /// false when it cannot be read (then error() says why).
+    [[nodiscard]] bool list(std::vector<Entry>& entries);
+
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    /// Why it did not open: the code of the program's message and the
+    /// system's text.
+    [[nodiscard]] FileErrorCode errorCode() const;
+    [[nodiscard]] std::string errorText() const;
+    /// Whether the path or name was too long for the system.
+    [[nodiscard]] bool tooLong() const;
+    /// Whether the failure was that nothing exists there.
+    [[nodiscard]] bool missing() const;
+    /// The file's size when it was opened.
+    [[nodiscard]] std::uint64_t size() const { return m_size; }
+    /// Which file or folder it is: device and inode, which outlive the handle.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+    [[nodiscard]] Identity identity() const { return {m_device, m_inode}; }
+    /// Reads up to n bytes from the start without waiting; 0 for none.
+    [[nodiscard]] std::size_t readStart(unsigned char* buffer, std::size_t n) const;
+
+private:
+    friend class DocumentFile;
+    /// Fills kind and identity from fstat of m_fd.
+    void identify();
+
+    int m_fd = -1;
+    int m_error = 0;
+    Kind m_kind = Kind::Failed;
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
+    std::uint64_t m_size = 0;
+};
 
 /// Opens and saves documents on disk: the open and save procedures without
 /// their dialogs and message boxes.
@@ -38,6 +136,8 @@ public:
     static constexpr std::size_t kMaxReadBytes = 80 + 4 * (2 + 128 * 433) + (2 + 128 * 521)
         + 4 * (2 + 128 * 388) + (2 + 32767 * 1426) + 32767 * 1177 + (std::size_t{16} << 20);
 
+    /// `lockWait` is how long open and save wait for another writer's lock.
+    explicit DocumentFile(std::chrono::milliseconds lockWait = kLockWait) : m_lockWait(lockWait) {}
     virtual ~DocumentFile() = default;
 
     /// Reads the file at `path` into `doc`, which must be new and empty.
@@ -54,13 +154,30 @@ public:
     /// Returns the number of bytes read, which for a pipe is the only size there is.
     std::size_t open(CMDIDoc& doc, const std::string& path);
 
+    /// Opens as open() does for a command that will save the document:
+    /// first takes the file's exclusive lock, waiting up to the lock wait for
+    /// another writer to finish (and, if that writer replaced the file
+    /// meanwhile, locks the new one), then reads; `lock` keeps it until the
+    /// save to the same file (save() with `lock`) has ended. A writer that
+    /// does not let go in time gives SharingViolation before anything is read.
+    std::size_t openForUpdate(CMDIDoc& doc, const std::string& path, WriteLock& lock);
+
+    /// Reads a plain file that a collection search opened, as open() reads
+    /// `path`; `file` must be a plain file.
+    std::size_t open(CMDIDoc& doc, SearchHandle& file, const std::string& path);
+
     /// Writes `doc` to `path` (Save and Save As alike), filling its short banks
     /// first as the writer does. The bytes go to a new file in the target's
     /// folder, which is flushed to disk, given the permission bits of the file
     /// it replaces and renamed over the target; a symbolic link is followed, so
     /// the file it points to is the one replaced, or created when it does not
     /// exist yet, and the link stays. While this runs the old file
-    /// carries an exclusive advisory lock.
+    /// carries an exclusive advisory lock: taken here, waiting up to the lock
+    /// wait for another writer, or the one in `lock` when it holds this file.
+    /// The file's other hard links, if any, keep the old contents.
+    /// Where the file system can make a file without a name (O_TMPFILE), the
+    /// new file gets its name only just before the rename, so a save killed
+    /// on the way leaves nothing behind.
     /// On success the modified flag is cleared and the document takes the path
     /// and the file's name as its title. On failure the old file is unchanged,
     /// the temporary file is gone, no new file exists at `path`, the document
@@ -68,7 +185,7 @@ public:
     /// Throws FileError: InvalidFilename (empty path, missing folder, not a
     /// plain file), AccessDenied (read-only file or folder, a folder as target),
     /// SharingViolation, DiskFull, SaveFailed.
-    void save(CMDIDoc& doc, const std::string& path);
+    void save(CMDIDoc& doc, const std::string& path, WriteLock* lock = nullptr);
 
     /// Writes `bytes` to `path` exactly as save() writes a document: through a
     /// temporary file renamed over the target, following a symbolic link,
@@ -76,6 +193,10 @@ public:
     /// or folder, with the same failures. For files other than documents,
     /// such as exported lists.
     void saveBytes(const std::string& path, std::string_view bytes);
+
+    /// Whether a name is one that save() gives its temporary file
+    /// (".NAME.xxxxxx.tmp"), which no search should take for a document.
+    [[nodiscard]] static bool isTemporaryName(std::string_view name);
 
     /// Whether Save must ask for a name as Save As does: the document has no
     /// path yet, its file no longer exists, or the file is read-only (it has no
@@ -96,7 +217,11 @@ public:
 private:
     /// The procedure of save(): `write` puts the contents into the stream of
     /// the temporary file.
-    void writeSafely(const std::string& path, const std::function<void(ByteStream&)>& write);
+    void writeSafely(const std::string& path, const std::function<void(ByteStream&)>& write, WriteLock* lock);
+    /// Reads the document from `fd` (open, not yet locked unless `locked`).
+    std::size_t readFrom(CMDIDoc& doc, int fd, bool locked, const std::string& path);
+
+    std::chrono::milliseconds m_lockWait;
 
 protected:
     /// The stream a document is read from; `fd` is open for reading. Its reads
@@ -115,6 +240,6 @@ protected:
 std::size_t openDocument(CMDIDoc& doc, const std::string& path);
 
 /// Saves with a plain DocumentFile; see DocumentFile::save.
-void saveDocument(CMDIDoc& doc, const std::string& path);
+void saveDocument(CMDIDoc& doc, const std::string& path, WriteLock* lock = nullptr);
 
 } // namespace quorvex

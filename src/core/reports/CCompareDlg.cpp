@@ -58,8 +58,8 @@ void CCompareDlg::ShowComparison(int index)
     const std::string sides = "A is " + m_activeTitle + ", B is " + other.title + ". ";
     text.setText(comparison.identical() ? sides + "They hold the same records."
                                         : sides + reports::comparisonSummary(comparison) + ".");
-    for (const reports::Difference& difference : comparison.differences)
-        list.addEntry(reports::differenceLine(difference));
+    for (const std::string& line : reports::differenceLines(comparison))
+        list.addEntry(line);
 }
 
 } // namespace quorvex

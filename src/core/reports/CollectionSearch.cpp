@@ -3,134 +3,75 @@
 // core
 #include "DocumentListing.h"
 #include "core/document/ProgramFields.h"
-#include "core/view/FindText.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
+#include "core/view/FindText.h"
 
 // std
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <optional>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <thread>
-
+#include <utility>
 
 namespace quorvex::reports {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-/// A path found below the search paths, or one that could not be looked into.
-struct Candidate {
-    std::string path;
-    std::string error; ///< set when the path could not be read at all
+std::string messageFor(FileErrorCode code, const std::string& path)
+{
+    return fileErrorMessage(code, DocumentFile::fullPath(path));
+}
+
+/// Why a path could not be opened, as the search reports it.
+std::string openFailure(const SearchHandle& handle, const std::string& path)
+{
+    if (handle.tooLong())
+        return DocumentFile::fullPath(path) + ": the path is too long.";
+    return messageFor(handle.errorCode(), path);
+}
+
+/// One file on its way through the search: opened by the walk, read by a
+/// worker, handed to the caller in the order of the walk.
+struct Job {
+    SearchedFile result;
+    SearchHandle file; ///< the plain file to read; none for a result known at once
+    bool isPcg = true;
+    bool done = false;
 };
 
-void collect(const fs::path& path, std::vector<Candidate>& out);
-
-std::string messageFor(FileErrorCode code, const fs::path& path)
+/// Reads one opened file and searches it; sets isPcg false when it is no PCG file.
+void searchFile(Job& job, const FindText& text, const SearchOptions& options)
 {
-    return fileErrorMessage(code, DocumentFile::fullPath(path.string()));
-}
-
-void collectFolder(const fs::path& folder, std::vector<Candidate>& out)
-{
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        out.push_back({folder.string(), messageFor(FileErrorCode::AccessDenied, folder)});
+    SearchedFile& out = job.result;
+    unsigned char signature[kPcgSignatureLength] = {};
+    // A file too short for the signature is never read: some files that say
+    // they are plain (the kernel's log in /proc) give bytes away when read.
+    if (job.file.size() < kPcgSignatureLength
+        || job.file.readStart(signature, sizeof signature) != sizeof signature
+        || !hasPcgSignature(signature)) {
+        job.isPcg = false;
         return;
     }
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec)
-            break;
-        const fs::directory_entry& entry = *it;
-        std::error_code statusError;
-        if (entry.is_symlink(statusError)) {
-            // A link is searched when it leads to a file; a broken one is
-            // reported; links to folders are left alone (they may form loops),
-            // and so are links to anything else.
-            std::error_code targetError;
-            const fs::file_status target = fs::status(entry.path(), targetError);
-            if (targetError || !fs::exists(target))
-                out.push_back({entry.path().string(), messageFor(FileErrorCode::NotFound, entry.path())});
-            else if (fs::is_regular_file(target))
-                out.push_back({entry.path().string(), {}});
-            continue;
-        }
-        collect(entry.path(), out);
-    }
-    if (ec)
-        out.push_back({folder.string(), messageFor(FileErrorCode::AccessDenied, folder)});
-}
-
-void collect(const fs::path& path, std::vector<Candidate>& out)
-{
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        out.push_back({path.string(), messageFor(FileErrorCode::NotFound, path)});
-        return;
-    }
-    // Pipes, sockets and devices are no PCG files; opening a pipe would wait
-    // for a writer that never comes.
-    if (fs::is_directory(status))
-        collectFolder(path, out);
-    else if (fs::is_regular_file(status))
-        out.push_back({path.string(), {}});
-}
-
-/// The first bytes of a file; none when the file cannot be opened.
-std::optional<std::vector<unsigned char>> readSignature(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<unsigned char> bytes(kPcgSignatureLength);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
-
-/// Reads one candidate and searches it; false when it is no PCG file.
-bool searchFile(const Candidate& candidate, const FindText& text, const SearchOptions& options, SearchedFile& out)
-{
-    out.path = candidate.path;
-    if (!candidate.error.empty()) {
-        out.readable = false;
-        out.error = candidate.error;
-        return true;
-    }
-    const auto signature = readSignature(candidate.path);
-    if (!signature) {
-        std::error_code ec;
-        const bool exists = fs::exists(candidate.path, ec);
-        const FileErrorCode code = exists ? FileErrorCode::AccessDenied : FileErrorCode::NotFound;
-        out.readable = false;
-        out.error = messageFor(code, candidate.path);
-        return true;
-    }
-    if (!hasPcgSignature(*signature))
-        return false;
-
     CMDIDoc doc;
     try {
-        openDocument(doc, candidate.path);
+        DocumentFile().open(doc, job.file, out.path);
     } catch (const FileError& e) {
         out.readable = false;
         out.error = e.message();
         // "Unexpected file format." and the like do not name the file.
         if (out.error.find(e.path()) == std::string::npos)
             out.error = e.path() + ": " + out.error;
-        return true;
+        return;
     } catch (const std::bad_alloc&) {
         out.readable = false;
-        out.error = DocumentFile::fullPath(candidate.path) + ": " + fileErrorMessage(FileErrorCode::OpenFailed, {});
-        return true;
+        out.error = DocumentFile::fullPath(out.path) + ": " + fileErrorMessage(FileErrorCode::OpenFailed, {});
+        return;
     }
+    job.file = SearchHandle();
     const DocumentListing listing(doc);
     const bool byUse = options.multisample >= 0 || options.kit >= 0;
     for (BankIndex bank = 0; bank < kBankCount; ++bank) {
@@ -149,7 +90,228 @@ bool searchFile(const Candidate& candidate, const FindText& text, const SearchOp
             if (text.matches(listing.line(bank, i)))
                 out.matches.push_back(SearchMatch{bank, i, listing.name(bank, i)});
     }
-    return true;
+}
+
+/// The most files open at once, well below the usual limit of 1024 descriptors.
+constexpr unsigned kMostInFlight = 256;
+
+/// The files in flight: the walk adds them in order, workers read them, and
+/// the caller gets them back in the same order once each is done. At most
+/// `limit` are in flight, so the walk waits while the oldest is still read.
+class Pipeline {
+public:
+    Pipeline(const FindText& text, const SearchOptions& options, unsigned threads,
+             const std::function<void(SearchedFile&)>& found)
+        : m_text(text), m_options(options), m_found(found), m_limit(std::clamp(threads * 4u, 4u, kMostInFlight))
+    {
+        for (unsigned t = 0; t < threads; ++t)
+            m_workers.emplace_back([this] { work(); });
+    }
+    ~Pipeline()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& worker : m_workers)
+            worker.join();
+    }
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    /// A file to read and search.
+    void addFile(std::string path, SearchHandle file)
+    {
+        auto job = std::make_unique<Job>();
+        job->result.path = std::move(path);
+        job->file = std::move(file);
+        add(std::move(job), false);
+    }
+
+    /// A path that could not be searched, or a note.
+    void addResult(SearchedFile result)
+    {
+        auto job = std::make_unique<Job>();
+        job->result = std::move(result);
+        job->done = true;
+        add(std::move(job), true);
+    }
+
+    /// Hands over everything still in flight.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_inFlight.empty()) {
+            m_doneChanged.wait(lock, [this] { return m_inFlight.front()->done; });
+            handOver(lock);
+        }
+    }
+
+private:
+    void add(std::unique_ptr<Job> job, bool done)
+    {
+        std::unique_lock lock(m_mutex);
+        Job* raw = job.get();
+        m_inFlight.push_back(std::move(job));
+        if (!done) {
+            m_waiting.push_back(raw);
+            m_wake.notify_one();
+        }
+        handOver(lock);
+        while (m_inFlight.size() >= m_limit) {
+            m_doneChanged.wait(lock, [this] { return m_inFlight.front()->done; });
+            handOver(lock);
+        }
+    }
+
+    /// Gives the caller the finished files at the front, in order; the
+    /// callback runs without the lock, so the workers go on meanwhile.
+    void handOver(std::unique_lock<std::mutex>& lock)
+    {
+        while (!m_inFlight.empty() && m_inFlight.front()->done) {
+            std::unique_ptr<Job> job = std::move(m_inFlight.front());
+            m_inFlight.pop_front();
+            if (!job->isPcg)
+                continue;
+            lock.unlock();
+            m_found(job->result);
+            job.reset();
+            lock.lock();
+        }
+    }
+
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            if (m_waiting.empty())
+                return;
+            Job* job = m_waiting.front();
+            m_waiting.pop_front();
+            lock.unlock();
+            searchFile(*job, m_text, m_options);
+            job->file = SearchHandle();
+            lock.lock();
+            job->done = true;
+            m_doneChanged.notify_all();
+        }
+    }
+
+    const FindText& m_text;
+    const SearchOptions& m_options;
+    const std::function<void(SearchedFile&)>& m_found;
+    const std::size_t m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_doneChanged;
+    std::deque<std::unique_ptr<Job>> m_inFlight;
+    std::deque<Job*> m_waiting;
+    bool m_stopping = false;
+    std::vector<std::thread> m_workers;
+};
+
+SearchedFile failure(const std::string& path, std::string error)
+{
+    SearchedFile result;
+    result.path = path;
+    result.readable = false;
+    result.error = std::move(error);
+    return result;
+}
+
+/// A folder's entries in the order of their paths: a folder's name counts as
+/// followed by '/', so "a/x" comes after "a-b" as the sorted paths have it.
+void sortEntries(std::vector<SearchHandle::Entry>& entries)
+{
+    const auto key = [](const SearchHandle::Entry& e) {
+        return e.kind == SearchHandle::Entry::Kind::Folder ? e.name + "/" : e.name;
+    };
+    std::sort(entries.begin(), entries.end(), [&](const auto& x, const auto& y) { return key(x) < key(y); });
+}
+
+/// A path below a folder's.
+std::string below(const std::string& folder, const std::string& name)
+{
+    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+/// Walks the tree under an opened folder depth first. Only the folder being
+/// looked into is open: going down opens the child by name, going back up
+/// opens "..", checked to be the folder that was left, so any depth is
+/// searched with one folder open.
+void walk(const std::string& rootPath, SearchHandle root, Pipeline& pipeline)
+{
+    struct Level {
+        std::string path;
+        SearchHandle::Identity identity;
+        std::vector<SearchHandle::Entry> entries;
+        std::size_t next = 0;
+    };
+    std::vector<Level> levels;
+    SearchHandle current = std::move(root);
+    const auto enter = [&](const std::string& path) {
+        Level level{path, current.identity(), {}, 0};
+        if (!current.list(level.entries)) {
+            pipeline.addResult(failure(path, messageFor(FileErrorCode::AccessDenied, path)));
+            return false;
+        }
+        sortEntries(level.entries);
+        levels.push_back(std::move(level));
+        return true;
+    };
+    if (!enter(rootPath))
+        return;
+    using EntryKind = SearchHandle::Entry::Kind;
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.entries.size()) {
+            levels.pop_back();
+            if (levels.empty())
+                break;
+            SearchHandle up = current.parent();
+            // A folder that may be read but not searched has no ".." to
+            // open: then the parent is opened by its path, where it is short
+            // enough.
+            if (up.kind() != SearchHandle::Kind::Folder)
+                up = SearchHandle::open(levels.back().path);
+            if (up.kind() != SearchHandle::Kind::Folder || up.identity() != levels.back().identity) {
+                // The folder was moved away while it was searched: the rest
+                // of the tree is no longer where its paths say.
+                pipeline.addResult(failure(levels.back().path, messageFor(FileErrorCode::NotFound, levels.back().path)));
+                return;
+            }
+            current = std::move(up);
+            continue;
+        }
+        const SearchHandle::Entry entry = level.entries[level.next++];
+        if (entry.kind == EntryKind::Other || DocumentFile::isTemporaryName(entry.name))
+            continue;
+        const std::string path = below(level.path, entry.name);
+        const bool link = entry.kind == EntryKind::Link;
+        SearchHandle child = current.child(entry.name, link);
+        switch (child.kind()) {
+        case SearchHandle::Kind::Failed:
+            // A broken link, a file gone since the folder was listed, or one
+            // that may not be opened.
+            pipeline.addResult(failure(path, openFailure(child, path)));
+            break;
+        case SearchHandle::Kind::Folder:
+            // Links to folders are left alone: they may form loops.
+            if (!link) {
+                SearchHandle parent = std::exchange(current, std::move(child));
+                if (!enter(path))
+                    current = std::move(parent);
+            }
+            break;
+        case SearchHandle::Kind::Regular:
+            pipeline.addFile(path, std::move(child));
+            break;
+        case SearchHandle::Kind::Other:
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -160,42 +322,52 @@ bool hasPcgSignature(std::span<const unsigned char> firstBytes)
     return firstBytes.size() >= kPcgSignatureLength && std::equal(kSignature, kSignature + kPcgSignatureLength, firstBytes.begin());
 }
 
+void searchCollection(std::span<const std::string> paths, std::string_view text, const SearchOptions& options,
+                      const std::function<void(SearchedFile&)>& found)
+{
+    std::vector<std::string> sorted(paths.begin(), paths.end());
+    std::sort(sorted.begin(), sorted.end());
+
+    const FindText findText(text);
+    const unsigned threads = std::min(kMostInFlight / 4,
+                                      options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency()));
+    Pipeline pipeline(findText, options, threads, found);
+    // The paths already searched, to know one given again by another name.
+    std::vector<std::pair<std::string, SearchHandle::Identity>> searched;
+    for (const std::string& path : sorted) {
+        SearchHandle handle = SearchHandle::open(path);
+        if (handle.kind() == SearchHandle::Kind::Failed) {
+            pipeline.addResult(failure(path, openFailure(handle, path)));
+            continue;
+        }
+        if (handle.kind() == SearchHandle::Kind::Other) {
+            pipeline.addResult(failure(path, DocumentFile::fullPath(path) + " is no file or folder to search."));
+            continue;
+        }
+        const auto same = std::find_if(searched.begin(), searched.end(),
+                                       [&](const auto& earlier) { return earlier.second == handle.identity(); });
+        if (same != searched.end()) {
+            SearchedFile note;
+            note.path = path;
+            note.note = path + " is " + same->first + " again; it is searched once";
+            pipeline.addResult(std::move(note));
+            continue;
+        }
+        searched.emplace_back(path, handle.identity());
+        if (handle.kind() == SearchHandle::Kind::Folder)
+            walk(path, std::move(handle), pipeline);
+        else
+            pipeline.addFile(path, std::move(handle));
+    }
+    pipeline.finish();
+}
+
 std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,
                                            const SearchOptions& options)
 {
-    std::vector<Candidate> candidates;
-    for (const std::string& path : paths)
-        collect(fs::path(path), candidates);
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& x, const Candidate& y) { return x.path < y.path; });
-    candidates.erase(std::unique(candidates.begin(), candidates.end(),
-                                 [](const Candidate& x, const Candidate& y) { return x.path == y.path; }),
-                     candidates.end());
-
-    // Each worker takes the next file by number and writes only its own
-    // slots, so the results need no lock and keep the sorted order.
-    const FindText findText(text);
-    std::vector<SearchedFile> results(candidates.size());
-    std::vector<char> isPcg(candidates.size(), 0);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < candidates.size(); i = next++)
-            isPcg[i] = searchFile(candidates[i], findText, options, results[i]) ? 1 : 0;
-    };
-    unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, candidates.size()));
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
-
-    std::vector<SearchedFile> searched;
-    for (std::size_t i = 0; i < results.size(); ++i)
-        if (isPcg[i])
-            searched.push_back(std::move(results[i]));
-    return searched;
+    std::vector<SearchedFile> results;
+    searchCollection(paths, text, options, [&](SearchedFile& file) { results.push_back(std::move(file)); });
+    return results;
 }
 
 } // namespace quorvex::reports

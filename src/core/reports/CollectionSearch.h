@@ -5,6 +5,7 @@
 
 // std
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ struct SearchedFile {
     bool readable = true;
     std::string error;                ///< the program's message, naming the file, when it could not be read
     std::vector<SearchMatch> matches; ///< in bank and number order
+    std::string note;                 ///< set for a path that names a file or folder given before it
 };
 
 struct SearchOptions {
@@ -42,14 +44,28 @@ struct SearchOptions {
 inline constexpr std::size_t kPcgSignatureLength = 5;
 
 /// Searches every PCG file under the paths (a folder with everything below it;
-/// symbolic links to folders are not followed; pipes, sockets and devices are
-/// passed over) for the items whose list line,
-/// as the library view shows it, contains `text` as Find compares. A file
-/// counts as a PCG file by its first bytes, whatever its name; other files are
-/// passed over without a word. The files are read on several threads at once.
-/// The result is sorted by path and holds every PCG file searched, with or
-/// without matches, and every file or folder that could not be read (a path
-/// that does not exist, a broken link, a file that is not a readable PCG file).
+/// symbolic links to folders are not followed; FIFOs, sockets and devices
+/// inside folders are passed over) for the items whose list line, as the
+/// library view shows it, contains `text` as Find compares. A file counts as
+/// a PCG file by its first bytes, whatever its name; other files are passed
+/// over without a word, and so are the temporary files of a save. No open or
+/// read waits: a file that is no plain file by the time it is opened is
+/// passed over too.
+///
+/// `found` is called on the calling thread for every PCG file searched, with
+/// or without matches, and every path that could not be searched (a path
+/// that does not exist, a broken link, a file that is not a readable PCG
+/// file, a path too long, a PATH that is a FIFO, socket or device), as soon
+/// as it and every file before it are done: the paths sorted, each folder's
+/// entries by name, folders before what follows their name with a '/'. The
+/// files are read on several threads, a bounded number at a time, and one
+/// folder is held open at a time, so neither memory nor open files grow with
+/// the collection or its depth. A path given again (the same file or folder
+/// by another name) is searched once; its entry says so in `note`.
+void searchCollection(std::span<const std::string> paths, std::string_view text, const SearchOptions& options,
+                      const std::function<void(SearchedFile&)>& found);
+
+/// The same search with its results collected, in the same order.
 [[nodiscard]] std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,
                                                          const SearchOptions& options = {});
 

@@ -121,6 +121,15 @@ Comparison compareDocuments(const CMDIDoc& a, const CMDIDoc& b, BankIndex bank)
     }
     std::stable_sort(result.differences.begin(), result.differences.end(),
                      [](const Difference& x, const Difference& y) { return sortPlace(x) < sortPlace(y); });
+
+    // A save writes the kept bytes back after the last section, and entry 5
+    // of the header as it was read when there are any.
+    if (!isBank(bank)) {
+        result.trailingA = {a.m_trailingBytes.size(), a.trailingProgramCount()};
+        result.trailingB = {b.m_trailingBytes.size(), b.trailingProgramCount()};
+        result.trailingDiffers = a.m_trailingBytes != b.m_trailingBytes
+            || (!a.m_trailingBytes.empty() && a.m_header.entry5Bytes != b.m_header.entry5Bytes);
+    }
     return result;
 }
 
@@ -156,12 +165,42 @@ std::string differenceLine(const Difference& d)
     return line;
 }
 
+namespace {
+
+std::string trailingText(const Trailing& t)
+{
+    if (t.bytes == 0)
+        return "none";
+    std::string text = std::to_string(t.bytes) + (t.bytes == 1 ? " byte" : " bytes");
+    if (t.mossPrograms > 0)
+        text += " (" + std::to_string(t.mossPrograms) + (t.mossPrograms == 1 ? " MOSS program)" : " MOSS programs)");
+    return text;
+}
+
+} // namespace
+
+std::string trailingLine(const Comparison& c)
+{
+    return "After the last section\tchanged\t" + trailingText(c.trailingA) + " -> " + trailingText(c.trailingB);
+}
+
+std::vector<std::string> differenceLines(const Comparison& comparison)
+{
+    std::vector<std::string> lines;
+    for (const Difference& d : comparison.differences)
+        lines.push_back(differenceLine(d));
+    if (comparison.trailingDiffers)
+        lines.push_back(trailingLine(comparison));
+    return lines;
+}
+
 std::string comparisonSummary(const Comparison& c)
 {
     return std::to_string(c.same) + " same, " + std::to_string(c.count(Difference::Renamed)) + " renamed, "
         + std::to_string(c.count(Difference::Changed)) + " changed, " + std::to_string(c.count(Difference::OnlyInA))
         + " only in A, " + std::to_string(c.count(Difference::OnlyInB)) + " only in B, "
-        + std::to_string(c.count(Difference::Moved)) + " moved";
+        + std::to_string(c.count(Difference::Moved)) + " moved"
+        + (c.trailingDiffers ? ", what follows the last section differs" : "");
 }
 
 } // namespace quorvex::reports

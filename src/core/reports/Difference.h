@@ -35,17 +35,32 @@ struct Difference {
     std::optional<Place> b; ///< absent for OnlyInA
 };
 
+/// What a document keeps from behind the last section of its file (the MOSS
+/// programs of a V3 file, or any bytes): saving writes it back as it was.
+struct Trailing {
+    std::size_t bytes = 0;
+    int mossPrograms = 0;
+};
+
 /// What compareDocuments found.
 struct Comparison {
     int same = 0; ///< places that hold the same record in both
     std::vector<Difference> differences;
+    /// Whether what follows the last section differs (its bytes, or the
+    /// header entry that describes them); compared only with all banks.
+    bool trailingDiffers = false;
+    Trailing trailingA;
+    Trailing trailingB;
 
-    [[nodiscard]] bool identical() const { return differences.empty(); }
+    /// No difference at all: with all banks compared, the two documents
+    /// would be saved byte for byte alike.
+    [[nodiscard]] bool identical() const { return differences.empty() && !trailingDiffers; }
     [[nodiscard]] int count(Difference::Kind kind) const;
 };
 
 /// Compares the records of two documents bank by bank and place by place
-/// (one bank, or all for -1). A place whose records are byte for byte the
+/// (one bank, or all for -1), and with all banks also what follows the last
+/// section. A place whose records are byte for byte the
 /// same counts as same. Every other record of B is looked for unchanged at
 /// the places of A that did not stay the same, within banks of its kind; one
 /// found there (each record of A is used once) has moved. What is left is
@@ -63,7 +78,16 @@ struct Comparison {
 /// "from Program A 002  Bass" for a move.
 [[nodiscard]] std::string differenceLine(const Difference& difference);
 
-/// "1275 same, 1 renamed, 2 changed, 0 only in A, 1 only in B, 1 moved".
+/// The line for a difference behind the last section, its columns as
+/// differenceLine's: "After the last section\tchanged\t1565 bytes (3 MOSS
+/// programs) -> none". Only for a comparison whose trailing bytes differ.
+[[nodiscard]] std::string trailingLine(const Comparison& comparison);
+
+/// Every difference as a line: differenceLine() of each, then trailingLine().
+[[nodiscard]] std::vector<std::string> differenceLines(const Comparison& comparison);
+
+/// "1275 same, 1 renamed, 2 changed, 0 only in A, 1 only in B, 1 moved",
+/// followed by ", what follows the last section differs" when it does.
 [[nodiscard]] std::string comparisonSummary(const Comparison& comparison);
 
 } // namespace quorvex::reports

@@ -86,12 +86,18 @@ std::string textList(const DocumentListing& listing, const ListExportOptions& op
 
 void appendCsvField(std::string& out, std::string_view field)
 {
+    // A spreadsheet takes a cell that begins with one of these for a formula
+    // (a name such as "=HYPERLINK(...)" would run): an apostrophe before it
+    // makes the cell text, as spreadsheet guidance asks.
+    const bool formula = !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+    const std::string_view prefix = formula ? "'" : "";
     // Report text holds no line ends, so only a comma or a quote needs quoting.
     if (field.find_first_of(",\"") == std::string_view::npos) {
-        out.append(field);
+        out.append(prefix).append(field);
         return;
     }
     out += '"';
+    out.append(prefix);
     for (const char c : field) {
         if (c == '"')
             out += '"';

@@ -106,6 +106,15 @@ void OnExportList(CMyFormView& view)
     if (!path)
         return;
 
+    // The list over the document's own file (by its name or a link) would
+    // leave the list where the PCG file was.
+    if (std::error_code ec; !view.GetDocument()->GetPathName().empty()
+        && std::filesystem::equivalent(*path, view.GetDocument()->GetPathName(), ec)) {
+        view.ui().messageBox("The list cannot replace " + DocumentFile::fileName(view.GetDocument()->GetPathName())
+                             + ", the file of this document.");
+        return;
+    }
+
     WaitCursor wait(view.ui());
     reports::ListExportOptions options;
     options.format = reports::listFormatOfFile(*path).value_or(reports::ListFormat::Text);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 // POSIX: locks and permission bits
 #include <fcntl.h>
@@ -520,7 +521,8 @@ TEST(DocumentFileSave, FileLockedByAReaderIsASharingViolation)
     writeFile(path, smallFile());
     HeldLock reader(path, LOCK_SH);
     CMDIDoc doc;
-    EXPECT_EQ(failure([&] { saveDocument(doc, path.string()); }), FileErrorCode::SharingViolation);
+    DocumentFile impatient(std::chrono::milliseconds(0));
+    EXPECT_EQ(failure([&] { impatient.save(doc, path.string()); }), FileErrorCode::SharingViolation);
     EXPECT_EQ(readFileBytes(path), smallFile());
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"bank.pcg"});
 }
@@ -580,4 +582,93 @@ TEST(DocumentFileSave, ProposedSaveAsName)
     withPath.SetTitle("bank.pcg");
     withPath.SetPathName("/music/bank.pcg");
     EXPECT_EQ(DocumentFile::proposedSaveAsName(withPath), "/music/bank.pcg");
+}
+
+TEST(DocumentFileUpdate, TheLockHeldFromReadingToSavingKeepsOtherWritersAndReadersOut)
+{
+    TempDir dir;
+    const auto path = dir.file("bank.pcg");
+    writeFile(path, smallFile());
+    DocumentFile file;
+    CMDIDoc doc;
+    WriteLock lock;
+    file.openForUpdate(doc, path.string(), lock);
+    ASSERT_TRUE(lock.held());
+
+    DocumentFile impatient(std::chrono::milliseconds(0));
+    CMDIDoc other;
+    WriteLock otherLock;
+    EXPECT_EQ(failure([&] { impatient.openForUpdate(other, path.string(), otherLock); }),
+              FileErrorCode::SharingViolation);
+    EXPECT_FALSE(otherLock.held());
+    EXPECT_EQ(failure([&] { impatient.open(other, path.string()); }), FileErrorCode::SharingViolation);
+    EXPECT_EQ(failure([&] { impatient.save(other, path.string()); }), FileErrorCode::SharingViolation);
+
+    // Its own save goes through under the lock it holds.
+    CMDIDoc changed;
+    fillBank(changed, 0, 128, "New");
+    file.save(changed, path.string(), &lock);
+    lock.release();
+    EXPECT_EQ(readFileBytes(path), fileBytes(changed));
+}
+
+TEST(DocumentFileUpdate, AWaitingWriterReadsWhatTheFirstOneSaved)
+{
+    TempDir dir;
+    const auto path = dir.file("bank.pcg");
+    writeFile(path, smallFile());
+    CMDIDoc first;
+    WriteLock firstLock;
+    DocumentFile().openForUpdate(first, path.string(), firstLock);
+
+    // The second writer starts while the first holds the file; whenever it
+    // gets its turn, it must read the first one's save, not the old file.
+    CMDIDoc second;
+    std::optional<FileErrorCode> secondFailure;
+    std::thread waiting([&] {
+        WriteLock lock;
+        secondFailure = failure([&] { DocumentFile().openForUpdate(second, path.string(), lock); });
+    });
+    CMDIDoc changed;
+    fillBank(changed, 0, 128, "First");
+    const auto saved = failure([&] { DocumentFile().save(changed, path.string(), &firstLock); });
+    firstLock.release();
+    waiting.join();
+    ASSERT_EQ(saved, std::nullopt);
+    EXPECT_EQ(secondFailure, std::nullopt);
+    EXPECT_EQ(fileBytes(second), readFileBytes(path));
+    EXPECT_NE(fileBytes(second), smallFile());
+}
+
+TEST(DocumentFileSave, WritesIntoAFileWithoutANameUntilJustBeforeTheRename)
+{
+    TempDir dir;
+    const auto path = dir.file("bank.pcg");
+    writeFile(path, smallFile());
+    // Another name of the same file: a save replaces the name saved to.
+    fs::create_hard_link(path, dir.file("other-name.pcg"));
+    FaultyFile file;
+    std::vector<std::string> whileWriting;
+    file.whileWriting = [&] { whileWriting = dir.entries(); };
+    CMDIDoc doc;
+    fillBank(doc, 0, 2, "New");
+    file.save(doc, path.string());
+    // A kill while writing would have left nothing behind.
+    EXPECT_EQ(whileWriting, (std::vector<std::string>{"bank.pcg", "other-name.pcg"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bank.pcg", "other-name.pcg"}));
+    EXPECT_EQ(readFileBytes(path), fileBytes(doc));
+    EXPECT_EQ(readFileBytes(dir.file("other-name.pcg")), smallFile());
+}
+
+TEST(DocumentFileSave, TemporaryNamesAreRecognised)
+{
+    const struct {
+        std::string_view name;
+        bool temporary;
+    } cases[] = {
+        {".bank.pcg.a1b2c3.tmp", true}, {".x.000000.tmp", true},  {"bank.pcg.a1b2c3.tmp", false},
+        {".bank.pcg.A1B2C3.tmp", false}, {".bank.pcg.a1b2c.tmp", false}, {".bank.pcg", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentFile::isTemporaryName(c.name), c.temporary) << c.name;
 }

@@ -7,7 +7,10 @@
 #include "ReportsFixtures.h"
 
 // POSIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // std
 #include <filesystem>
@@ -118,6 +121,159 @@ TEST_F(Collection, TheWholeListLineIsSearchedAndOneBankCanBeChosen)
     EXPECT_EQ(summary(searchCollection(paths, "001.", {0, 0}), m_dir.path()),
               std::vector<std::string>{"b.pcg: 0/1 Organ           "});
     EXPECT_EQ(summary(searchCollection(paths, "piano", {1, 0}), m_dir.path()), std::vector<std::string>{"b.pcg:"});
+}
+
+TEST_F(Collection, AFifoSwappedInWhileSearchingIsPassedOverAndTheSearchEnds)
+{
+    // Files "f00" ... "f09", read in this order with one worker: by the
+    // time the first is handed over, the last is listed but not yet opened.
+    const fs::path folder = m_dir.path() / "swap";
+    fs::create_directory(folder);
+    for (int i = 0; i < 10; ++i)
+        writeFile(folder / ("f0" + std::to_string(i)), pcgWith(0, {"Piano"}));
+    // A save's temporary file, left by a kill, is no document of the collection.
+    writeFile(folder / ".f00.ab12cd.tmp", pcgWith(0, {"Piano"}));
+    std::vector<std::string> seen;
+    const std::vector<std::string> paths{folder.string()};
+    searchCollection(paths, "piano", {-1, 1}, [&](SearchedFile& file) {
+        seen.push_back(fs::path(file.path).filename().string());
+        if (seen.size() == 1) {
+            fs::remove(folder / "f09");
+            ASSERT_EQ(::mkfifo((folder / "f09").c_str(), 0600), 0);
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"f00", "f01", "f02", "f03", "f04", "f05", "f06", "f07", "f08"}));
+}
+
+TEST_F(Collection, APathGivenTwiceIsSearchedOnceWithANote)
+{
+    const std::string b = (m_dir.path() / "b.pcg").string();
+    const std::string link = (m_dir.path() / "b-link.pcg").string();
+    fs::create_symlink(b, link);
+    const std::vector<std::string> paths{b, link, b};
+    const auto found = searchCollection(paths, "organ");
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].path, link);
+    EXPECT_EQ(found[0].matches.size(), 1u);
+    EXPECT_EQ(found[1].note, b + " is " + link + " again; it is searched once");
+    EXPECT_TRUE(found[1].matches.empty());
+    EXPECT_EQ(found[2].note, b + " is " + link + " again; it is searched once");
+}
+
+TEST(CollectionSearch, AFifoSocketOrDeviceGivenAsAPathIsReported)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    const std::vector<std::string> paths{dir.file("pipe").string(), "/dev/null"};
+    const auto found = searchCollection(paths, "x");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].error, "/dev/null is no file or folder to search.");
+    EXPECT_EQ(found[1].error, dir.file("pipe").string() + " is no file or folder to search.");
+}
+
+TEST(CollectionSearch, AFolderThatMayBeReadButNotSearchedIsReportedAndTheSearchGoesOn)
+{
+    TempDir dir;
+    const fs::path root = dir.path();
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                              | fs::perms::others_read | fs::perms::others_exec);
+    writeFile(root / "a.pcg", pcgWith(0, {"Piano"}));
+    fs::create_directory(root / "locked");
+    writeFile(root / "locked" / "b.pcg", pcgWith(0, {"Piano"}));
+    writeFile(root / "z.pcg", pcgWith(0, {"Piano"}));
+    for (const char* name : {"a.pcg", "locked/b.pcg", "z.pcg"})
+        fs::permissions(root / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto searchAsSomeone = [&] {
+        const std::vector<std::string> paths{root.string()};
+        const auto found = searchCollection(paths, "piano");
+        return summary(found, root)
+            == std::vector<std::string>{"a.pcg: 0/0 Piano           ", "locked/b.pcg: unreadable",
+                                        "z.pcg: 0/0 Piano           "}
+            && found[1].error == "Access to " + (root / "locked" / "b.pcg").string() + " was denied.";
+    };
+    // Root may search any folder: the search runs as nobody.
+    bool asExpected = false;
+    if (::geteuid() != 0) {
+        asExpected = searchAsSomeone();
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            ::_exit(searchAsSomeone() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        asExpected = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    fs::permissions(root / "locked", fs::perms::owner_all);
+    EXPECT_TRUE(asExpected);
+}
+
+/// A chain of folders "d/d/d/..." `depth` deep under `root` with a PCG file
+/// at the bottom, made and removed one level at a time, since its paths are
+/// longer than the system takes whole.
+class DeepTree {
+public:
+    DeepTree(const fs::path& root, int depth, const std::vector<std::uint8_t>& bottom) : m_root(root), m_depth(depth)
+    {
+        int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < depth; ++i) {
+            EXPECT_EQ(::mkdirat(fd, "d", 0700), 0);
+            const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        const int file = ::openat(fd, "deep.pcg", O_WRONLY | O_CREAT, 0600);
+        EXPECT_EQ(::write(file, bottom.data(), bottom.size()), static_cast<ssize_t>(bottom.size()));
+        ::close(file);
+        ::close(fd);
+    }
+    ~DeepTree()
+    {
+        int fd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < m_depth; ++i) {
+            const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        ::unlinkat(fd, "deep.pcg", 0);
+        for (int i = 0; i < m_depth; ++i) {
+            const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = up;
+            ::unlinkat(fd, "d", AT_REMOVEDIR);
+        }
+        ::close(fd);
+    }
+
+private:
+    fs::path m_root;
+    int m_depth;
+};
+
+TEST(CollectionSearch, ATreeThreeThousandFoldersDeepIsSearchedToTheBottom)
+{
+    TempDir dir;
+    constexpr int kDepth = 3000;
+    const DeepTree tree(dir.path(), kDepth, pcgWith(0, {"Deep down"}));
+    std::string expected = dir.path().string();
+    for (int i = 0; i < kDepth; ++i)
+        expected += "/d";
+    expected += "/deep.pcg";
+    const std::vector<std::string> paths{dir.path().string()};
+    const auto found = searchCollection(paths, "deep");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].readable) << found[0].error;
+    EXPECT_EQ(found[0].path, expected);
+    ASSERT_EQ(found[0].matches.size(), 1u);
+
+    // A path longer than the system takes, given as a PATH, is reported as too long.
+    const std::vector<std::string> tooLong{expected};
+    const auto refused = searchCollection(tooLong, "deep");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].error, expected + ": the path is too long.");
 }
 
 TEST(PcgSignature, IsTheKorgLettersAndTheTrinitysByte)

@@ -7,6 +7,7 @@
 #include "ReportsFixtures.h"
 
 // std
+#include <array>
 #include <string>
 #include <vector>
 
@@ -92,4 +93,44 @@ TEST(Difference, MovesAreFoundUnchangedAtAnotherPlace)
                             "Program B 000\tmoved\tfrom Program A 003  Prog 003        ",
                         }));
     EXPECT_EQ(c.same, 3 + 1 + 3);
+}
+
+TEST(Difference, WhatFollowsTheLastSectionCountsOnlyWithAllBanks)
+{
+    // entry 5 of a V3 file: kind 5, one bank, 2 + 521 bytes of MOSS programs.
+    const std::array<std::uint8_t, 8> moss{0x00, 0x05, 0x00, 0x01, 0x00, 0x00, 0x02, 0x0B};
+    const std::vector<std::uint8_t> programs(523, 0x11);
+    std::vector<std::uint8_t> otherPrograms = programs;
+    otherPrograms.back() = 0x12;
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> a, b;
+        std::array<std::uint8_t, 8> entryA, entryB;
+        const char* line; ///< empty when the documents are the same
+    } cases[] = {
+        {"no bytes on either side", {}, {}, kAbsentEntryBytes, kAbsentEntryBytes, ""},
+        {"the same MOSS programs", programs, programs, moss, moss, ""},
+        {"one byte behind B", {}, {0x00}, kAbsentEntryBytes, kAbsentEntryBytes,
+         "After the last section\tchanged\tnone -> 1 byte"},
+        {"one MOSS byte changed", programs, otherPrograms, moss, moss,
+         "After the last section\tchanged\t523 bytes (1 MOSS program) -> 523 bytes (1 MOSS program)"},
+        {"the same bytes, another entry", programs, programs, moss, kAbsentEntryBytes,
+         "After the last section\tchanged\t523 bytes (1 MOSS program) -> 523 bytes"},
+    };
+    for (const auto& c : cases) {
+        CMDIDoc a = base();
+        CMDIDoc b = base();
+        a.m_trailingBytes = c.a;
+        b.m_trailingBytes = c.b;
+        a.m_header.entry5Bytes = c.entryA;
+        b.m_header.entry5Bytes = c.entryB;
+        const Comparison all = compareDocuments(a, b);
+        const std::string line = c.line;
+        EXPECT_EQ(all.identical(), line.empty()) << c.what;
+        EXPECT_EQ(differenceLines(all), line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line})
+            << c.what;
+        EXPECT_EQ(comparisonSummary(all).ends_with(", what follows the last section differs"), !line.empty()) << c.what;
+        // One bank compared says nothing about the rest of the file.
+        EXPECT_TRUE(compareDocuments(a, b, 0).identical()) << c.what;
+    }
 }

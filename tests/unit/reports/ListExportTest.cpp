@@ -87,6 +87,27 @@ TEST(ListExport, CsvOfAThreeItemBankMatchesTheGoldenFile)
     EXPECT_EQ(csv, golden("three-items.csv"));
 }
 
+TEST(ListExport, CsvCellsThatASpreadsheetWouldTakeForFormulasBecomeText)
+{
+    CMDIDoc doc;
+    // A tab byte is shown as U+2409 in report text, so it starts no cell.
+    fillBank(doc, 0, {"=HYPERLINK(A2)", "+1+1", "-2", "@SUM(A1)", "\tTab", "a=b", "=x,y", "Plain"});
+    const std::string csv = exportList(doc, {ListFormat::Csv, 0, "", ""});
+    std::vector<std::string> names;
+    for (std::size_t at = csv.find("\r\n"); at + 2 < csv.size(); at = csv.find("\r\n", at + 2)) {
+        const std::string row = csv.substr(at + 2, csv.find("\r\n", at + 2) - at - 2);
+        const std::size_t name = row.find(',', row.find(',') + 1) + 1;
+        // A quoted cell ends at its closing quote; the others at the next comma.
+        const std::size_t end = row[name] == '"' ? row.find('"', name + 1) + 1 : row.find(',', name);
+        names.push_back(row.substr(name, end - name));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"'=HYPERLINK(A2)  ", "'+1+1            ", "'-2              ",
+                                               "'@SUM(A1)        ", "\u2409Tab            ", "a=b             ",
+                                               "\"'=x,y            \"", "Plain           "}));
+    // The other formats keep names as stored.
+    EXPECT_NE(exportList(doc, {ListFormat::Json, 0, "", ""}).find("\"=HYPERLINK(A2)  \""), std::string::npos);
+}
+
 TEST(ListExport, TextIsTheViewsLinesWithNamesMapped)
 {
     CMDIDoc doc = threeItemDocument();

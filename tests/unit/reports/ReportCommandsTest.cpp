@@ -142,6 +142,21 @@ TEST_F(ExportList, CancelOrAFailedWriteLeavesNoFile)
     EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(ExportList, TheDocumentsOwnFileIsNotReplacedByTheList)
+{
+    writeFile(doc.GetPathName(), fileBytes(doc));
+    const auto before = readFileBytes(doc.GetPathName());
+    std::filesystem::create_symlink(doc.GetPathName(), dir.path() / "link.csv");
+    ViewHarness h(doc);
+    for (const std::string name : {"songs.pcg", "link.csv"}) {
+        h.port().queueAnswer(IDYES);
+        h.port().queueSaveFileName((dir.path() / name).string());
+        ASSERT_TRUE(h.run(ID_TOOLS_EXPORT_LIST));
+        EXPECT_EQ(h.port().lastMessage(), "The list cannot replace songs.pcg, the file of this document.") << name;
+        EXPECT_EQ(readFileBytes(doc.GetPathName()), before) << name;
+    }
+}
+
 class CompareWith : public ::testing::Test {
 protected:
     CompareWith() { app.SetMainWindow(&windows); }

@@ -1,0 +1,186 @@
+// quorvex-cli grep over a collection of 60,000 full files (522541 bytes each)
+// in 60 folders, as a whole process, beside cat of the same files to
+// /dev/null. The files are 60 distinct ones with a thousand hard links each,
+// so that the collection takes 30 MB of disk and stays in the page cache.
+// The text matches 508 items of every file (the programs), so a search that
+// keeps its results until the end holds 30 million of them.
+//
+// Counters: quorvex_ms and other_ms (wall time of grep and of cat), ratio
+// (grep over cat), peak_rss_mb (the grep process's largest resident size,
+// from wait4) and matches (lines grep printed, once, to show that it did the
+// work). The goal: peak_rss_mb at most 150, and no slower than before.
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/document/DocumentFile.h"
+#include "core/document/RecordFields.h"
+
+// std
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// POSIX
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// benchmark
+#include <benchmark/benchmark.h>
+
+extern char** environ;
+
+using namespace quorvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFolders = 60;
+constexpr int kFilesPerFolder = 1000;
+
+/// A folder under the system's temporary folder, removed at exit.
+struct Scratch {
+    fs::path path;
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quorvex-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~Scratch() { fs::remove_all(path); }
+};
+
+/// Every bank full; programs named "Program N", combinations "Combination N",
+/// with a seed in the first program's name so the files differ.
+void writeFullFile(const fs::path& path, int seed)
+{
+    CMDIDoc doc;
+    for (int i = 0; i < 128; ++i) {
+        ProgramRecord program;
+        setRecordName(program.data(), (i == 0 ? "Seed " + std::to_string(seed) : "Program " + std::to_string(i)));
+        program.bytes[kCategoriesOffset] = static_cast<std::uint8_t>(i);
+        for (auto& bank : doc.m_programBanks)
+            bank.append(program);
+        CombinationRecord combination;
+        setRecordName(combination.data(), "Combination " + std::to_string(i));
+        for (auto& bank : doc.m_combinationBanks)
+            bank.append(combination);
+        SoloRecord solo;
+        setRecordName(solo.data(), "Solo " + std::to_string(i));
+        doc.m_soloBank.append(solo);
+    }
+    for (int i = 0; i < 24; ++i) {
+        DrumKitRecord kit;
+        setRecordName(kit.data(), "Kit " + std::to_string(i));
+        doc.m_drumKits.append(kit);
+    }
+    doc.m_globals.append(GlobalRecord{});
+    saveDocument(doc, path.string());
+}
+
+/// The collection, made once: folder NN holds file 0000 to 0999, all links to one file.
+const fs::path& collection()
+{
+    static Scratch scratch;
+    static const fs::path root = [] {
+        const fs::path top = scratch.path / "collection";
+        for (int f = 0; f < kFolders; ++f) {
+            char folderName[16];
+            std::snprintf(folderName, sizeof folderName, "set%02d", f);
+            const fs::path folder = top / folderName;
+            fs::create_directories(folder);
+            const fs::path first = folder / "file0000.pcg";
+            writeFullFile(first, f);
+            for (int i = 1; i < kFilesPerFolder; ++i) {
+                char name[32];
+                std::snprintf(name, sizeof name, "file%04d.pcg", i);
+                fs::create_hard_link(first, folder / name);
+            }
+        }
+        return top;
+    }();
+    return root;
+}
+
+struct Run {
+    double seconds = 0;
+    double peakMegabytes = 0;
+    long lines = 0;
+};
+
+/// Runs a program with stdout to `out` and stderr to /dev/null; its wall time
+/// and peak resident size.
+Run runMeasured(const std::vector<std::string>& command, const std::string& out = "/dev/null")
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + command[0]);
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(command[0] + " failed");
+    return {std::chrono::duration<double>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0, 0};
+}
+
+long countLines(const fs::path& path)
+{
+    long lines = 0;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            lines += c == '\n';
+        std::fclose(f);
+    }
+    return lines;
+}
+
+void BM_GrepSixtyThousandFiles(benchmark::State& state)
+{
+    const fs::path& root = collection();
+    const std::vector<std::string> grep{QUORVEX_CLI_PATH, "grep", "gram", root.string()};
+    const std::vector<std::string> cat{"/bin/sh", "-c", "find \"$0\" -type f -exec cat {} +", root.string()};
+    // Once through with the output kept, so the page cache holds every file
+    // and the matches are counted.
+    const fs::path output = root.parent_path() / "grep.out";
+    (void)runMeasured(grep, output.string());
+    const long matches = countLines(output);
+    fs::remove(output);
+
+    double oursTotal = 0;
+    double theirsTotal = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        const Run theirs = runMeasured(cat);
+        const Run ours = runMeasured(grep);
+        theirsTotal += theirs.seconds;
+        oursTotal += ours.seconds;
+        peak = std::max(peak, ours.peakMegabytes);
+        state.SetIterationTime(ours.seconds);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["quorvex_ms"] = oursTotal / n * 1e3;
+    state.counters["other_ms"] = theirsTotal / n * 1e3;
+    state.counters["ratio"] = oursTotal / theirsTotal;
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["matches"] = static_cast<double>(matches);
+}
+BENCHMARK(BM_GrepSixtyThousandFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
