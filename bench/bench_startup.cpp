@@ -48,6 +48,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,7 +166,7 @@ private:
 std::vector<std::string> programEnvironment(const std::string& configHome)
 {
     static const char* const replaced[] = {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "LD_PRELOAD=",
-                                           "XDG_CONFIG_HOME=", "QUORVEX_PROBE_FD="};
+                                           "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "QUORVEX_PROBE_FD="};
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
         if (std::none_of(std::begin(replaced), std::end(replaced),
@@ -180,6 +181,11 @@ std::vector<std::string> programEnvironment(const std::string& configHome)
     }
     environment.emplace_back("LD_PRELOAD=" QUORVEX_FIRST_WINDOW_PROBE);
     environment.push_back("XDG_CONFIG_HOME=" + configHome);
+    // A runtime folder of its own: a Quorvex the user runs on that display
+    // would take the start's files instead of showing a window.
+    const std::string runtime = configHome + "/runtime";
+    ::mkdir(runtime.c_str(), 0700);
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime);
     environment.push_back("QUORVEX_PROBE_FD=" + std::to_string(kProbeDescriptor));
     return environment;
 }

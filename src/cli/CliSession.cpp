@@ -13,6 +13,8 @@
 // std
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace quorvex::cli {
 
@@ -147,13 +149,33 @@ int CliSession::fail(std::string_view message) const
     return kExitFailure;
 }
 
+namespace {
+
+/// The program's messages as a command line says them: advice that names a
+/// menu names the subcommand instead, and the message stays on one line.
+std::string commandLineWording(std::string text)
+{
+    static const std::pair<std::string_view, std::string_view> kAdvice[] = {
+        {"Select Clear Empties from the Edit menu to make more space or Clear other items.",
+         "Run quorvex-cli clear-empties to make more space, or quorvex-cli clear on other items."},
+    };
+    for (const auto& [menuAdvice, commandAdvice] : kAdvice)
+        if (const std::size_t at = text.find(menuAdvice); at != std::string::npos)
+            text.replace(at, menuAdvice.size(), commandAdvice);
+    for (std::size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at))
+        text.replace(at, 2, " ");
+    return text;
+}
+
+} // namespace
+
 std::vector<std::string> CliSession::takeMessages()
 {
     std::vector<std::string> texts;
     const auto& boxes = m_port.messageBoxes();
     for (; m_messagesTaken < boxes.size(); ++m_messagesTaken)
         if (boxes[m_messagesTaken].buttons == MessageBoxButtons::Ok)
-            texts.push_back(boxes[m_messagesTaken].text);
+            texts.push_back(commandLineWording(boxes[m_messagesTaken].text));
     return texts;
 }
 

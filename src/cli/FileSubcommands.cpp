@@ -7,6 +7,7 @@
 // core
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
+#include "core/reports/CollectionSearch.h"
 #include "core/reports/ListExport.h"
 #include "core/document/BankIndex.h"
 
@@ -20,7 +21,7 @@ namespace quorvex::cli {
 namespace {
 
 constexpr std::string_view kInfoUsage = "info FILE [--json]";
-constexpr std::string_view kCheckUsage = "check FILE...";
+constexpr std::string_view kCheckUsage = "check PATH...";
 constexpr std::string_view kSaveUsage = "save FILE [-o OUT]";
 
 
@@ -62,9 +63,16 @@ int check(std::span<const std::string> args)
     return runSubcommand(kCheckUsage, [&] {
         const auto parsed = parseArguments(args, {});
         if (parsed.positionals.empty())
-            throw UsageError("missing FILE");
+            throw UsageError("missing PATH");
         bool allOk = true;
-        for (const std::string& path : parsed.positionals) {
+        // A folder stands for the PCG files below it, as grep takes it.
+        for (const reports::CollectedFile& file : reports::collectFiles(parsed.positionals)) {
+            const std::string& path = file.path;
+            if (!file.error.empty()) {
+                allOk = false;
+                std::cout << path << ": " << file.error << std::endl;
+                continue;
+            }
             CMDIDoc doc;
             try {
                 openDocument(doc, path);
@@ -73,7 +81,7 @@ int check(std::span<const std::string> args)
                 allOk = false;
                 std::cout << path << ": " << e.message() << std::endl;
                 // Where the file went wrong, for whoever looks into it.
-                std::cerr << path << ": " << e.detail() << "\n";
+                std::cerr << "quorvex-cli: check: " << path << ": " << e.detail() << "\n";
             }
         }
         return allOk ? kExitOk : kExitFailure;
@@ -97,7 +105,10 @@ int save(std::span<const std::string> args)
 constexpr std::array kFileSubcommands{
     Subcommand{"info", kInfoUsage, "the record count of each bank, the file size and the bytes after the last section",
                info},
-    Subcommand{"check", kCheckUsage, "opens each file and prints FILE: OK or the reason it cannot be opened", check},
+    Subcommand{"check", kCheckUsage,
+               "opens each file, and every PCG file under a folder, and prints FILE: OK or the reason it cannot be "
+               "opened",
+               check},
     Subcommand{"save", kSaveUsage, "opens FILE and saves it as the program does (short banks filled) to OUT or FILE",
                save},
 };

@@ -9,7 +9,10 @@
 // core
 #include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
+#include "core/links/CombinationLinks.h"
+#include "core/links/DrumKitLinks.h"
 #include "core/resources/CommandIds.h"
+#include "core/view/CMyFormView.h"
 
 // std
 #include <array>
@@ -23,6 +26,30 @@ namespace {
 constexpr std::string_view kUnusedUsage = "unused FILE --bank BANK";
 constexpr std::string_view kBrokenLinksUsage = "broken-links FILE [--bank BANK]";
 
+/// An item of the session's bank as a line names it: its number and, when it
+/// has one, its name without the padding ("014 Warm Pad").
+std::string itemText(CliSession& session, BankIndex bank, int item)
+{
+    std::string text = itemNumberText(item);
+    RecordBuffer record{};
+    if (session.view().GetItem(item, record, bank)) {
+        std::string name = recordName(record.data());
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (!name.empty())
+            text += ' ' + printableText(name);
+    }
+    return text;
+}
+
+/// A combination with broken links: "009 Big Stack: timbre 3 plays B 200";
+/// a drum program whose kit is gone: "003 Big Kit: plays drum kit 020".
+std::string brokenText(CliSession& session, BankIndex bank, int item)
+{
+    const std::string links = isProgramBank(bank) ? brokenKitText(session.document(), bankNumber(bank), item)
+                                                  : brokenLinksText(session.document(), bankNumber(bank), item);
+    return itemText(session, bank, item) + ": " + links;
+}
+
 int unused(std::span<const std::string> args)
 {
     return runSubcommand(kUnusedUsage, [&] {
@@ -31,7 +58,7 @@ int unused(std::span<const std::string> args)
         if (!session.open(parsed, CliSession::kBank) || !session.run(ID_TOOLS_SELECT_UNUSED))
             return kExitFailure;
         for (int item : session.selection())
-            std::cout << itemNumberText(item) << "\n";
+            std::cout << itemText(session, session.bank(), item) << "\n";
         return kExitOk;
     });
 }
@@ -45,7 +72,7 @@ int brokenLinks(std::span<const std::string> args)
             if (!session.open(parsed, CliSession::kBank) || !session.run(ID_TOOLS_SELECT_BROKEN_LINKS))
                 return kExitFailure;
             for (int item : session.selection())
-                std::cout << itemNumberText(item) << "\n";
+                std::cout << brokenText(session, session.bank(), item) << "\n";
             return kExitOk;
         }
         if (!session.open(parsed, CliSession::kFileOnly))
@@ -60,7 +87,7 @@ int brokenLinks(std::span<const std::string> args)
             if (!session.run(ID_TOOLS_SELECT_BROKEN_LINKS))
                 return kExitFailure;
             for (int item : session.selection())
-                std::cout << bankLetter(bank) << ' ' << itemNumberText(item) << "\n";
+                std::cout << bankLetter(bank) << ' ' << brokenText(session, bank, item) << "\n";
         }
         return kExitOk;
     });
@@ -68,13 +95,14 @@ int brokenLinks(std::span<const std::string> args)
 
 const std::array kLinkSubcommands{
     Subcommand{"unused", kUnusedUsage,
-               "prints the numbers of the items of a program bank or Solo that no INT timbre of any combination "
-               "plays, or of the drum kits that no drum program plays, one per line",
+               "prints the items of a program bank or Solo that no INT timbre of any combination plays, or the "
+               "drum kits that no drum program plays, one per line: the number and the name, as '014 Warm Pad'",
                unused},
     Subcommand{"broken-links", kBrokenLinksUsage,
                "prints the combinations with an INT timbre that plays a program past the end of its bank (or "
-               "names no bank), one per line: as 'A 005' for every combination bank, or the numbers of BANK; "
-               "for a program bank, the drum programs whose kit is past the end of the Drums bank",
+               "names no bank), one per line with what those timbres play: as 'A 009 Big Stack: timbre 3 plays "
+               "B 200' for every combination bank, or without the letter for BANK; for a program bank, the "
+               "drum programs whose kit is past the end of the Drums bank, as '003 Big Kit: plays drum kit 020'",
                brokenLinks},
 };
 const SubcommandTable kLinkTable{50, kLinkSubcommands};

@@ -31,7 +31,7 @@ using namespace quorvex::reports;
 
 constexpr std::string_view kExportUsage =
     "export FILE [--bank BANK] --format text|csv|json|html [--details] [-o OUT]";
-constexpr std::string_view kDuplicatesUsage = "duplicates FILE... [--bank BANK] [--ignore-names]";
+constexpr std::string_view kDuplicatesUsage = "duplicates PATH... [--bank BANK] [--ignore-names]";
 constexpr std::string_view kDiffUsage = "diff A B [--bank BANK] [--json]";
 constexpr std::string_view kGrepUsage = "grep TEXT PATH... [--bank BANK] [--multisample N] [--kit N] [--json]";
 
@@ -119,10 +119,19 @@ int duplicatesCommand(std::span<const std::string> args)
     return runSubcommand(kDuplicatesUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank"}, {"--ignore-names"}});
         if (parsed.positionals.empty())
-            throw UsageError("missing FILE");
+            throw UsageError("missing PATH");
         const DuplicateOptions options{bankOption(parsed), parsed.has("--ignore-names")};
+        // A folder stands for the PCG files below it, as grep takes it.
+        std::vector<std::string> collected;
+        for (const CollectedFile& file : collectFiles(parsed.positionals)) {
+            if (!file.error.empty()) {
+                std::cerr << "quorvex-cli: duplicates: " << file.error << "\n";
+                return kExitFailure;
+            }
+            collected.push_back(file.path);
+        }
         // A file given twice would pair every item with itself.
-        const std::vector<std::string> files = distinctFiles("duplicates", parsed.positionals);
+        const std::vector<std::string> files = distinctFiles("duplicates", collected);
         std::deque<CMDIDoc> docs;
         if (!openAll(files, docs))
             return kExitFailure;
@@ -275,7 +284,9 @@ constexpr std::array kReportSubcommands{
                "--details adds each program's oscillator mode, multisamples or drum kit, and filter types",
                exportCommand},
     Subcommand{"duplicates", kDuplicatesUsage,
-               "groups of items whose records are the same, within and across the files", duplicatesCommand},
+               "groups of items whose records are the same, within and across the files and the PCG files under "
+               "the folders",
+               duplicatesCommand},
     Subcommand{"diff", kDiffUsage,
                "what is the same, renamed, changed, only in A or B, or moved; exit 0 same, 1 different, 2 trouble",
                diffCommand},

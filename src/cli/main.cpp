@@ -33,11 +33,23 @@ void printUsage(std::ostream& out)
     out << "\nBANK is a bank's label, letter case ignored, or its number 0-" << quorvex::kBankCount - 1 << ":\n ";
     for (const quorvex::BankInfo& bank : quorvex::kBanks)
         out << " \"" << bank.label << "\"" << (&bank == &quorvex::kBanks.back() ? "\n" : ",");
-    out << "ITEMS is a list of item numbers and ranges from 0 to 127, such as 0-3,7,12.\n";
-    out << "--keep-links, in a program bank or Solo, makes every combination of the file keep\n"
+    // Each its own paragraph, so that the manual page keeps them apart.
+    out << "\nITEMS is a list of item numbers and ranges from 0 to 127, such as 0-3,7,12.\n";
+    out << "\n--keep-links, in a program bank or Solo, makes every combination of the file keep\n"
            "playing its programs where they move, and prints how many timbres followed; in Drums,\n"
            "every drum program of Program A to D keeps playing its kit.\n";
     out << "\n" << kNameRule << "\n";
+    out << "\nExamples:\n"
+           "  quorvex-cli list set10.pcg --bank \"Program A\"\n"
+           "      prints the items of Program A with their categories\n"
+           "  quorvex-cli sort set10.pcg --bank \"Program A\" --keep-links -o sorted.pcg\n"
+           "      sorts Program A into sorted.pcg; the combinations keep playing their programs\n"
+           "  quorvex-cli check ~/sounds\n"
+           "      opens every PCG file under the folder and names those that cannot be opened\n"
+           "  quorvex-cli grep Piano ~/sounds --json\n"
+           "      every item with Piano in its list line, in every PCG file under the folder\n"
+           "  quorvex-cli export set10.pcg --format csv -o set10.csv\n"
+           "      the list of every bank for a spreadsheet\n";
 }
 
 } // namespace

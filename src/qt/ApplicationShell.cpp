@@ -4,9 +4,11 @@
 #include "CMainFrame.h"
 
 // Qt
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 
 namespace quorvex {
 
@@ -48,6 +50,49 @@ bool ApplicationShell::start(const std::vector<std::string>& arguments)
     return m_app.ProcessShellCommand(arguments);
 }
 
+void ApplicationShell::receiveOtherStart(std::vector<std::string> paths)
+{
+    m_otherStarts.push_back(std::move(paths));
+    if (m_running)
+        openOtherStarts();
+}
+
+bool ApplicationShell::openOtherStarts()
+{
+    if (!m_frame || m_openingOtherStarts || m_otherStarts.empty())
+        return false;
+    // A modal window is the user's to answer first; the files wait for it.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(100, m_frame.get(), [this] { openOtherStarts(); });
+        return false;
+    }
+    m_openingOtherStarts = true;
+    const std::size_t before = m_app.GetDocuments().size();
+    // Files may arrive while a failure is reported: they are opened in turn.
+    while (!m_otherStarts.empty()) {
+        std::vector<std::string> paths = std::move(m_otherStarts.front());
+        m_otherStarts.erase(m_otherStarts.begin());
+        m_app.OnOtherStart(paths);
+    }
+    m_openingOtherStarts = false;
+    m_running = true;
+    bringForward();
+    return m_app.GetDocuments().size() > before;
+}
+
+void ApplicationShell::bringForward()
+{
+    if (!m_frame || !m_frame->isVisible())
+        return;
+    if (m_frame->isMinimized())
+        m_frame->setWindowState(m_frame->windowState() & ~Qt::WindowMinimized);
+    m_frame->raise();
+    m_frame->activateWindow();
+    // Where the window system keeps the focus with the program in use, the
+    // taskbar at least shows that the window wants attention.
+    QApplication::alert(m_frame.get());
+}
+
 void ApplicationShell::show()
 {
     if (!m_frame)
@@ -69,6 +114,9 @@ void ApplicationShell::show()
         m_frame->showMaximized();
     else
         m_frame->show();
+    m_running = true;
+    if (!m_otherStarts.empty())
+        QTimer::singleShot(0, m_frame.get(), [this] { openOtherStarts(); });
 }
 
 void ApplicationShell::end()

@@ -39,15 +39,30 @@ public:
     /// placement once it has been shown.
     void end();
 
+    /// A later start handed over its files (full paths, none for a start
+    /// without files). They open once the program is running and no modal
+    /// window is up; then the main window comes to the front.
+    void receiveOtherStart(std::vector<std::string> paths);
+    /// Opens what later starts handed over so far. Start-up calls it once the
+    /// main window is there: a start whose own files all failed goes on when
+    /// one of these opened. False when nothing was waiting or none opened.
+    bool openOtherStarts();
+
     [[nodiscard]] QtPort& port() { return m_port; }
     [[nodiscard]] CMDIApp& app() { return m_app; }
     /// Null until start() has built it.
     [[nodiscard]] CMainFrame* frame() const { return m_frame.get(); }
 
 private:
+    void bringForward();
+
     QtPort m_port;
     CMDIApp m_app{m_port};
     std::unique_ptr<CMainFrame> m_frame;
+    /// Later starts' files not opened yet, oldest first.
+    std::vector<std::vector<std::string>> m_otherStarts;
+    bool m_running = false;
+    bool m_openingOtherStarts = false;
 };
 
 } // namespace quorvex

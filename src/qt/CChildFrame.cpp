@@ -9,6 +9,8 @@
 
 // Qt
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QResizeEvent>
 
 namespace quorvex {
 
@@ -18,7 +20,9 @@ CChildFrame::CChildFrame(CMDIApp& app, CMyFormView& view, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(m_form);
     setWindowIcon(documentIcon());
-    resize(kInitialWidth, kInitialHeight);
+    // The size last given to a document window (218 x 260 at first).
+    const WindowSize size = app.GetDocumentWindowSize();
+    resize(size.width, size.height);
 }
 
 CChildFrame::~CChildFrame()
@@ -57,6 +61,15 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    // The user drags a frame's edge with a button held; Tile, a maximised or
+    // minimised window and the window's own start give no size to keep.
+    if (isVisible() && !isMaximized() && !isMinimized() && QGuiApplication::mouseButtons() != Qt::NoButton)
+        m_app.SetDocumentWindowSize(WindowSize{width(), height()});
 }
 
 bool CChildFrame::eventFilter(QObject* watched, QEvent* event)

@@ -16,10 +16,6 @@ class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 
 public:
-    /// The initial size of a new document window, frame included.
-    static constexpr int kInitialWidth = 218;
-    static constexpr int kInitialHeight = 260;
-
     CChildFrame(CMDIApp& app, CMyFormView& view, QWidget* parent = nullptr);
     ~CChildFrame() override;
 
@@ -34,6 +30,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -130,6 +130,12 @@ private:
 
     void applyCommonStyle(const ControlTemplate& control, QWidget& widget) const
     {
+        // How the control follows a dialog made larger (QtDialogWindow), from
+        // where the template puts it.
+        if (const std::uint32_t resize = control.style & kResizeStyles) {
+            widget.setProperty(kResizeStyleProperty, static_cast<uint>(resize));
+            widget.setProperty(kTemplateGeometryProperty, widget.geometry());
+        }
         if (widget.focusPolicy() != Qt::NoFocus)
             widget.setFocusPolicy(has(control, kTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
         if (has(control, kDisabled))

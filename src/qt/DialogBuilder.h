@@ -42,6 +42,11 @@ struct DialogUnits {
 /// The template's client size in pixels for its own font.
 [[nodiscard]] QSize dialogSize(const DialogTemplate& dialog);
 
+/// The properties a control of a resizable dialog carries: its resize styles
+/// (kGrowWidth and the like) and its geometry in the template's size.
+inline constexpr const char* kResizeStyleProperty = "quorvexResizeStyle";
+inline constexpr const char* kTemplateGeometryProperty = "quorvexTemplateGeometry";
+
 /// Receives what a control reports: button clicks, and selection changes and
 /// double clicks that the user makes in lists and drop-down lists.
 using ControlEventHandler = std::function<void(int id, ControlEvent event)>;

@@ -7,6 +7,12 @@
 
 // Qt
 #include "DialogBuilder.h"
+
+#include <QResizeEvent>
+#include <QVariant>
+
+// std
+#include <algorithm>
 #include "QtControls.h"
 #include "QtText.h"
 
@@ -21,7 +27,47 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialogTemplate, CDialog& di
         if (!m_ended)
             m_dialog.dispatchControlEvent(id, event);
     });
-    setFixedSize(dialogSize(dialogTemplate));
+    m_templateSize = dialogSize(dialogTemplate);
+    for (const QWidget* child : findChildren<QWidget*>())
+        m_resizable = m_resizable || child->property(kResizeStyleProperty).isValid();
+    if (m_resizable) {
+        setMinimumSize(m_templateSize);
+        resize(m_templateSize);
+        setSizeGripEnabled(true);
+    } else {
+        setFixedSize(m_templateSize);
+    }
+}
+
+void QtDialogWindow::setWindowSize(Size size)
+{
+    if (m_resizable)
+        resize(QSize(size.width, size.height).expandedTo(m_templateSize));
+}
+
+Size QtDialogWindow::windowSize() const
+{
+    return m_resizable ? Size{width(), height()} : Size{};
+}
+
+void QtDialogWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (!m_resizable)
+        return;
+    const int dx = std::max(0, width() - m_templateSize.width());
+    const int dy = std::max(0, height() - m_templateSize.height());
+    for (QWidget* child : findChildren<QWidget*>()) {
+        const QVariant style = child->property(kResizeStyleProperty);
+        if (!style.isValid())
+            continue;
+        const uint flags = style.toUInt();
+        QRect rect = child->property(kTemplateGeometryProperty).toRect();
+        rect.translate((flags & kFollowRight) ? dx : 0, (flags & kFollowBottom) ? dy : 0);
+        rect.setWidth(rect.width() + ((flags & kGrowWidth) ? dx : 0));
+        rect.setHeight(rect.height() + ((flags & kGrowHeight) ? dy : 0));
+        child->setGeometry(rect);
+    }
 }
 
 QtDialogWindow::~QtDialogWindow() = default;

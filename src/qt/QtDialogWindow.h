@@ -28,6 +28,8 @@ public:
     [[nodiscard]] IControl* findControl(int id) override;
     void setCaption(std::string_view caption) override;
     void endModal(int result) override;
+    void setWindowSize(Size size) override;
+    [[nodiscard]] Size windowSize() const override;
 
     /// Runs the dialog: OnInitDialog, then the modal loop unless the logic
     /// ended the dialog already; returns the end result.
@@ -39,6 +41,9 @@ public slots:
     void accept() override;
     void reject() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void focusFirstControl();
 
@@ -46,6 +51,9 @@ private:
     std::unique_ptr<QtControlSet> m_controls;
     bool m_ended = false;
     int m_result = 0;
+    /// The template's size; a resizable dialog grows from it.
+    QSize m_templateSize;
+    bool m_resizable = false;
 };
 
 } // namespace quorvex

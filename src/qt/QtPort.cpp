@@ -14,6 +14,7 @@
 #include "QtTone.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -272,6 +273,25 @@ std::optional<std::string> QtPort::openFileName(const FileDialogRequest& request
     dialog.setFileMode(QFileDialog::ExistingFile);
     prepareFileDialog(dialog, request);
     return runFileDialog(dialog);
+}
+
+void QtPort::copyText(std::string_view text)
+{
+    QGuiApplication::clipboard()->setText(displayText(text));
+}
+
+std::vector<std::string> QtPort::openFileNames(const FileDialogRequest& request)
+{
+    QFileDialog dialog(ownerOr(m_mainWindow), displayText(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    prepareFileDialog(dialog, request);
+    const ArrowWhileAsking arrow;
+    std::vector<std::string> paths;
+    if (dialog.exec() == QDialog::Accepted)
+        for (const QString& path : dialog.selectedFiles())
+            paths.push_back(toUtf8(path));
+    return paths;
 }
 
 std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request)

@@ -48,6 +48,8 @@ public:
     void showContextMenu(int menuId, Point screenPoint) override;
     std::optional<std::string> openFileName(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
+    std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
+    void copyText(std::string_view text) override;
     HttpResponse httpGet(const std::string& url, const std::string& userAgent) override;
     ProfileStore& profile() override;
     [[nodiscard]] std::string homeFolder() const override;

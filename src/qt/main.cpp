@@ -1,9 +1,14 @@
 // Quorvex: the librarian's main window.
 
+// core
+#include "core/app/OtherStart.h"
+#include "core/app/ProgramCommandLine.h"
+
 // qt
 #include "ApplicationShell.h"
 #include "CMainFrame.h"
 #include "DeferredIconStyle.h"
+#include "OtherStartLink.h"
 #include "QtText.h"
 
 // Qt
@@ -11,8 +16,10 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QStandardPaths>
 
 // std
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <latch>
@@ -27,6 +34,9 @@ using namespace quorvex;
 
 namespace {
 
+/// How long a later start waits for the running program to take its files.
+constexpr int kHandOverTimeoutMs = 10'000;
+
 // The one copy of the program's help; the manual page is made from it.
 constexpr const char* kHelp =
     "Usage: quorvex [FILE.pcg...]\n"
@@ -34,12 +44,21 @@ constexpr const char* kHelp =
     "\n"
     "Quorvex is a librarian for the PCG files of the Korg Trinity. Without a\n"
     "FILE it starts with a new document, \"Untitled PCG1\"; every FILE given is\n"
-    "opened as File Open does, each in a window of its own. If a FILE cannot\n"
-    "be opened, the reason is shown and the program ends.\n"
+    "opened as File Open does, each in a window of its own. A FILE that cannot\n"
+    "be opened is named with the reason while the others open; the program ends\n"
+    "only when none of them could be opened.\n"
+    "\n"
+    "One Quorvex runs per user and display. Started again while it runs (from a\n"
+    "file manager, say), it hands the FILEs to the running one, which opens them\n"
+    "and comes to the front, and ends; so items copy between all open files.\n"
+    "\n"
+    "The exit status is 0 on success, 1 when no FILE could be opened or no\n"
+    "display is available, and 2 on a usage error.\n"
     "\n"
     "Options:\n"
     "  -h, --help     print this help and exit\n"
     "      --version  print the program's version and exit\n"
+    "  --             end of the options: every argument after it is a FILE\n"
     "\n"
     "Qt's own options, such as -platform NAME, are accepted as well.\n"
     "\n"
@@ -51,22 +70,95 @@ constexpr const char* kHelp =
     "\n"
     "Files:\n"
     "  ~/.config/Halverd Inc./Quorvex.conf  the profile: the recent files and\n"
-    "                                       whatever else the program remembers\n";
+    "                                       whatever else the program remembers\n"
+    "  $XDG_RUNTIME_DIR/quorvex-*.socket    where the running program takes the\n"
+    "                                       files of a later start\n"
+    "\n"
+    "Examples:\n"
+    "  quorvex set10.pcg set11.pcg\n"
+    "      opens both files, or hands them to the Quorvex already running\n"
+    "  quorvex -- -drums.pcg\n"
+    "      opens a file whose name starts with '-'\n";
+
+/// Why the program cannot start without a window system, and what will do.
+constexpr const char* kNoDisplay =
+    "quorvex: no display could be opened. Quorvex is a desktop program and needs a\n"
+    "window system: start it from a desktop session, with ssh -X from one, or under\n"
+    "a virtual X server (xvfb-run -a quorvex FILE.pcg). quorvex-cli does the same\n"
+    "work from the command line.\n";
+
+/// The Qt platform the arguments ask for with -platform NAME, or else QT_QPA_PLATFORM.
+std::string requestedPlatform(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return argv[i + 1];
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-platform=", "--platform="})
+            if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
+                return argv[i] + std::strlen(option);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform ? platform : "";
+}
+
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+/// Qt reports a window system it cannot reach as a fatal error and aborts;
+/// while the application object is made, that becomes the words above, and
+/// Qt's notes on the way there are shown only if it is made after all.
+QtMessageHandler qtHandler = nullptr;
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+void holdUntilMade(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::cerr << kNoDisplay;
+        std::_Exit(1);
+    }
+    heldMessages.push_back({type, context.category ? context.category : "", message});
+}
+void releaseHeldMessages()
+{
+    qInstallMessageHandler(qtHandler);
+    for (const HeldMessage& held : heldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
+        if (qtHandler)
+            qtHandler(held.type, context, held.text);
+    }
+    heldMessages.clear();
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Answered before the window system is reached, so they work without a display.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << kHelp;
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::cout << "quorvex " QUORVEX_VERSION "\n";
-            return 0;
-        }
+    const ProgramCommandLine commandLine = parseProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (commandLine.action) {
+    case ProgramCommandLine::Action::Help:
+        std::cout << kHelp;
+        return 0;
+    case ProgramCommandLine::Action::Version:
+        std::cout << "quorvex " QUORVEX_VERSION "\n";
+        return 0;
+    case ProgramCommandLine::Action::Usage:
+        std::cerr << "quorvex: " << commandLine.error << "\n" << kProgramUsage;
+        return 2;
+    case ProgramCommandLine::Action::Start:
+        break;
+    }
+    const std::string platform = requestedPlatform(argc, argv);
+    if (platform.empty() && environmentValue("DISPLAY").empty() && environmentValue("WAYLAND_DISPLAY").empty()) {
+        std::cerr << kNoDisplay;
+        return 1;
     }
 
     // The longest steps before the first window go on beside the main
@@ -84,7 +176,9 @@ int main(int argc, char** argv)
         nothing.open(QIODevice::ReadOnly);
         QImageReader(&nothing, "png").canRead();
     });
+    qtHandler = qInstallMessageHandler(holdUntilMade);
     QApplication application(argc, argv);
+    releaseHeldMessages();
     applicationMade.count_down();
     // A style sheet given on the command line keeps the style Qt made for it.
     if (application.styleSheet().isEmpty())
@@ -96,20 +190,40 @@ int main(int argc, char** argv)
     // The installed desktop entry, so that the desktop shows its name and icon for the windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Quorvex"));
 
-    // QApplication has taken its own options out of the arguments.
-    std::vector<std::string> arguments;
-    for (const QString& argument : QApplication::arguments().mid(1))
-        arguments.push_back(toUtf8(argument));
+    // One program per user and display: a later start hands its files to
+    // the running one and ends.
+    OtherStartLink otherStarts(otherStartSocketPath(
+        toUtf8(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)),
+        displayKey(toUtf8(QGuiApplication::platformName()), environmentValue("WAYLAND_DISPLAY"),
+                   environmentValue("DISPLAY"))));
+    switch (otherStarts.handOver(handOverPaths(commandLine.files), kHandOverTimeoutMs)) {
+    case OtherStartLink::HandOver::Delivered:
+        preparation.join();
+        return 0;
+    case OtherStartLink::HandOver::NoAnswer:
+        preparation.join();
+        std::cerr << "quorvex: Quorvex is running but does not answer; the files were not opened.\n";
+        return 1;
+    case OtherStartLink::HandOver::NoneRunning:
+        break;
+    }
 
     ApplicationShell shell;
-    const bool started = shell.start(arguments);
+    otherStarts.setReceiver([&shell](std::vector<std::string> paths) { shell.receiveOtherStart(std::move(paths)); });
+    otherStarts.listen();
+    bool started = shell.start(commandLine.files);
     preparation.join();
+    // Files a later start handed over meanwhile keep a start whose own failed.
+    if (!started && shell.frame())
+        started = shell.openOtherStarts();
     if (!started || !shell.frame()) {
         shell.end();
         return 1;
     }
     shell.show();
     const int result = QApplication::exec();
+    // Later starts from now on are the first of their own.
+    otherStarts.close();
     shell.end();
     return result;
 }

@@ -185,7 +185,18 @@ TEST(CliFiles, CheckReportsEachFile)
     EXPECT_EQ(mixed.exitCode, 1);
     EXPECT_EQ(mixed.out, good + ": OK\n" + bad + ": Unexpected file format.\n" + missing + ": " + missing
                              + " was not found.\n");
-    EXPECT_NE(mixed.err.find(bad + ": solo section announces 2 banks"), std::string::npos) << mixed.err;
+    EXPECT_NE(mixed.err.find("quorvex-cli: check: " + bad + ": solo section announces 2 banks"), std::string::npos)
+        << mixed.err;
+
+    // A folder: every PCG file below it by its first bytes, other files passed over.
+    fs::create_directories(dir.file("sub/deeper"));
+    writeFile(dir.file("sub/deeper/z.pcg"), sampleFile());
+    writeFile(dir.file("sub/notes.txt"), std::vector<std::uint8_t>{'h', 'i'});
+    fs::copy_file(bad, dir.file("sub/a.bin"));
+    const auto folder = runCli({"check", dir.file("sub").string()});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.out, dir.file("sub/a.bin").string() + ": Unexpected file format.\n"
+                              + dir.file("sub/deeper/z.pcg").string() + ": OK\n");
 }
 
 TEST(CliFiles, SaveFillsShortBanksAndKeepsTrailingBytes)
@@ -276,7 +287,7 @@ TEST(CliFiles, UsageErrors)
     EXPECT_EQ(runCli({"--version"}).exitCode, 0);
     const auto help = runCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* usage : {"info FILE [--json]", "check FILE...", "save FILE [-o OUT]"})
+    for (const char* usage : {"info FILE [--json]", "check PATH...", "save FILE [-o OUT]"})
         EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
 }
 

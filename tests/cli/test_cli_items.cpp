@@ -149,7 +149,8 @@ TEST_F(CliItems, RefusalsExitWithOneAndWriteNothing)
         std::string message;
     } cases[] = {
         {{"duplicate", file(), "--bank", "Program A", "--items", "0", "-o", out()},
-         "You have 1 item(s) to paste or duplicate but only 0 space(s) available."},
+         "quorvex-cli: duplicate: You have 1 item(s) to paste or duplicate but only 0 space(s) available. Run "
+         "quorvex-cli clear-empties to make more space, or quorvex-cli clear on other items.\n"},
         {{"move", file(), "--bank", "Globals", "--items", "0", "--to", "up", "-o", out()}, "nothing can move"},
         {{"clear-empties", file(), "--bank", "Globals", "-o", out()}, "not available on the Globals bank"},
         {{"rename", file(), "--bank", "10", "--items", "0", "--name", "X", "-o", out()},

@@ -96,8 +96,8 @@ TEST_F(CliLinks, UnusedPrintsTheProgramsNoCombinationPlays)
     const auto lines = splitLines(result.out);
     ASSERT_EQ(lines.size(), 124u);
     EXPECT_EQ((std::vector<std::string>(lines.begin(), lines.begin() + 4)),
-              (std::vector<std::string>{"001", "002", "003", "006"}));
-    EXPECT_EQ(lines.back(), "126");
+              (std::vector<std::string>{"001 Prog 1001", "002", "003", "006 Prog 1006"}));
+    EXPECT_EQ(lines.back(), "126 Prog 1126");
 
     const ProcessResult everyOne = runCli({"unused", file(), "--bank", "Program B"});
     EXPECT_EQ(splitLines(everyOne.out).size(), 127u); // only B 5 is played
@@ -113,11 +113,11 @@ TEST_F(CliLinks, BrokenLinksInEveryCombinationBankOrInOne)
 {
     const ProcessResult all = runCli({"broken-links", file()});
     ASSERT_EQ(all.exitCode, 0) << all.err;
-    EXPECT_EQ(all.out, "A 002\nB 000\n");
+    EXPECT_EQ(all.out, "A 002 To C: timbre 1 plays C 003\nB 000 No bank: timbre 1 plays no bank (7)\n");
 
     const ProcessResult one = runCli({"broken-links", file(), "--bank", "combination a"});
     ASSERT_EQ(one.exitCode, 0) << one.err;
-    EXPECT_EQ(one.out, "002\n");
+    EXPECT_EQ(one.out, "002 To C: timbre 1 plays C 003\n");
 
     const ProcessResult wrongBank = runCli({"broken-links", file(), "--bank", "Solo"});
     EXPECT_EQ(wrongBank.exitCode, 1);

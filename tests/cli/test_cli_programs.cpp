@@ -78,11 +78,11 @@ TEST_F(CliPrograms, DrumKitsKeptListedAndChecked)
 
     const ProcessResult unused = runCli({"unused", file(), "--bank", "Drums"});
     ASSERT_EQ(unused.exitCode, 0) << unused.err;
-    EXPECT_EQ(unused.out, "002\n003\n004\n005\n006\n007\n008\n009\n010\n011\n");
+    EXPECT_EQ(unused.out, "002 Kit C\n003\n004\n005\n006\n007\n008\n009\n010\n011\n"); // the save's blank fillers
 
     const ProcessResult broken = runCli({"broken-links", file(), "--bank", "Program A"});
     ASSERT_EQ(broken.exitCode, 0) << broken.err;
-    EXPECT_EQ(broken.out, "003\n");
+    EXPECT_EQ(broken.out, "003 Drums 20: plays drum kit 020\n");
 
     const ProcessResult links = runCli({"links", file(), "--bank", "Drums", "--items", "0-2"});
     ASSERT_EQ(links.exitCode, 0) << links.err;
@@ -139,22 +139,19 @@ TEST_F(CliPrograms, ExportDetailsAddsColumnsForPrograms)
     ASSERT_GE(rows.size(), 5u);
     EXPECT_NE(rows[0].find(",Oscillator Mode,OSC1 Multisamples,OSC2 Multisamples,Drum Kit,Filter Types\r"),
               std::string::npos);
-    const std::string empty(40, ',');
-    EXPECT_NE(rows[2].find(empty + ",double,1 / 2,3 / 300,,\"1A low pass, 1B low pass, 2A low pass, 2B low pass\"\r"),
-              std::string::npos)
-        << rows[2];
-    EXPECT_NE(rows[3].find(empty + ",drum,,,1,\"1A low pass, 1B low pass\"\r"), std::string::npos) << rows[3];
+    EXPECT_EQ(rows[2], "Program A,001,Double,,,double,1 / 2,3 / 300,,\"1A low pass, 1B low pass, 2A low pass, 2B low "
+                       "pass\"\r");
+    EXPECT_EQ(rows[3], "Program A,002,Drums 1,,,drum,,,1,\"1A low pass, 1B low pass\"\r");
 
     const ProcessResult json = runCli({"export", file(), "--bank", "Program A", "--format", "json", "--details"});
-    EXPECT_NE(json.out.find("\"name\": \"Drums 20        \", \"factoryCategory\": \"                \", "
-                            "\"userCategory\": \"                \", \"oscillatorMode\": \"drum\", "
-                            "\"osc1Multisamples\": null, \"osc2Multisamples\": null, \"drumKit\": \"20\", "
-                            "\"filterTypes\": \"1A low pass, 1B low pass\"}"),
+    EXPECT_NE(json.out.find("\"name\": \"Drums 20\", \"factoryCategory\": \"\", \"userCategory\": \"\", "
+                            "\"oscillatorMode\": \"drum\", \"osc1Multisamples\": null, \"osc2Multisamples\": null, "
+                            "\"drumKit\": \"20\", \"filterTypes\": \"1A low pass, 1B low pass\"}"),
               std::string::npos)
         << json.out;
 
     const ProcessResult plain = runCli({"export", file(), "--bank", "Drums", "--format", "csv", "--details"});
-    EXPECT_EQ(splitLines(plain.out)[1], "Drums,000,Kit A           ,," + std::string(40, ',') + ",,,,,\r");
+    EXPECT_EQ(splitLines(plain.out)[1], "Drums,000,Kit A,,\r") << "a bank without programs has no detail columns";
 }
 
 TEST_F(CliPrograms, GrepFindsTheProgramsThatPlayAMultisampleOrAKit)

@@ -204,6 +204,19 @@ TEST_F(CliReports, DuplicatesWithinABankAcrossBanksAndAcrossFiles)
                                         line(second, "Program C", "000", "Piano"),
                                         line(second, "Program C", "001", "Piano renamed")}));
 
+    // A folder stands for the PCG files below it, in the order of their paths.
+    const fs::path folder = m_dir.file("folder");
+    fs::create_directories(folder / "b");
+    fs::copy_file(in, folder / "a.pcg");
+    fs::copy_file(second, folder / "b" / "second.pcg");
+    test::writeFile(folder / "b" / "notes.txt", std::vector<std::uint8_t>{'n', 'o'});
+    const Result inFolder = runCli({"duplicates", folder.string()});
+    ASSERT_EQ(inFolder.exitCode, 0) << inFolder.err;
+    const auto folderLines = splitLines(inFolder.out);
+    ASSERT_EQ(folderLines.size(), exact.size());
+    EXPECT_EQ(folderLines[0], line((folder / "a.pcg").string(), "Program A", "000", "Piano"));
+    EXPECT_EQ(folderLines[2], line((folder / "b" / "second.pcg").string(), "Program C", "000", "Piano"));
+
     EXPECT_EQ(runCli({"duplicates"}).exitCode, 2);
     EXPECT_EQ(runCli({"duplicates", in, m_dir.file("none.pcg").string()}).exitCode, 1);
 }

@@ -524,10 +524,12 @@ void TestAbout::boxReportsFailuresAndStaysAsItWas_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
     QTest::newRow("refused") << QStringLiteral("refused")
-                             << QStringLiteral("Could not access the version server due to an error of type: %1")
+                             << QStringLiteral("Could not access the version server due to an error of type: %1 "
+                                               "(the server refused the connection)")
                                     .arg(int(QNetworkReply::ConnectionRefusedError));
     QTest::newRow("silent server") << QStringLiteral("silent")
-                                   << QStringLiteral("Could not access the version server due to an error of type: %1")
+                                   << QStringLiteral("Could not access the version server due to an error of type: %1 "
+                                                     "(the server did not answer in time)")
                                           .arg(int(QNetworkReply::TimeoutError));
     QTest::newRow("unusable address") << QStringLiteral("unusable")
                                       << QStringLiteral("Could not access the version server due to an unknown error.");

@@ -548,12 +548,18 @@ void tst_MainFrame::droppedFilesOpenAsOpenOpensThem()
     remote.setUrls({QUrl(QStringLiteral("https://example.com/remote.pcg"))});
     QVERIFY(!drag(remote));
 
+    // A damaged file and a missing one are named in one message; the rest open.
+    const QString damaged = m_files.filePath("damaged.pcg");
+    QFile::copy(second, damaged);
+    QFile(damaged).resize(200);
     ModalAnswerer answerer;
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(second), QUrl::fromLocalFile(missing), QUrl::fromLocalFile(first)});
+    files.setUrls({QUrl::fromLocalFile(second), QUrl::fromLocalFile(missing), QUrl::fromLocalFile(damaged),
+                   QUrl::fromLocalFile(first)});
     QVERIFY(drag(files));
     QTRY_COMPARE(windowTitles(frame()), (QStringList{"Untitled PCG1", "first.pcg", "second.pcg"}));
-    QTRY_COMPARE(answerer.messages(), QStringList{missing + " was not found."});
+    QTRY_COMPARE(answerer.messages(),
+                 QStringList{missing + " was not found.\n" + damaged + ": Unexpected file format."});
     // The file that was already open came forward, last.
     QCOMPARE(frame().mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("first.pcg"));
 }

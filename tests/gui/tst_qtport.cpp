@@ -126,6 +126,7 @@ private slots:
     void waitCursorNests();
     void saveAsAppendsTheDefaultExtension_data();
     void saveAsAppendsTheDefaultExtension();
+    void openTakesSeveralFiles();
     void allFilesShowsNamesWithoutADot_data();
     void allFilesShowsNamesWithoutADot();
     void profileKeepsSectionsAndValues();
@@ -542,6 +543,31 @@ void tst_QtPort::saveAsAppendsTheDefaultExtension()
     // Cancel gives no name.
     whenShown([](QWidget* widget) { QTest::keyClick(widget, Qt::Key_Escape); });
     QVERIFY(!port.openFileName(FileDialogRequest{"Open", "", ".pcg", ""}).has_value());
+}
+
+void tst_QtPort::openTakesSeveralFiles()
+{
+    QTemporaryDir folder;
+    for (const char* name : {"one.pcg", "two.pcg"}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QtPort port;
+    whenShown([](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+        auto* nameField = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(nameField);
+        nameField->setText(QStringLiteral("\"one.pcg\" \"two.pcg\""));
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
+    const auto names = port.openFileNames(FileDialogRequest{"Open", "", ".pcg", folder.path().toStdString()});
+    QCOMPARE(names, (std::vector<std::string>{folder.filePath("one.pcg").toStdString(),
+                                              folder.filePath("two.pcg").toStdString()}));
+
+    whenShown([](QWidget* widget) { QTest::keyClick(widget, Qt::Key_Escape); });
+    QVERIFY(port.openFileNames(FileDialogRequest{"Open", "", ".pcg", ""}).empty());
 }
 
 void tst_QtPort::allFilesShowsNamesWithoutADot_data()

@@ -100,6 +100,7 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     int sameLines = -1;
     int emptyLines = -1;
     QString emptyFirst;
+    QSize enlarged;
     whenShown([&](QWidget* dialog) {
         auto* choice = dialog->findChild<QComboBox*>();
         auto* report = dialog->findChild<QListWidget*>();
@@ -110,6 +111,19 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
         choice->setCurrentIndex(1);
         emptyLines = report->count();
         emptyFirst = report->count() > 0 ? report->item(0)->text() : QString();
+        // Made larger, the report grows with the window and Close keeps its place at the corner.
+        const QSize listBefore = report->size();
+        QPushButton* close = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Close"))
+                close = button;
+        const QPoint fromCorner = dialog->rect().bottomRight() - close->geometry().bottomRight();
+        QVERIFY(dialog->minimumSize() == dialog->size());
+        QVERIFY(close);
+        dialog->resize(dialog->size() + QSize(200, 150));
+        enlarged = dialog->size();
+        QCOMPARE(report->size(), listBefore + QSize(200, 150));
+        QCOMPARE(dialog->rect().bottomRight() - close->geometry().bottomRight(), fromCorner);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     toolsAction(frame, ID_TOOLS_COMPARE_WITH)->trigger();
@@ -117,6 +131,15 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     QCOMPARE(sameLines, 0);
     QCOMPARE(emptyLines, 2 * 128 + 1); // Program A and B, the global block
     QCOMPARE(emptyFirst, QStringLiteral("Program A 000\tonly in A\tPiano           "));
+
+    // The next one opens at that size.
+    QSize reopened;
+    whenShown([&](QWidget* dialog) {
+        reopened = dialog->size();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    toolsAction(frame, ID_TOOLS_COMPARE_WITH)->trigger();
+    QCOMPARE(reopened, enlarged);
 }
 
 namespace {

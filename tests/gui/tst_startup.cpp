@@ -1,14 +1,25 @@
 // Start-up as main() does it, offscreen: without an argument, with a file,
-// with a file that cannot be read; the recent-file list across a restart.
+// with a file that cannot be read, a later start that hands its files to the
+// running program; the recent-file list across a restart.
 
 // core
-#include "core/resources/CommandIds.h"
+#include "core/app/OtherStart.h"
 #include "core/app/RecentFileList.h"
+#include "core/resources/CommandIds.h"
+#include "core/view/CMyFormView.h"
 
 // Qt
 #include "ShellTestSupport.h"
+#include "qt/OtherStartLink.h"
+#include "qt/QtText.h"
 
 #include <QFile>
+#include <QProcess>
+
+// POSIX
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -23,6 +34,10 @@ private slots:
     void withAFileOpensOnlyThatFile();
     void severalFilesOpenInACascade();
     void withAnUnreadableFileReportsAndFails();
+    void aDamagedFileAmongSeveralIsNamedAndTheRestOpen();
+    void aLaterStartHandsItsFilesToTheRunningOne();
+    void documentWindowsOpenAtTheSizeLastGiven();
+    void theProgramsOwnCommandLine();
     void recentFilesSurviveARestart();
     void toolsMenuAndKeepLinksAcrossARestart();
     void mainWindowComesBackWhereItWas();
@@ -103,6 +118,157 @@ void tst_Startup::withAnUnreadableFileReportsAndFails()
     QCOMPARE(answerer.messages(), QStringList{missing + " was not found."});
     QVERIFY(shell.frame()->childFrames().empty());
     QVERIFY(shell.app().GetDocuments().empty());
+}
+
+void tst_Startup::aDamagedFileAmongSeveralIsNamedAndTheRestOpen()
+{
+    const QString full1 = writePcgFile(m_files.filePath("full1.pcg"), {"Grand Piano"});
+    const QString full2 = writePcgFile(m_files.filePath("full2.pcg"), {"Warm Pad"});
+    const QString truncated = m_files.filePath("truncated.pcg");
+    QVERIFY(QFile::copy(full1, truncated));
+    QVERIFY(QFile(truncated).resize(300));
+    ModalAnswerer answerer;
+    ApplicationShell shell;
+    QVERIFY(shell.start({full1.toStdString(), truncated.toStdString(), full2.toStdString()}));
+    QCOMPARE(windowTitles(*shell.frame()), (QStringList{"full1.pcg", "full2.pcg"}));
+    QCOMPARE(answerer.messages(), QStringList{truncated + ": Unexpected file format."});
+}
+
+void tst_Startup::aLaterStartHandsItsFilesToTheRunningOne()
+{
+    const QString first = writePcgFile(m_files.filePath("first.pcg"), {"Grand Piano"});
+    writePcgFile(m_files.filePath("second.pcg"), {"Warm Pad"});
+    QFile::copy(first, m_files.filePath("damaged.pcg"));
+    QFile(m_files.filePath("damaged.pcg")).resize(300);
+
+    // This test's own runtime folder; a program that crashed left its socket there.
+    const std::string socketPath = otherStartSocketPath(
+        toUtf8(qEnvironmentVariable("XDG_RUNTIME_DIR")), displayKey("offscreen", "", ""));
+    {
+        const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        QCOMPARE(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(stale);
+    }
+
+    // The running program, started as main() starts it.
+    ApplicationShell shell;
+    OtherStartLink link(socketPath);
+    QCOMPARE(link.handOver({first.toStdString()}, 1000), OtherStartLink::HandOver::NoneRunning);
+    link.setReceiver([&shell](std::vector<std::string> paths) { shell.receiveOtherStart(std::move(paths)); });
+    QVERIFY(link.listen());
+    QVERIFY(shell.start({first.toStdString()}));
+    shell.show();
+    ModalAnswerer answerer;
+
+    // A later start from the files' folder, as a file manager runs it.
+    int exitCode = -1;
+    const auto startAgain = [this, &exitCode](const QStringList& arguments) {
+        exitCode = -1;
+        QProcess later;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        later.setProcessEnvironment(environment);
+        later.setWorkingDirectory(m_files.path());
+        later.start(QStringLiteral(QUORVEX_PROGRAM), arguments);
+        // The event loop runs meanwhile: the running program must answer.
+        QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 30000);
+        if (later.exitStatus() == QProcess::NormalExit)
+            exitCode = later.exitCode();
+    };
+    startAgain({"second.pcg", "damaged.pcg", "first.pcg"});
+    QCOMPARE(exitCode, 0);
+    QTRY_COMPARE(windowTitles(*shell.frame()), (QStringList{"first.pcg", "second.pcg"}));
+    QTRY_COMPARE(answerer.messages(), QStringList{m_files.filePath("damaged.pcg") + ": Unexpected file format."});
+    // The file already open came forward, last.
+    QTRY_COMPARE(shell.frame()->mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("first.pcg"));
+
+    // One process, one item clipboard: what first.pcg copies, second.pcg
+    // and a new document may paste.
+    CMainFrame& frame = *shell.frame();
+    frame.runCommand(ID_EDIT_SELECT_ALL, CommandSource::Menu);
+    frame.runCommand(ID_EDIT_COPY, CommandSource::Menu);
+    frame.activateDocumentWindow(*frame.childFrames()[1]->view());
+    QVERIFY(frame.commandState(ID_EDIT_PASTE).enabled);
+    frame.runCommand(ID_FILE_NEW, CommandSource::Menu);
+    frame.runCommand(ID_EDIT_PASTE, CommandSource::Menu);
+    QCOMPARE(recordName(shell.app().GetDocuments()[2]->m_programBanks[0][0].data()), std::string("Grand Piano     "));
+    shell.app().GetDocuments()[2]->SetModifiedFlag(false);
+
+    // Without files, a later start only brings the running one forward.
+    startAgain({});
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(shell.app().GetDocuments().size(), std::size_t{3});
+    QCOMPARE(answerer.messages().size(), 1);
+    shell.end();
+}
+
+void tst_Startup::documentWindowsOpenAtTheSizeLastGiven()
+{
+    {
+        ApplicationShell shell;
+        QVERIFY(shell.start({}));
+        shell.show();
+        CChildFrame* child = shell.frame()->childFrames().front();
+        QCOMPARE(child->size(), QSize(218, 260));
+        QVERIFY(QTest::qWaitForWindowExposed(child));
+        // Tile gives sizes too, but not the user's: a new window keeps 218 x 260.
+        shell.frame()->runCommand(ID_WINDOW_TILE_HORZ, CommandSource::Menu);
+        shell.frame()->runCommand(ID_FILE_NEW, CommandSource::Menu);
+        QCOMPARE(shell.frame()->childFrames().back()->size(), QSize(218, 260));
+
+        // The user drags the corner of a window.
+        child = shell.frame()->childFrames().back();
+        QWindow* window = shell.frame()->windowHandle();
+        const QPoint corner = child->mapTo(shell.frame(), QPoint(child->width() - 2, child->height() - 2));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, corner);
+        QTest::mouseMove(window, corner + QPoint(45, 70));
+        QTest::mouseMove(window, corner + QPoint(90, 140));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, corner + QPoint(90, 140));
+        QTRY_COMPARE(child->size(), QSize(308, 400));
+        shell.frame()->runCommand(ID_FILE_NEW, CommandSource::Menu);
+        QCOMPARE(shell.frame()->childFrames().back()->size(), QSize(308, 400));
+        for (CChildFrame* frame : shell.frame()->childFrames())
+            QVERIFY(frame->close());
+        shell.end();
+    }
+    // Kept in the profile for the next start.
+    ApplicationShell restarted;
+    QVERIFY(restarted.start({}));
+    QCOMPARE(restarted.frame()->childFrames().front()->size(), QSize(308, 400));
+}
+
+void tst_Startup::theProgramsOwnCommandLine()
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QString printed;
+    };
+    const QList<Case> cases{
+        {{"--help"}, 0, "Usage: quorvex [FILE.pcg...]"},
+        {{"--version"}, 0, "quorvex "},
+        {{"--bogus", "a.pcg"}, 2, "quorvex: unknown option '--bogus'\nUsage: quorvex [FILE.pcg...]\n"},
+        {{"a.pcg"}, 1, "quorvex: no display could be opened."},
+    };
+    // Started without a display, as from a text console.
+    for (const Case& c : cases) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(m_files.path());
+        program.start(QStringLiteral(QUORVEX_PROGRAM), c.arguments);
+        QVERIFY(program.waitForFinished(30000));
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), c.exitCode);
+        QVERIFY2((c.exitCode == 0 ? out : err).contains(c.printed), qPrintable(c.arguments.join(' ') + ": " + err));
+    }
 }
 
 void tst_Startup::recentFilesSurviveARestart()

@@ -16,6 +16,21 @@ namespace {
 constexpr std::string_view kUnknownErrorMessage = "Could not access the version server due to an unknown error.";
 constexpr std::string_view kErrorOfTypeMessage = "Could not access the version server due to an error of type: ";
 
+/// The words after the error's number, or nothing where there are none.
+std::string failureWords(const HttpResponse& response)
+{
+    switch (response.failure) {
+    case HttpResponse::Failure::TimedOut: return "the server did not answer in time";
+    case HttpResponse::Failure::NoConnection: return "there is no network connection";
+    case HttpResponse::Failure::HostNotFound: return "the server's name was not found";
+    case HttpResponse::Failure::Refused: return "the server refused the connection";
+    case HttpResponse::Failure::Secure: return "the secure connection failed";
+    case HttpResponse::Failure::Status: return "HTTP status " + std::to_string(response.statusCode);
+    case HttpResponse::Failure::Other: break;
+    }
+    return {};
+}
+
 } // namespace
 
 CAboutDlg::CAboutDlg(UiPort& ui) : CDialog(IDD_ABOUTBOX, ui) {}
@@ -54,6 +69,8 @@ void CAboutDlg::OnCheckNow()
             break;
         case HttpResponse::Outcome::Error:
             message = std::string(kErrorOfTypeMessage) + std::to_string(response.errorCode);
+            if (const std::string words = failureWords(response); !words.empty())
+                *message += " (" + words + ")";
             break;
         case HttpResponse::Outcome::Ok:
             // Whatever the status code, the body that arrived is the answer.

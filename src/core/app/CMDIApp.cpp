@@ -24,6 +24,8 @@ constexpr std::string_view kFailedToCreate = "Failed to create empty document.";
 constexpr std::string_view kSaveQuestion = "Save changes to %1?";
 constexpr std::string_view kSettingsSection = "Settings";
 constexpr std::string_view kLastFolderKey = "Last Folder";
+/// The most failures one message lists by name; the rest are counted.
+constexpr std::size_t kMostFailuresListed = 12;
 
 /// Field n (counted from 0) of a "\n"-separated resource string.
 std::string stringField(std::string_view text, int n)
@@ -90,6 +92,7 @@ void CMDIApp::LoadStdProfileSettings()
     m_recentFiles.read(m_ui.profile());
     m_lastFolder = m_ui.profile().getString(kSettingsSection, kLastFolderKey);
     m_windowPlacement = readWindowPlacement(m_ui.profile());
+    m_documentWindowSize = readDocumentWindowSize(m_ui.profile());
 }
 
 void CMDIApp::SaveStdProfileSettings()
@@ -99,6 +102,17 @@ void CMDIApp::SaveStdProfileSettings()
         m_ui.profile().setString(kSettingsSection, kLastFolderKey, m_lastFolder);
     if (m_windowPlacement)
         writeWindowPlacement(m_ui.profile(), *m_windowPlacement);
+    if (m_documentWindowSized)
+        writeDocumentWindowSize(m_ui.profile(), m_documentWindowSize);
+}
+
+void CMDIApp::SetDocumentWindowSize(WindowSize size)
+{
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    m_documentWindowSize = WindowSize{std::max(size.width, kMinimumDocumentWindowSize.width),
+                                      std::max(size.height, kMinimumDocumentWindowSize.height)};
+    m_documentWindowSized = true;
 }
 
 std::optional<WindowPlacement> CMDIApp::GetMainWindowPlacement(std::span<const Rect> screens) const
@@ -121,15 +135,18 @@ void CMDIApp::SetMainWindow(IDocumentWindows* windows)
 
 bool CMDIApp::ProcessShellCommand(const std::vector<std::string>& arguments)
 {
-    if (arguments.empty()) {
+    // An empty argument names no file.
+    if (std::ranges::all_of(arguments, &std::string::empty)) {
         // A failing New has been reported; the main window still stands.
         OnFileNew();
         return true;
     }
-    for (const std::string& path : arguments)
-        if (!OpenDocumentFile(path))
-            return false;
-    return true;
+    return OpenFiles(arguments) > 0;
+}
+
+void CMDIApp::OnOtherStart(const std::vector<std::string>& paths)
+{
+    OpenFiles(paths);
 }
 
 bool CMDIApp::CloseAllForExit()
@@ -177,14 +194,49 @@ void CMDIApp::OnFileOpen()
     request.title = "Open";
     request.defaultExtension = stringField(loadString(IDR_PCGTYPE), 4);
     request.initialFolder = dialogFolder(GetActiveDocument());
-    if (const auto path = m_ui.openFileName(request)) {
-        rememberFolder(*path);
-        OpenDocumentFile(*path);
-    }
+    const std::vector<std::string> paths = m_ui.openFileNames(request);
+    if (paths.empty())
+        return;
+    rememberFolder(paths.front());
+    OpenFiles(paths);
 }
 
 CMDIDoc* CMDIApp::OpenDocumentFile(const std::string& path)
 {
+    std::string failure;
+    CMDIDoc* doc = openFile(path, failure);
+    if (!doc)
+        m_ui.messageBox(failure);
+    return doc;
+}
+
+int CMDIApp::OpenFiles(const std::vector<std::string>& paths)
+{
+    int open = 0;
+    std::vector<std::string> failures;
+    for (const std::string& path : paths) {
+        if (path.empty())
+            continue;
+        std::string failure;
+        if (openFile(path, failure))
+            ++open;
+        else
+            failures.push_back(std::move(failure));
+    }
+    if (failures.empty())
+        return open;
+    std::string text;
+    for (std::size_t i = 0; i < failures.size() && i < kMostFailuresListed; ++i)
+        text += (i ? "\n" : "") + failures[i];
+    if (failures.size() > kMostFailuresListed)
+        text += "\n" + std::to_string(failures.size() - kMostFailuresListed) + " more files could not be opened.";
+    m_ui.messageBox(text);
+    return open;
+}
+
+CMDIDoc* CMDIApp::openFile(const std::string& path, std::string& failure)
+{
+    const std::string fullPath = DocumentFile::fullPath(path);
     if (CMDIDoc* open = findOpenDocument(path)) {
         const auto views = GetViews(*open);
         if (!views.empty() && m_windows)
@@ -200,12 +252,12 @@ CMDIDoc* CMDIApp::OpenDocumentFile(const std::string& path)
         entry->doc = std::make_unique<CMDIDoc>();
         WaitCursor wait(m_ui);
         // The full path: the recent-file list must name the file from any folder.
-        openDocument(*entry->doc, DocumentFile::fullPath(path));
+        openDocument(*entry->doc, fullPath);
     } catch (const FileError& error) {
-        m_ui.messageBox(error.message());
+        failure = error.messageNamingFile();
         return nullptr;
     } catch (const std::exception&) {
-        m_ui.messageBox(fileErrorMessage(FileErrorCode::OpenFailed, DocumentFile::fullPath(path)));
+        failure = fullPath + ": " + fileErrorMessage(FileErrorCode::OpenFailed, fullPath);
         return nullptr;
     }
 
@@ -218,10 +270,13 @@ CMDIDoc* CMDIApp::OpenDocumentFile(const std::string& path)
     }
     if (!shown) {
         discardDocument(added);
-        m_ui.messageBox(kFailedToCreate);
+        failure = fullPath + ": " + std::string(kFailedToCreate);
         return nullptr;
     }
     m_recentFiles.add(added->doc->GetPathName());
+    // Another document of the same name now shows its folder.
+    updateAllCaptions();
+    updateFrameCaption();
     return added->doc.get();
 }
 
@@ -242,9 +297,7 @@ void CMDIApp::OnOpenRecentFile(int id)
 
 void CMDIApp::OnDropFiles(const std::vector<std::string>& paths)
 {
-    for (const std::string& path : paths)
-        if (!path.empty())
-            OpenDocumentFile(path);
+    OpenFiles(paths);
 }
 
 void CMDIApp::OnAppExit()
@@ -318,8 +371,8 @@ bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
     }
     if (asked)
         m_recentFiles.add(doc.GetPathName());
-    // The title follows the file's name.
-    updateCaptions(doc);
+    // The title follows the file's name, and so may the names of others.
+    updateAllCaptions();
     updateFrameCaption();
     return true;
 }
@@ -467,8 +520,10 @@ void CMDIApp::destroyView(CMyFormView& view)
     std::erase_if(entry->views, [&view](const auto& owned) { return owned.get() == &view; });
 
     if (entry->views.empty()) {
-        // The last window took the document with it.
+        // The last window took the document with it; a document of the same
+        // name needs its folder no more.
         std::erase_if(m_documents, [entry](const auto& owned) { return owned.get() == entry; });
+        updateAllCaptions();
     } else {
         updateCaptions(*entry->doc);
     }
@@ -487,6 +542,12 @@ void CMDIApp::updateCaptions(const CMDIDoc& doc)
         return;
     for (CMyFormView* view : GetViews(doc))
         m_windows->setDocumentWindowCaption(*view, GetWindowCaption(*view));
+}
+
+void CMDIApp::updateAllCaptions()
+{
+    for (const auto& entry : m_documents)
+        updateCaptions(*entry->doc);
 }
 
 void CMDIApp::updateFrameCaption()
@@ -523,7 +584,7 @@ std::string CMDIApp::GetWindowCaption(const CMyFormView& view) const
 {
     const CMDIDoc* doc = view.GetDocument();
     const OpenDocument* entry = findEntry(*doc);
-    std::string caption = doc->GetTitle();
+    std::string caption = GetDocumentName(*doc);
     if (entry && entry->views.size() > 1) {
         const auto it = std::ranges::find_if(entry->views, [&view](const auto& v) { return v.get() == &view; });
         caption += ':' + std::to_string(it - entry->views.begin() + 1);
@@ -535,8 +596,46 @@ std::string CMDIApp::GetFrameCaption() const
 {
     std::string caption(loadString(IDS_APP_TITLE));
     if (const CMDIDoc* doc = GetActiveDocument())
-        caption += " - " + doc->GetTitle();
+        caption += " - " + GetDocumentName(*doc);
     return caption;
+}
+
+std::string CMDIApp::GetDocumentName(const CMDIDoc& doc) const
+{
+    const std::string& title = doc.GetTitle();
+    if (doc.GetPathName().empty())
+        return title;
+    // The folders of the others of that title, last folder first.
+    using Folders = std::vector<std::string>;
+    const auto foldersOf = [](const std::string& path) {
+        Folders folders;
+        for (const auto& part : std::filesystem::path(path).parent_path())
+            if (!part.empty() && part != "/")
+                folders.push_back(part.string());
+        std::ranges::reverse(folders);
+        return folders;
+    };
+    const Folders own = foldersOf(doc.GetPathName());
+    std::vector<Folders> others;
+    for (const auto& entry : m_documents)
+        if (entry->doc.get() != &doc && entry->doc->GetTitle() == title && !entry->doc->GetPathName().empty())
+            others.push_back(foldersOf(entry->doc->GetPathName()));
+    if (others.empty() || own.empty())
+        return title;
+    // As many folders as tell this one from every other, and at least two.
+    std::size_t count = std::min<std::size_t>(2, own.size());
+    const auto sameTail = [&own](const Folders& other, std::size_t n) {
+        return other.size() >= n && std::equal(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(n), other.begin());
+    };
+    while (count < own.size() && std::ranges::any_of(others, [&](const Folders& o) { return sameTail(o, count); }))
+        ++count;
+    std::string folder;
+    for (std::size_t i = count; i-- > 0;)
+        folder += own[i] + (i ? "/" : "");
+    // The whole folder path names it from the root.
+    if (count == own.size() && std::filesystem::path(doc.GetPathName()).is_absolute())
+        folder = '/' + folder;
+    return title + " \u2014 " + folder;
 }
 
 CMDIApp::OpenDocument* CMDIApp::findEntry(const CMDIDoc& doc) const

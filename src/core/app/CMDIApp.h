@@ -63,11 +63,16 @@ public:
     void SetMainWindowPlacement(const WindowPlacement& placement);
     /// The windows the documents are shown in; set once the main window exists.
     void SetMainWindow(IDocumentWindows* windows);
-    /// Acts on the command line (the arguments after the program's name):
-    /// none creates a new document as New does, every other argument is a file
-    /// opened as Open does. False when a named file could not be opened (the
-    /// failure has been reported); start-up then fails.
+    /// Acts on the files of the command line: none (or only empty names)
+    /// creates a new document as New does, otherwise every file opens as OpenFiles() opens them. False
+    /// when files were given and none of them opened (the failures have been
+    /// reported); start-up then fails.
     bool ProcessShellCommand(const std::vector<std::string>& arguments);
+    /// Another start of the program for this user and display handed its
+    /// files over (full paths) and ended: they open as the files of a drop
+    /// do. With none there is nothing to open; the shell brings the main
+    /// window to the front either way.
+    void OnOtherStart(const std::vector<std::string>& paths);
     /// Asks every modified document whether to save it, then closes every
     /// document. False when the user cancelled or a save failed: everything
     /// stays open. The main window calls it when it is asked to close.
@@ -85,12 +90,15 @@ public:
     /// document that already shows that file. Null when the open failed; the
     /// failure has been reported.
     CMDIDoc* OpenDocumentFile(const std::string& path);
+    /// Opens several files, in the order given, each as Open opens one; a file
+    /// already open is brought forward. The files that cannot be opened are
+    /// reported together in one message, one line each, every line naming its
+    /// file. Returns how many of the files are open afterwards.
+    int OpenFiles(const std::vector<std::string>& paths);
     /// Opens the recent-file entry of command id (57616 is the first); an
     /// entry whose file cannot be opened is removed.
     void OnOpenRecentFile(int id);
-    /// Files dropped on the main window: each opens as Open opens it, in the
-    /// order given; a file already open is brought forward, and one that
-    /// cannot be opened is reported while the rest still open.
+    /// Files dropped on the main window: they open as OpenFiles() opens them.
     void OnDropFiles(const std::vector<std::string>& paths);
     void OnAppExit();
 
@@ -132,11 +140,21 @@ public:
     [[nodiscard]] std::vector<CMDIDoc*> GetDocuments() const override;
     /// The views of a document in the order their windows were opened.
     [[nodiscard]] std::vector<CMyFormView*> GetViews(const CMDIDoc& doc) const;
-    /// The caption of a view's window: the title, and ":n" while the document has several windows.
+    /// The name a document is shown by: its title, and where another open
+    /// document has the same title, " — " and as much of its folder as tells
+    /// the two apart, at least its last two folders ("set10.pcg — lib/a").
+    [[nodiscard]] std::string GetDocumentName(const CMDIDoc& doc) const override;
+    /// The caption of a view's window: the document's name, and ":n" while the document has several windows.
     [[nodiscard]] std::string GetWindowCaption(const CMyFormView& view) const;
-    /// "Quorvex - " and the active document's title; "Quorvex" without one.
+    /// "Quorvex - " and the active document's name; "Quorvex" without one.
     [[nodiscard]] std::string GetFrameCaption() const;
     [[nodiscard]] const RecentFileList& GetRecentFiles() const { return m_recentFiles; }
+    /// The size a new document window opens at: the one last given to a
+    /// document window, kept in the profile.
+    [[nodiscard]] WindowSize GetDocumentWindowSize() const { return m_documentWindowSize; }
+    /// The user gave a document window this size (not a maximised or
+    /// minimised one, nor one that Tile laid out).
+    void SetDocumentWindowSize(WindowSize size);
     /// The target of the active document's commands on the command route.
     [[nodiscard]] CCmdTarget& GetDocumentTarget() { return m_documentCommands; }
     [[nodiscard]] ItemClipboard& GetClipboard() { return m_clipboard; }
@@ -148,6 +166,10 @@ private:
     void registerCommands();
     /// Gives doc a window with a new view; false when it could not be made.
     bool createView(OpenDocument& entry);
+    /// Opens path in a new window, or brings forward the document that shows
+    /// it; on failure the message for the user (naming the file) goes into
+    /// failure and the result is null.
+    CMDIDoc* openFile(const std::string& path, std::string& failure);
     /// Asks for a name when path is empty, writes, and on success takes the new path.
     bool doSave(CMDIDoc& doc, std::string path);
     /// Where a file dialog opens: the folder of doc's file, else the folder
@@ -161,6 +183,9 @@ private:
     void discardDocument(OpenDocument* entry);
     void destroyView(CMyFormView& view);
     void updateCaptions(const CMDIDoc& doc);
+    /// Every window's caption: a document opened, closed or renamed may give
+    /// another one's name its folder, or take it away.
+    void updateAllCaptions();
     void updateFrameCaption();
     [[nodiscard]] OpenDocument* findEntry(const CMDIDoc& doc) const;
     [[nodiscard]] OpenDocument* findEntry(const CMyFormView& view) const;
@@ -172,6 +197,8 @@ private:
     int m_untitledCount = 0;      ///< untitled documents made so far; numbers are never reused
     RecentFileList m_recentFiles{kRecentFileCount};
     std::optional<WindowPlacement> m_windowPlacement;
+    WindowSize m_documentWindowSize = kDefaultDocumentWindowSize;
+    bool m_documentWindowSized = false; ///< the user gave a size since the start
     std::string m_lastFolder;     ///< the folder of the name last chosen in a file dialog
     ItemClipboard m_clipboard;
     DocumentCommands m_documentCommands;

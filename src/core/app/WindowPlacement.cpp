@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kSection = "Settings";
 constexpr std::string_view kValue = "Window Placement";
+constexpr std::string_view kDocumentSizeValue = "Document Window Size";
 /// Farther out than any screen: a number beyond it is not a placement.
 constexpr int kCoordinateLimit = 1'000'000;
 
@@ -63,6 +64,21 @@ void writeWindowPlacement(ProfileStore& profile, const WindowPlacement& placemen
     const std::string text = std::to_string(r.left) + ',' + std::to_string(r.top) + ',' + std::to_string(r.width()) +
                              ',' + std::to_string(r.height()) + ',' + (placement.maximized ? '1' : '0');
     profile.setString(kSection, kValue, text);
+}
+
+WindowSize readDocumentWindowSize(const ProfileStore& profile)
+{
+    const auto numbers = numbersOf(profile.getString(kSection, kDocumentSizeValue));
+    if (!numbers || numbers->size() != 2 || (*numbers)[0] <= 0 || (*numbers)[1] <= 0
+        || (*numbers)[0] >= kCoordinateLimit || (*numbers)[1] >= kCoordinateLimit)
+        return kDefaultDocumentWindowSize;
+    return WindowSize{std::max((*numbers)[0], kMinimumDocumentWindowSize.width),
+                      std::max((*numbers)[1], kMinimumDocumentWindowSize.height)};
+}
+
+void writeDocumentWindowSize(ProfileStore& profile, WindowSize size)
+{
+    profile.setString(kSection, kDocumentSizeValue, std::to_string(size.width) + ',' + std::to_string(size.height));
 }
 
 WindowPlacement fitToScreens(WindowPlacement placement, std::span<const Rect> screens)

@@ -20,6 +20,24 @@ struct WindowPlacement {
     friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
+/// The size of a document window, frame included, in pixels.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+/// A new document window's size until the user gives one another.
+inline constexpr WindowSize kDefaultDocumentWindowSize{218, 260};
+/// The smallest document window a kept size may give: the caption and a few rows.
+inline constexpr WindowSize kMinimumDocumentWindowSize{120, 80};
+
+/// The size last given to a document window (section "Settings", value
+/// "Document Window Size": "width,height"); the default when none is kept or
+/// its text is not one. A size below the minimum is raised to it.
+[[nodiscard]] WindowSize readDocumentWindowSize(const ProfileStore& profile);
+void writeDocumentWindowSize(ProfileStore& profile, WindowSize size);
+
 /// The smallest window a kept placement may give.
 inline constexpr int kMinimumWindowWidth = 200;
 inline constexpr int kMinimumWindowHeight = 150;

@@ -40,6 +40,17 @@ public:
 
     /// The user's message: fileErrorMessage() of the code and the path.
     [[nodiscard]] std::string message() const { return fileErrorMessage(m_code, m_path); }
+    /// The message with the file named: as message() when its text names the
+    /// path already, else the path, ": " and the message ("/x/a.pcg:
+    /// Unexpected file format."), so that a failure among several files says
+    /// which one it was.
+    [[nodiscard]] std::string messageNamingFile() const
+    {
+        std::string text = message();
+        if (!m_path.empty() && text.find(m_path) == std::string::npos)
+            text = m_path + ": " + text;
+        return text;
+    }
 
 private:
     FileErrorCode m_code;

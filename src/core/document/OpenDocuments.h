@@ -1,6 +1,7 @@
 #pragma once
 
 // std
+#include <string>
 #include <vector>
 
 namespace quorvex {
@@ -16,6 +17,9 @@ public:
     [[nodiscard]] virtual std::vector<CMDIDoc*> GetDocuments() const = 0;
     /// The document of the active window; null without one.
     [[nodiscard]] virtual CMDIDoc* GetActiveDocument() const = 0;
+    /// The name a document is shown by: its title, with its folder where
+    /// another open document has the same title.
+    [[nodiscard]] virtual std::string GetDocumentName(const CMDIDoc& doc) const = 0;
 };
 
 } // namespace quorvex

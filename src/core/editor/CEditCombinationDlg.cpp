@@ -75,7 +75,9 @@ bool CEditCombinationDlg::OnInitDialog()
         const int code = timbreBank(combination, t);
         control<IComboBox>(IDC_TIMBRE_BANK1 + t).setCurrentIndex(code);
         FillProgramList(IDC_TIMBRE_PROGRAM1 + t, code);
-        control<IComboBox>(IDC_TIMBRE_PROGRAM1 + t).setCurrentIndex(timbreProgram(combination, t));
+        const std::size_t row = static_cast<std::size_t>(t);
+        control<IComboBox>(IDC_TIMBRE_PROGRAM1 + t)
+            .setCurrentIndex(m_markEntry[row] != -1 ? m_markEntry[row] : timbreProgram(combination, t));
         control<IComboBox>(IDC_TIMBRE_CHANNEL1 + t).setCurrentIndex(timbreChannel(combination, t));
     }
     return result;
@@ -84,7 +86,14 @@ bool CEditCombinationDlg::OnInitDialog()
 void CEditCombinationDlg::FillProgramList(int programComboId, int code)
 {
     auto& programs = control<IComboBox>(programComboId);
-    const int remembered = programs.currentIndex();
+    const int t = programComboId - IDC_TIMBRE_PROGRAM1;
+    const std::size_t row = static_cast<std::size_t>(t);
+    const std::uint8_t* combination = m_pCombination->data();
+    const int ownProgram = timbreProgram(combination, t);
+    // The mark stands for the timbre's own program number.
+    const int remembered = programs.currentIndex() != -1 && programs.currentIndex() == m_markEntry[row]
+                               ? ownProgram
+                               : programs.currentIndex();
     programs.removeAll();
 
     // A code above 4 plays from no bank of the document: list nothing rather
@@ -98,7 +107,16 @@ void CEditCombinationDlg::FillProgramList(int programComboId, int code)
             programs.addEntry(formatText("%.3d  %s", n, visibleText(recordName(item.data())).c_str()));
         }
     }
-    programs.setCurrentIndex(remembered < programs.count() ? remembered : -1);
+    const int items = programs.count();
+    m_markEntry[row] = -1;
+    if (code == timbreBank(combination, t) && ownProgram >= items) {
+        m_markEntry[row] = items;
+        programs.addEntry(formatText("%.3d  (no such program)", ownProgram));
+    }
+    programs.setCurrentIndex(remembered >= 0 && remembered < items ? remembered
+                             // Back in its own bank with nothing chosen, the timbre still plays its program.
+                             : remembered == ownProgram || remembered == -1 ? m_markEntry[row]
+                                                                            : -1);
 }
 
 void CEditCombinationDlg::EnableTimbreRow(int modeComboId, bool enable)
@@ -129,12 +147,14 @@ void CEditCombinationDlg::OnOK()
         const int channel = control<IComboBox>(IDC_TIMBRE_CHANNEL1 + t).currentIndex();
         const int code = control<IComboBox>(IDC_TIMBRE_BANK1 + t).currentIndex();
         const int program = control<IComboBox>(IDC_TIMBRE_PROGRAM1 + t).currentIndex();
-        // Missing selections take the defaults OFF, "G" and bank A; a missing
-        // program keeps the number the timbre had.
+        // Missing selections take the defaults OFF and "G"; a missing bank
+        // or program, or the mark of a program that does not exist, keeps
+        // what the timbre had.
         setTimbreModeChannel(combination, t, mode == -1 ? kTimbreOff : mode,
                              channel == -1 ? kTimbreChannelGlobal : channel);
-        setTimbreBank(combination, t, code == -1 ? 0 : code);
-        if (program != -1)
+        if (code != -1)
+            setTimbreBank(combination, t, code);
+        if (program != -1 && program != m_markEntry[static_cast<std::size_t>(t)])
             setTimbreProgram(combination, t, program);
     }
     EndDialog(IDOK);

@@ -1,10 +1,12 @@
 #pragma once
 
 // core
+#include "core/document/RecordFields.h"
 #include "core/document/Records.h"
 #include "core/ui/CDialog.h"
 
 // std
+#include <array>
 #include <string>
 
 namespace quorvex {
@@ -24,7 +26,9 @@ public:
 
     /// Lists the items of the bank a TimbreBankCode plays from in a Program
     /// combo box, keeping the selected position where the new list has it.
-    /// A code that names no bank (above 4) leaves the list empty.
+    /// A code that names no bank (above 4) lists no items. While the code is
+    /// the timbre's own and its program is no item of the list, the list ends
+    /// in a mark for it ("100  (no such program)"), which OK leaves as it is.
     virtual void FillProgramList(int programComboId, int code);
     /// Stores the three arguments and runs the dialog; returns its result.
     /// combination and view must outlive the run.
@@ -39,6 +43,11 @@ protected:
     void OnControlEvent(int id, ControlEvent event) override;
     /// Writes the selections of all eight rows into the copy and closes with OK.
     void OnOK() override;
+
+private:
+    /// Per row, the position of the "(no such program)" mark in its Program
+    /// list; -1 while the list has none.
+    std::array<int, kTimbreCount> m_markEntry{-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 } // namespace quorvex

@@ -82,6 +82,30 @@ std::vector<int> unusedItems(const CMDIDoc& doc, int bankCode)
     return unused;
 }
 
+std::string brokenLinksText(const CMDIDoc& doc, int combinationBank, int item)
+{
+    if (combinationBank < 0 || combinationBank > 3)
+        return {};
+    const auto& bank = doc.m_combinationBanks[static_cast<std::size_t>(combinationBank)];
+    if (item < 0 || static_cast<std::size_t>(item) >= bank.size())
+        return {};
+    const std::uint8_t* combination = bank[static_cast<std::size_t>(item)].data();
+    std::string text;
+    for (int t = 0; t < kTimbreCount; ++t) {
+        const int code = timbreBank(combination, t);
+        const int program = timbreProgram(combination, t);
+        if (!timbreUsesProgram(combination, t) || program < programCount(doc, code))
+            continue;
+        char part[48];
+        if (programCount(doc, code) < 0)
+            std::snprintf(part, sizeof part, "timbre %d plays no bank (%d)", t + 1, code);
+        else
+            std::snprintf(part, sizeof part, "timbre %d plays %c %03d", t + 1, "ABCDS"[code], program);
+        text += (text.empty() ? "" : ", ") + std::string(part);
+    }
+    return text;
+}
+
 std::vector<int> combinationsWithBrokenLinks(const CMDIDoc& doc, int combinationBank)
 {
     std::vector<int> broken;

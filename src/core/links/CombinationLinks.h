@@ -36,4 +36,9 @@ LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map);
 /// bank, or a bank code that names no bank.
 [[nodiscard]] std::vector<int> combinationsWithBrokenLinks(const CMDIDoc& doc, int combinationBank);
 
+/// What the broken timbres of combination `item` of combination bank (0-3)
+/// play, timbres counted from 1 as the combination editor's rows:
+/// "timbre 3 plays B 200, timbre 5 plays no bank (7)"; empty when none is broken.
+[[nodiscard]] std::string brokenLinksText(const CMDIDoc& doc, int combinationBank, int item);
+
 } // namespace quorvex

@@ -78,4 +78,19 @@ std::vector<int> programsWithBrokenKits(const CMDIDoc& doc, int programBank)
     return positions;
 }
 
+std::string brokenKitText(const CMDIDoc& doc, int programBank, int item)
+{
+    if (programBank < 0 || programBank > 3)
+        return {};
+    const auto& bank = doc.m_programBanks[static_cast<std::size_t>(programBank)];
+    if (item < 0 || static_cast<std::size_t>(item) >= bank.size())
+        return {};
+    const std::uint8_t* program = bank[static_cast<std::size_t>(item)].data();
+    if (!isDrumProgram(program) || drumKit(program) < static_cast<int>(doc.m_drumKits.size()))
+        return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "plays drum kit %03d", drumKit(program));
+    return text;
+}
+
 } // namespace quorvex

@@ -31,4 +31,8 @@ LinkCounts followKits(CMDIDoc& doc, const PositionMap& map);
 /// lies at or beyond the end of the Drums bank.
 [[nodiscard]] std::vector<int> programsWithBrokenKits(const CMDIDoc& doc, int programBank);
 
+/// What a drum program of program bank (0-3) plays when its kit is gone:
+/// "plays drum kit 020"; empty for an item that is no such program.
+[[nodiscard]] std::string brokenKitText(const CMDIDoc& doc, int programBank, int item);
+
 } // namespace quorvex

@@ -10,6 +10,7 @@
 
 // std
 #include <algorithm>
+#include <filesystem>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -360,6 +361,30 @@ void searchCollection(std::span<const std::string> paths, std::string_view text,
             pipeline.addFile(path, std::move(handle));
     }
     pipeline.finish();
+}
+
+std::vector<CollectedFile> collectFiles(std::span<const std::string> paths)
+{
+    // Longer than any list line: the search only finds the files.
+    const std::string matchesNothing(256, '\x7f');
+    std::vector<CollectedFile> files;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path, ec)) {
+            // Named by the user: taken whatever it holds, for the command to report.
+            files.push_back({path, {}});
+            continue;
+        }
+        searchCollection(std::span(&path, 1), matchesNothing, {}, [&](SearchedFile& found) {
+            // A PCG file that does not read is the command's to report, with
+            // its details; a folder that could not be looked into is reported here.
+            std::error_code fileError;
+            const bool file = std::filesystem::is_regular_file(found.path, fileError);
+            if (found.note.empty())
+                files.push_back({found.path, found.readable || file ? std::string() : found.error});
+        });
+    }
+    return files;
 }
 
 std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,

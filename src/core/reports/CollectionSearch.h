@@ -69,4 +69,17 @@ void searchCollection(std::span<const std::string> paths, std::string_view text,
 [[nodiscard]] std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,
                                                          const SearchOptions& options = {});
 
+/// A file that a command over several files works on, or a path it could not look into.
+struct CollectedFile {
+    std::string path;
+    std::string error; ///< the program's message, naming the path, when it could not be read at all
+};
+
+/// The files the paths stand for, as searchCollection finds them: a file
+/// named is taken as it is, whatever its first bytes (the command reports
+/// what it is); a folder gives every PCG file below it, by path, and passes
+/// over other files without a word. In the order of the paths; a file named
+/// twice is taken twice.
+[[nodiscard]] std::vector<CollectedFile> collectFiles(std::span<const std::string> paths);
+
 } // namespace quorvex::reports

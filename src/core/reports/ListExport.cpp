@@ -8,6 +8,7 @@
 #include "core/document/RecordFields.h"
 
 // std
+#include <filesystem>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -42,6 +43,14 @@ ListLinePieces reportPieces(const DocumentListing& listing, BankIndex bank, int 
     pieces.factory = reportText(pieces.factory);
     pieces.user = reportText(pieces.user);
     return pieces;
+}
+
+/// A name without the spaces that pad it to its field: CSV and JSON are read
+/// by programs, which would keep them. The file's bytes stay as they are.
+std::string unpadded(std::string_view name)
+{
+    const std::size_t end = name.find_last_not_of(' ');
+    return std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
 /// The detail columns of an item: those of a program of banks A-D, empty for every other item.
@@ -119,32 +128,37 @@ void appendCsvRow(std::string& out, const std::vector<std::string>& fields)
 std::string csvList(const DocumentListing& listing, const ListExportOptions& options)
 {
     std::vector<std::string> header{"Bank", "Number", "Name", "Factory Category", "User Category"};
-    for (int t = 1; t <= kTimbreCount; ++t) {
+    // The timbres' columns where the list holds combinations: one bank of
+    // another kind has none.
+    const bool timbres = !isBank(options.bank) || isCombinationBank(options.bank);
+    for (int t = 1; timbres && t <= kTimbreCount; ++t) {
         const std::string timbre = "Timbre " + std::to_string(t) + " ";
         for (const char* field : {"Mode", "Bank", "Program", "Program Name", "Channel"})
             header.push_back(timbre + field);
     }
-    if (options.details)
+    // The detail columns likewise where it holds programs of banks A-D.
+    const bool details = options.details && (!isBank(options.bank) || isProgramBank(options.bank));
+    if (details)
         header.insert(header.end(), kDetailTitles.begin(), kDetailTitles.end());
     std::string out;
     appendCsvRow(out, header);
     for (const BankIndex bank : banksOf(options)) {
         for (int i = 0; i < listing.itemCount(bank); ++i) {
             const ListLinePieces pieces = reportPieces(listing, bank, i);
-            std::vector<std::string> row{std::string(labelOf(bank)), numberText(i), pieces.name, pieces.factory,
-                                         pieces.user};
-            for (int t = 0; t < kTimbreCount; ++t) {
+            std::vector<std::string> row{std::string(labelOf(bank)), numberText(i), unpadded(pieces.name),
+                                         unpadded(pieces.factory), unpadded(pieces.user)};
+            for (int t = 0; timbres && t < kTimbreCount; ++t) {
                 if (!isCombinationBank(bank)) {
                     row.insert(row.end(), 5, std::string());
                     continue;
                 }
                 const TimbreEntry timbre = listing.timbre(bank, i, t);
                 row.insert(row.end(), {timbre.mode, timbre.bank, numberText(timbre.program),
-                                       reportText(timbre.programName), timbre.channel});
+                                       unpadded(reportText(timbre.programName)), timbre.channel});
             }
-            if (options.details) {
-                const std::vector<std::string> details = columnTexts(detailColumns(listing.document(), bank, i));
-                row.insert(row.end(), details.begin(), details.end());
+            if (details) {
+                const std::vector<std::string> columns = columnTexts(detailColumns(listing.document(), bank, i));
+                row.insert(row.end(), columns.begin(), columns.end());
             }
             appendCsvRow(out, row);
         }
@@ -199,7 +213,7 @@ void appendJsonQuoted(std::string& out, std::string_view text)
 void appendJsonName(std::string& out, std::string_view key, std::string_view bytes)
 {
     out.append(", \"").append(key).append("\": ");
-    appendJsonQuoted(out, reportText(bytes));
+    appendJsonQuoted(out, unpadded(reportText(bytes)));
 }
 
 std::string jsonList(const DocumentListing& listing, const ListExportOptions& options)
@@ -316,7 +330,8 @@ std::string htmlTimbres(const DocumentListing& listing, BankIndex bank, int numb
 
 std::string htmlList(const DocumentListing& listing, const ListExportOptions& options)
 {
-    const std::string title = htmlEscaped(displayPath(options.fileName));
+    // The file's name: the folder it was opened from says nothing to a reader of the page.
+    const std::string title = htmlEscaped(displayPath(std::filesystem::path(options.fileName).filename().string()));
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title
         + "</title>\n<style>\n" + std::string(kHtmlStyle) + "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
     if (!options.date.empty())

@@ -41,9 +41,11 @@ struct ListExportOptions {
 /// - text: the list lines as the view shows them, one per line; for all banks
 ///   each bank after a line "# LABEL";
 /// - csv: RFC 4180 with CRLF line ends and one header row; per item its bank,
-///   number, name and category names, for combinations also the eight timbres;
+///   number, name and category names, for combinations also the eight timbres
+///   (columns that a list of one bank of another kind leaves out);
 /// - json: one object holding the same, every bank under its label;
-/// - html: one self-contained page, a table per bank.
+/// - html: one self-contained page, a table per bank, titled with the file's name.
+/// CSV and JSON give names without the spaces that pad them.
 /// Names go through reportText(), the same in every format.
 [[nodiscard]] std::string exportList(const CMDIDoc& doc, const ListExportOptions& options);
 

@@ -64,10 +64,10 @@ void OnCompareWith(UiPort& ui, const IOpenDocuments& documents)
     std::vector<CCompareDlg::Other> others;
     for (CMDIDoc* doc : documents.GetDocuments())
         if (doc != active)
-            others.push_back({doc->GetTitle(), doc});
+            others.push_back({documents.GetDocumentName(*doc), doc});
     if (others.empty())
         return;
-    CCompareDlg dialog(ui, *active, active->GetTitle(), std::move(others));
+    CCompareDlg dialog(ui, *active, documents.GetDocumentName(*active), std::move(others));
     dialog.DoModal();
 }
 

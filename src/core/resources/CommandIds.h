@@ -130,6 +130,8 @@ inline constexpr int IDC_COMPARE_TEXT = 1006;
 inline constexpr int IDC_COMPARE_ITEM_TITLE = 1007;
 inline constexpr int IDC_COMPARE_KIND_TITLE = 1008;
 inline constexpr int IDC_COMPARE_DOCUMENT = 1009;
+inline constexpr int IDC_COMPARE_COPY = 1010;
+inline constexpr int IDC_COMPARE_SAVE = 1011;
 // dialog 150
 inline constexpr int IDC_DETAILS = 1005;
 inline constexpr int IDC_DETAILS_HEADER = 1006;

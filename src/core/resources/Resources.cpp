@@ -476,16 +476,20 @@ constexpr std::array kViewLinksControls{
     ControlTemplate{IDCANCEL, PushButton, "Close", 128, 134, 50, 14, kButtonStyle},
 };
 
-// 140: compare with, built like 138 with a choice of the other document above the report
+// 140: compare with, built like 138 with a choice of the other document above
+// the report; it can be made larger, the report growing with it
 constexpr std::array kCompareWithControls{
     ControlTemplate{IDC_STATIC, Static, "Compare with:", 4, 6, 48, 8, kStyleNone},
-    ControlTemplate{IDC_COMPARE_DOCUMENT, ComboBox, "", 54, 4, 242, 100, kComboStyle},
-    ControlTemplate{IDC_COMPARE_TEXT, Static, "Text Goes Here", 4, 22, 292, 16, kStyleNone},
+    ControlTemplate{IDC_COMPARE_DOCUMENT, ComboBox, "", 54, 4, 242, 100, kComboStyle | kGrowWidth},
+    ControlTemplate{IDC_COMPARE_TEXT, Static, "Text Goes Here", 4, 22, 292, 16, kGrowWidth},
     ControlTemplate{IDC_COMPARE_ITEM_TITLE, Static, "Item", 6, 42, 70, 8, kStyleNone},
-    ControlTemplate{IDC_COMPARE_KIND_TITLE, Static, "Difference", 78, 42, 218, 8, kStyleNone},
-    ControlTemplate{IDC_COMPARE_LIST, ListBox, "", 4, 52, 292, 100, kListStyle | kNoSelect},
-    ControlTemplate{IDOK, DefaultButton, "OK", 186, 154, 50, 14, kButtonStyle | kHidden | kDisabled},
-    ControlTemplate{IDCANCEL, PushButton, "Close", 246, 154, 50, 14, kButtonStyle},
+    ControlTemplate{IDC_COMPARE_KIND_TITLE, Static, "Difference", 78, 42, 218, 8, kGrowWidth},
+    ControlTemplate{IDC_COMPARE_LIST, ListBox, "", 4, 52, 292, 100, kListStyle | kNoSelect | kGrowWidth | kGrowHeight},
+    ControlTemplate{IDC_COMPARE_COPY, PushButton, "&Copy", 4, 154, 50, 14, kButtonStyle | kFollowBottom},
+    ControlTemplate{IDC_COMPARE_SAVE, PushButton, "&Save As Text...", 60, 154, 64, 14, kButtonStyle | kFollowBottom},
+    ControlTemplate{IDOK, DefaultButton, "OK", 186, 154, 50, 14,
+                    kButtonStyle | kHidden | kDisabled | kFollowRight | kFollowBottom},
+    ControlTemplate{IDCANCEL, PushButton, "Close", 246, 154, 50, 14, kButtonStyle | kFollowRight | kFollowBottom},
 };
 
 // 150: program details, a read-only list under the program's number and name

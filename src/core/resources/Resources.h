@@ -47,7 +47,17 @@ enum ControlStyle : std::uint32_t {
     kDisabled = 1u << 15,
     kNoWrap = 1u << 16,       ///< static text: one line without word wrap
     kGroup = 1u << 17,        ///< first control of a group (radio buttons)
+    // A dialog with controls that carry these four can be made larger than
+    // its template (never smaller); each control then grows or moves by as
+    // much as the dialog has grown.
+    kGrowWidth = 1u << 18,    ///< as much wider as the dialog
+    kGrowHeight = 1u << 19,   ///< as much higher as the dialog
+    kFollowRight = 1u << 20,  ///< keeps its distance to the right edge
+    kFollowBottom = 1u << 21, ///< keeps its distance to the bottom edge
 };
+
+/// The flags that make a dialog resizable.
+inline constexpr std::uint32_t kResizeStyles = kGrowWidth | kGrowHeight | kFollowRight | kFollowBottom;
 
 struct ControlTemplate {
     int id;               ///< -1 for controls that are never addressed

@@ -15,6 +15,12 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+/// A window's size in pixels.
+struct Size {
+    int width = 0, height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Point {
     int x = 0, y = 0;
     friend bool operator==(const Point&, const Point&) = default;

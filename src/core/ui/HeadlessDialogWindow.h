@@ -21,6 +21,8 @@ public:
 
     void setCaption(std::string_view caption) override { m_caption = caption; }
     void endModal(int result) override;
+    void setWindowSize(Size size) override { m_size = size; }
+    [[nodiscard]] Size windowSize() const override { return m_size; }
 
     [[nodiscard]] CDialog& dialog() const { return m_dialog; }
     [[nodiscard]] const std::string& caption() const { return m_caption; }
@@ -33,6 +35,7 @@ private:
     std::string m_caption;
     bool m_ended = false;
     int m_result = 0;
+    Size m_size;
 };
 
 } // namespace quorvex

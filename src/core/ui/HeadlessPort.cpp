@@ -141,9 +141,17 @@ void HeadlessPort::showContextMenu(int menuId, Point screenPoint)
 
 std::optional<std::string> HeadlessPort::openFileName(const FileDialogRequest& request)
 {
+    std::vector<std::string> answer = openFileNames(request);
+    if (answer.empty())
+        return std::nullopt;
+    return std::move(answer.front());
+}
+
+std::vector<std::string> HeadlessPort::openFileNames(const FileDialogRequest& request)
+{
     m_openRequests.push_back(request);
     if (m_openNames.empty())
-        return std::nullopt;
+        return {};
     auto answer = std::move(m_openNames.front());
     m_openNames.pop_front();
     return answer;

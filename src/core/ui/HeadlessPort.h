@@ -82,10 +82,12 @@ public:
     void showContextMenu(int menuId, Point screenPoint) override;
     std::optional<std::string> openFileName(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
+    std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
     HttpResponse httpGet(const std::string& url, const std::string& userAgent) override;
     ProfileStore& profile() override { return m_profile; }
     [[nodiscard]] std::string homeFolder() const override { return m_homeFolder; }
     void showStatus(std::string_view text) override { m_statusTexts.emplace_back(text); }
+    void copyText(std::string_view text) override { m_copiedTexts.emplace_back(text); }
 
     // --- dialogs ---
     void queueDialog(int templateId, DialogScript script);
@@ -117,7 +119,12 @@ public:
 
     // --- file dialogs ---
     /// The next Open (Save As) dialog answers this path, or is cancelled for std::nullopt.
-    void queueOpenFileName(std::optional<std::string> path) { m_openNames.push_back(std::move(path)); }
+    void queueOpenFileName(std::optional<std::string> path)
+    {
+        m_openNames.push_back(path ? std::vector<std::string>{std::move(*path)} : std::vector<std::string>{});
+    }
+    /// The next Open dialog answers these paths (the one-file dialog the first).
+    void queueOpenFileNames(std::vector<std::string> paths) { m_openNames.push_back(std::move(paths)); }
     void queueSaveFileName(std::optional<std::string> path) { m_saveNames.push_back(std::move(path)); }
     [[nodiscard]] const std::vector<FileDialogRequest>& openRequests() const { return m_openRequests; }
     [[nodiscard]] const std::vector<FileDialogRequest>& saveRequests() const { return m_saveRequests; }
@@ -133,6 +140,8 @@ public:
     // --- status bar ---
     /// Every text shown in the status bar, in order.
     [[nodiscard]] const std::vector<std::string>& statusTexts() const { return m_statusTexts; }
+    /// Every text put on the system clipboard, in order.
+    [[nodiscard]] const std::vector<std::string>& copiedTexts() const { return m_copiedTexts; }
 
     // --- profile and home ---
     [[nodiscard]] HeadlessProfileStore& profileStore() { return m_profile; }
@@ -160,7 +169,7 @@ private:
     std::deque<int> m_menuChoices;
     std::function<void(int)> m_commandSink;
 
-    std::deque<std::optional<std::string>> m_openNames;
+    std::deque<std::vector<std::string>> m_openNames; ///< empty: cancelled
     std::deque<std::optional<std::string>> m_saveNames;
     std::vector<FileDialogRequest> m_openRequests;
     std::vector<FileDialogRequest> m_saveRequests;
@@ -170,6 +179,7 @@ private:
     std::vector<HttpRequestRecord> m_httpRequests;
 
     std::vector<std::string> m_statusTexts;
+    std::vector<std::string> m_copiedTexts;
     HeadlessProfileStore m_profile;
     std::string m_homeFolder = "/";
 };

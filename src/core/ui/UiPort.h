@@ -19,6 +19,10 @@ public:
     virtual void setCaption(std::string_view caption) = 0;
     /// Ends the modal run with a result (IDOK, IDCANCEL, ...).
     virtual void endModal(int result) = 0;
+    /// The size of a dialog that can be resized (its template says so), in
+    /// pixels; a size below the template's is raised to it. Elsewhere nothing.
+    virtual void setWindowSize(Size size) { static_cast<void>(size); }
+    [[nodiscard]] virtual Size windowSize() const { return {}; }
 };
 
 /// The view's form (template 101) inside a document window.
@@ -37,9 +41,21 @@ struct HttpResponse {
         NoResponse, ///< the HTTP layer made no response object (an address it cannot handle)
         Error,      ///< connecting, requesting or reading failed; errorCode says how
     };
+    /// What an Error was, in the terms the user is told.
+    enum class Failure {
+        Other,       ///< nothing more to say than the HTTP layer's number
+        TimedOut,    ///< the server sent nothing for too long
+        NoConnection, ///< no network to reach it over
+        HostNotFound, ///< the server's name is known to no name server
+        Refused,     ///< nothing answers at the server's address
+        Secure,      ///< the secure connection could not be made
+        Status,      ///< the server answered with an HTTP error status (statusCode) and no body
+    };
     Outcome outcome = Outcome::NoResponse;
     int errorCode = 0;
     std::string body;
+    Failure failure = Failure::Other;
+    int statusCode = 0;
 };
 
 /// The per-user settings store: sections of named string values.
@@ -97,6 +113,14 @@ public:
     /// The system's file dialogs; empty when the user cancels.
     virtual std::optional<std::string> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> saveFileName(const FileDialogRequest& request) = 0;
+    /// The open-file dialog where several files may be chosen; empty when the
+    /// user cancels. A port without such a dialog offers its one-file dialog.
+    virtual std::vector<std::string> openFileNames(const FileDialogRequest& request)
+    {
+        if (auto path = openFileName(request))
+            return {std::move(*path)};
+        return {};
+    }
 
     /// One HTTP GET with the given user agent and the system's proxy settings.
     virtual HttpResponse httpGet(const std::string& url, const std::string& userAgent) = 0;
@@ -110,6 +134,9 @@ public:
     /// Says what a command did in the main window's status bar, until the
     /// next prompt takes its place.
     virtual void showStatus(std::string_view text) = 0;
+
+    /// Puts text on the system's clipboard, for other programs to paste.
+    virtual void copyText(std::string_view text) { static_cast<void>(text); }
 };
 
 /// Shows the wait cursor for the life of the object.

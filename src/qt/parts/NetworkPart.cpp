@@ -30,6 +30,21 @@ bool isStatusError(QNetworkReply::NetworkError error)
     return contentError || serverError;
 }
 
+/// What a failure of Qt's network layer was, for the words of the message.
+HttpResponse::Failure failureOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError: return HttpResponse::Failure::TimedOut;
+    case QNetworkReply::HostNotFoundError: return HttpResponse::Failure::HostNotFound;
+    case QNetworkReply::ConnectionRefusedError: return HttpResponse::Failure::Refused;
+    case QNetworkReply::SslHandshakeFailedError: return HttpResponse::Failure::Secure;
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError: return HttpResponse::Failure::NoConnection;
+    default: return HttpResponse::Failure::Other;
+    }
+}
+
 HttpResponse httpGet(const std::string& url, const std::string& userAgent, std::chrono::milliseconds transferTimeout)
 {
     HttpResponse response;
@@ -89,6 +104,11 @@ HttpResponse httpGet(const std::string& url, const std::string& userAgent, std::
     // Nothing else aborts the reply, so a cancelled one has run out of time;
     // Qt reports that as a cancellation, the user is better told the truth.
     response.errorCode = error == QNetworkReply::OperationCanceledError ? QNetworkReply::TimeoutError : error;
+    response.failure = failureOf(static_cast<QNetworkReply::NetworkError>(response.errorCode));
+    if (arrived && response.failure == HttpResponse::Failure::Other) {
+        response.failure = HttpResponse::Failure::Status;
+        response.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
     return response;
 }
 

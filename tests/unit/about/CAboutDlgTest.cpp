@@ -29,6 +29,11 @@ HttpResponse errorResponse(int code)
     return HttpResponse{HttpResponse::Outcome::Error, code, {}};
 }
 
+HttpResponse failedResponse(int code, HttpResponse::Failure failure, int status = 0)
+{
+    return HttpResponse{HttpResponse::Outcome::Error, code, {}, failure, status};
+}
+
 /// A headless port that also notes whether the wait cursor was still shown
 /// when a message box appeared.
 class AboutPort : public HeadlessPort {
@@ -162,6 +167,12 @@ TEST(CAboutDlg, FailureShowsItsMessageAfterTheWaitCursorAndLeavesTheBoxAsItWas)
         {errorResponse(1), "Could not access the version server due to an error of type: 1"},
         {errorResponse(4), "Could not access the version server due to an error of type: 4"},
         {errorResponse(203), "Could not access the version server due to an error of type: 203"},
+        {failedResponse(4, HttpResponse::Failure::TimedOut),
+         "Could not access the version server due to an error of type: 4 (the server did not answer in time)"},
+        {failedResponse(99, HttpResponse::Failure::NoConnection),
+         "Could not access the version server due to an error of type: 99 (there is no network connection)"},
+        {failedResponse(302, HttpResponse::Failure::Status, 503),
+         "Could not access the version server due to an error of type: 302 (HTTP status 503)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

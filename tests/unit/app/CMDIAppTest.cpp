@@ -8,8 +8,11 @@
 #include "core/ui/HeadlessPort.h"
 
 // std
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 // gtest
 #include <gtest/gtest.h>
@@ -122,8 +125,113 @@ TEST_F(AppFlow, StartWithAnUnreadableFileReportsAndFails)
     const std::string bad = dir.file("bad.pcg").string();
     writeFile(bad, std::vector<std::uint8_t>(100, 0x41));
     EXPECT_FALSE(app.ProcessShellCommand({bad}));
-    EXPECT_EQ(port.lastMessage(), "Unexpected file format.");
+    EXPECT_EQ(port.lastMessage(), bad + ": Unexpected file format.");
     EXPECT_TRUE(app.GetDocuments().empty());
+}
+
+// Every road by which several files arrive at once: each one that can open
+// opens, and the others are named with their cause in one message.
+TEST_F(AppFlow, SeveralFilesOpenEveryOneThatCanAndNameTheRest)
+{
+    const std::string good1 = makeFile("full1.pcg");
+    const std::string good2 = makeFile("full2.pcg");
+    const std::string truncated = dir.file("truncated.pcg").string();
+    auto bytes = readFileBytes(good1);
+    bytes.resize(bytes.size() / 2);
+    writeFile(truncated, bytes);
+    const std::string missing = dir.file("gone.pcg").string();
+    const std::string expected = truncated + ": Unexpected file format.\n" + missing + " was not found.";
+    const std::vector<std::string> files{good1, truncated, missing, good2};
+
+    const std::vector<std::pair<const char*, std::function<void()>>> roads{
+        {"command line", [&] { EXPECT_TRUE(app.ProcessShellCommand(files)); }},
+        {"drop", [&] { app.OnDropFiles(files); }},
+        {"Open", [&] {
+             port.queueOpenFileNames(files);
+             app.OnFileOpen();
+         }},
+        {"another start", [&] { app.OnOtherStart(files); }},
+    };
+    for (const auto& [road, run] : roads) {
+        SCOPED_TRACE(road);
+        port.clearMessageBoxes();
+        run();
+        EXPECT_EQ(titles(), (std::vector<std::string>{"full1.pcg", "full2.pcg"}));
+        ASSERT_EQ(port.messageBoxes().size(), 1u);
+        EXPECT_EQ(port.lastMessage(), expected);
+        EXPECT_EQ(app.GetRecentFiles().paths(), (std::vector<std::string>{good2, good1}));
+        closeAllWindows();
+    }
+
+    // Only when none opens does the start fail; an empty argument names no file.
+    EXPECT_FALSE(app.ProcessShellCommand({truncated, missing}));
+    EXPECT_TRUE(app.GetDocuments().empty());
+    EXPECT_TRUE(app.ProcessShellCommand({""}));
+    EXPECT_EQ(titles(), std::vector<std::string>{"Untitled PCG1"});
+}
+
+TEST_F(AppFlow, AMessageListsADozenFailuresAndCountsTheRest)
+{
+    std::vector<std::string> missing;
+    for (int i = 0; i < 15; ++i)
+        missing.push_back(dir.file("gone" + std::to_string(i) + ".pcg").string());
+    app.OnDropFiles(missing);
+    ASSERT_EQ(port.messageBoxes().size(), 1u);
+    const std::string text = port.lastMessage();
+    EXPECT_EQ(std::ranges::count(text, '\n'), 12);
+    EXPECT_NE(text.find(missing[11] + " was not found.\n3 more files could not be opened."), std::string::npos);
+}
+
+TEST_F(AppFlow, DocumentsOfOneNameShowTheirFolders)
+{
+    const auto fileIn = [this](const std::string& folder) {
+        std::filesystem::create_directories(dir.file(folder));
+        CMDIDoc doc;
+        writeFile(dir.file(folder + "/set10.pcg"), fileBytes(doc));
+        return dir.file(folder + "/set10.pcg").string();
+    };
+    const std::string a = fileIn("lib/a");
+    const std::string b = fileIn("lib/b");
+    const std::string deep = fileIn("x/lib/a");
+    app.OpenDocumentFile(makeFile("other.pcg"));
+    CMDIDoc* docA = app.OpenDocumentFile(a);
+    EXPECT_EQ(windows.captions(), (std::vector<std::string>{"other.pcg", "set10.pcg"}));
+
+    app.OpenDocumentFile(b);
+    EXPECT_EQ(windows.captions(),
+              (std::vector<std::string>{"other.pcg", "set10.pcg \u2014 lib/a", "set10.pcg \u2014 lib/b"}));
+    EXPECT_EQ(windows.frameCaption, "Quorvex - set10.pcg \u2014 lib/b");
+
+    // Two folders do not tell lib/a from x/lib/a: a third does.
+    app.OpenDocumentFile(deep);
+    EXPECT_EQ(app.GetDocumentName(*docA), "set10.pcg \u2014 " + dir.path().filename().string() + "/lib/a");
+    EXPECT_EQ(app.GetDocumentName(*app.GetActiveDocument()), "set10.pcg \u2014 x/lib/a");
+    const auto list = app.GetWindowList({windows.windows[1].view, windows.windows[3].view});
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].text, "&2 set10.pcg \u2014 x/lib/a");
+
+    // With the others closed, the name stands alone again.
+    ASSERT_TRUE(app.CloseView(*windows.windows[3].view));
+    ASSERT_TRUE(app.CloseView(*windows.windows[2].view));
+    EXPECT_EQ(windows.captions(), (std::vector<std::string>{"other.pcg", "set10.pcg"}));
+}
+
+TEST_F(AppFlow, DocumentWindowsOpenAtTheSizeLastGivenToOne)
+{
+    EXPECT_EQ(app.GetDocumentWindowSize(), (WindowSize{218, 260}));
+    app.ExitInstance();
+    EXPECT_EQ(port.profile().getString("Settings", "Document Window Size"), "");
+
+    app.SetDocumentWindowSize({400, 520});
+    app.SetDocumentWindowSize({10, 10}); // raised to the smallest that shows rows
+    app.ExitInstance();
+    EXPECT_EQ(port.profile().getString("Settings", "Document Window Size"), "120,80");
+    app.SetDocumentWindowSize({400, 520});
+    app.ExitInstance();
+
+    CMDIApp restarted{port};
+    restarted.LoadStdProfileSettings();
+    EXPECT_EQ(restarted.GetDocumentWindowSize(), (WindowSize{400, 520}));
 }
 
 TEST_F(AppFlow, OpeningAnOpenFileActivatesItsFirstWindow)

@@ -59,3 +59,22 @@ TEST(WindowPlacement, FitsOnTheScreenItOverlapsMostOrElseThePrimary)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DocumentWindowSize, KeptSizeReadsBackAndBadTextReadsAsTheDefault)
+{
+    HeadlessProfileStore profile;
+    EXPECT_EQ(readDocumentWindowSize(profile), (WindowSize{218, 260}));
+    writeDocumentWindowSize(profile, {400, 520});
+    EXPECT_EQ(profile.getString("Settings", "Document Window Size"), "400,520");
+    EXPECT_EQ(readDocumentWindowSize(profile), (WindowSize{400, 520}));
+    profile.setString("Settings", "Document Window Size", "50,20");
+    EXPECT_EQ(readDocumentWindowSize(profile), (WindowSize{120, 80}));
+    for (const char* text : {"", "400", "400,520,1", "0,520", "400,-1", "a,520", "400,5000000"}) {
+        profile.setString("Settings", "Document Window Size", text);
+        EXPECT_EQ(readDocumentWindowSize(profile), (WindowSize{218, 260})) << text;
+    }
+}
+
+} // namespace

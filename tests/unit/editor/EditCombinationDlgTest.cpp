@@ -58,17 +58,18 @@ struct TimbreCase {
 };
 
 // One timbre per row, each showing one rule: the selections equal the field
-// values or are empty where a value has no entry, OFF rows are disabled, and
-// OK writes mode * 32 + channel (bit 7 cleared, OFF and "G" for no selection),
-// the Bank position (A for none) and the Program position (the old number for none).
+// values or are empty where a value has no entry, a program that does not
+// exist is marked, OFF rows are disabled, and OK writes mode * 32 + channel
+// (bit 7 cleared, OFF and "G" for no selection), the Bank position and the
+// Program position (the old ones for none, or for the mark).
 const TimbreCase kTimbreCases[8] = {
     {5, 0, 0x22, 1, 0, 5, 2, false, 5, 0, 0x22},     // OFF, channel 3
     {2, 0, 0xA5, 1, 0, 2, 5, false, 2, 0, 0x25},     // bit 7 set: OFF, channel 6
     {1, 1, 0x63, -1, 1, 1, 3, true, 1, 1, 0x23},     // mode 3: no Mode selection, stored OFF
     {7, 0, 0x14, 0, 0, 7, -1, true, 7, 0, 0x10},     // channel 20: none, stored "G"
     {3, kTimbreBankSolo, 0x4F, 2, 4, 3, 15, true, 3, 4, 0x4F}, // EXT from Solo, channel 16
-    {100, 1, 0x10, 0, 1, -1, 16, true, 100, 1, 0x10}, // program beyond Program B: kept
-    {9, 7, 0x00, 0, -1, -1, 0, true, 9, 0, 0x00},    // bank code 7: no bank, empty list, stored A
+    {100, 1, 0x10, 0, 1, 3, 16, true, 100, 1, 0x10}, // program beyond Program B: marked, kept
+    {9, 7, 0x00, 0, -1, 0, 0, true, 9, 7, 0x00},     // bank code 7: no bank, only the mark, kept
     {0, 0, 0x1F, 0, 0, 0, -1, true, 0, 0, 0x10},     // channel 31: stored "G"
 };
 
@@ -116,8 +117,9 @@ TEST_F(EditorFixture, OpensWithTheFieldValuesAndOkStoresThem)
             EXPECT_TRUE(w.comboBox(IDC_TIMBRE_CHANNEL1 + t).isEnabled());
         }
         EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 4).entryText(3), "003  Solo 003        ");
-        EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 5).count(), 3);
-        EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 6).count(), 0);
+        EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 5).count(), 4);
+        EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 5).entryText(3), "100  (no such program)");
+        EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 6).entries(), std::vector<std::string>{"009  (no such program)"});
         w.click(IDOK);
     }));
     EXPECT_TRUE(combination(12) == expected);
@@ -134,6 +136,7 @@ TEST_F(EditorFixture, BankChangeRefillsTheProgramListKeepingThePosition)
 {
     setTimbre(doc, kBankC, 0, 1, kTimbreInt, 0, 2);
     setTimbre(doc, kBankC, 0, 2, kTimbreInt, 0, 6);
+    setTimbre(doc, kBankC, 0, 3, kTimbreInt, 0, 40);
     ViewHarness h(doc);
     ASSERT_TRUE(edit(h, 0, [](HeadlessDialogWindow& w) {
         w.selectComboEntry(IDC_TIMBRE_BANK1 + 1, kTimbreBankSolo);
@@ -143,12 +146,20 @@ TEST_F(EditorFixture, BankChangeRefillsTheProgramListKeepingThePosition)
         EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 1).currentIndex(), 2);
         w.selectComboEntry(IDC_TIMBRE_BANK1 + 2, kTimbreBankSolo);
         EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 2).currentIndex(), -1);
+        // A program that does not exist: marked in its own bank only.
+        EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 3).entryText(8), "040  (no such program)");
+        w.selectComboEntry(IDC_TIMBRE_BANK1 + 3, 1);
+        EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 3).count(), 3);
+        EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 3).currentIndex(), -1);
+        w.selectComboEntry(IDC_TIMBRE_BANK1 + 3, 0);
+        EXPECT_EQ(w.comboBox(IDC_TIMBRE_PROGRAM1 + 3).currentIndex(), 8);
         w.click(IDOK);
     }));
     EXPECT_EQ(timbreBank(combination(0).data(), 1), kTimbreBankSolo);
     EXPECT_EQ(timbreProgram(combination(0).data(), 1), 2);
     EXPECT_EQ(timbreBank(combination(0).data(), 2), kTimbreBankSolo);
     EXPECT_EQ(timbreProgram(combination(0).data(), 2), 6);
+    EXPECT_EQ(timbreProgram(combination(0).data(), 3), 40);
 }
 
 // A new mode enables the row, or disables it for OFF; disabled rows are

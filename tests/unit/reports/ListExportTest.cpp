@@ -101,11 +101,10 @@ TEST(ListExport, CsvCellsThatASpreadsheetWouldTakeForFormulasBecomeText)
         const std::size_t end = row[name] == '"' ? row.find('"', name + 1) + 1 : row.find(',', name);
         names.push_back(row.substr(name, end - name));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"'=HYPERLINK(A2)  ", "'+1+1            ", "'-2              ",
-                                               "'@SUM(A1)        ", "\u2409Tab            ", "a=b             ",
-                                               "\"'=x,y            \"", "Plain           "}));
-    // The other formats keep names as stored.
-    EXPECT_NE(exportList(doc, {ListFormat::Json, 0, "", ""}).find("\"=HYPERLINK(A2)  \""), std::string::npos);
+    EXPECT_EQ(names, (std::vector<std::string>{"'=HYPERLINK(A2)", "'+1+1", "'-2", "'@SUM(A1)", "\u2409Tab", "a=b",
+                                               "\"'=x,y\"", "Plain"}));
+    // The other formats keep names as stored, without their padding in JSON.
+    EXPECT_NE(exportList(doc, {ListFormat::Json, 0, "", ""}).find("\"=HYPERLINK(A2)\""), std::string::npos);
 }
 
 TEST(ListExport, TextIsTheViewsLinesWithNamesMapped)
@@ -137,13 +136,13 @@ TEST(ListExport, JsonHoldsEveryBankUnderItsLabelWithTheTimbres)
     const std::string json = exportList(doc, {ListFormat::Json, -1, "dir/x \"1\".pcg", ""});
 
     EXPECT_EQ(json.substr(0, 48), "{\n  \"file\": \"dir/x \\\"1\\\".pcg\",\n  \"banks\": {\n    ");
-    EXPECT_NE(json.find("\"Program A\": [\n      {\"number\": 0, \"name\": \"Piano, Grand    \", "
-                        "\"factoryCategory\": \"PF 1            \", \"userCategory\": \"PU 2            \"}"),
+    EXPECT_NE(json.find("\"Program A\": [\n      {\"number\": 0, \"name\": \"Piano, Grand\", "
+                        "\"factoryCategory\": \"PF 1\", \"userCategory\": \"PU 2\"}"),
               std::string::npos);
-    EXPECT_NE(json.find("{\"number\": 2, \"name\": \"Caf\u00E9            \""), std::string::npos);
-    EXPECT_NE(json.find("\"factoryCategory\": \"CF 2            \", \"userCategory\": \"CU 1            \", "
+    EXPECT_NE(json.find("{\"number\": 2, \"name\": \"Caf\u00E9\""), std::string::npos);
+    EXPECT_NE(json.find("\"factoryCategory\": \"CF 2\", \"userCategory\": \"CU 1\", "
                         "\"timbres\": [{\"mode\": \"INT\", \"bank\": \"A\", \"program\": 2, "
-                        "\"programName\": \"Caf\u00E9            \", \"channel\": \"1\"}, "
+                        "\"programName\": \"Caf\u00E9\", \"channel\": \"1\"}, "
                         "{\"mode\": \"EXT\", \"bank\": \"S\", \"program\": 9, \"programName\": null, "
                         "\"channel\": \"G\"}, {\"mode\": \"[3]\", \"bank\": \"[7]\", \"program\": 0, "
                         "\"programName\": null, \"channel\": \"[20]\"}, {\"mode\": \"OFF\""),

@@ -119,7 +119,7 @@ TEST_F(ExportList, TheShownBankOrEveryBankInTheFormatOfTheFileType)
     h.port().queueSaveFileName((dir.path() / "all.html").string());
     ASSERT_TRUE(h.run(ID_TOOLS_EXPORT_LIST));
     const std::string page = readText(dir.path() / "all.html");
-    EXPECT_NE(page.find("<title>" + doc.GetPathName() + "</title>"), std::string::npos);
+    EXPECT_NE(page.find("<title>" + std::filesystem::path(doc.GetPathName()).filename().string() + "</title>"), std::string::npos);
     EXPECT_NE(page.find("<h2>Globals</h2>"), std::string::npos);
 }
 
@@ -224,4 +224,45 @@ TEST_F(CompareWith, ShowsTheReportForTheDocumentChosen)
     EXPECT_TRUE(secondLines.empty());
     for (const CMDIDoc* doc : app.GetDocuments())
         EXPECT_FALSE(doc->IsModified());
+}
+
+// Copy and Save As Text give the whole report; the window's size is kept for the next one.
+TEST_F(CompareWith, CopiesAndSavesTheReportAndKeepsItsSize)
+{
+    CMDIDoc* a = app.OpenDocumentFile(makeFile("a.pcg", {"Piano", "Organ"}));
+    ASSERT_NE(app.OpenDocumentFile(makeFile("b.pcg", {"Piano", "Organ 2", "Pad"})), nullptr);
+    app.OnActivateView(app.GetViews(*a).front());
+    const std::string report = "A is a.pcg, B is b.pcg. 254 same, 2 renamed, 0 changed, 0 only in A, 0 only in B, "
+                               "0 moved.\n\nItem\tDifference\nProgram A 001\trenamed\tOrgan            -> Organ 2  "
+                               "       \nProgram A 002\trenamed\t                 -> Pad             \n";
+
+    const std::string saved = dir.file("report.txt").string();
+    port.queueSaveFileName(saved);
+    port.queueSaveFileName((dir.path() / "missing" / "r.txt").string());
+    port.queueDialog(IDD_COMPARE_WITH, [&](HeadlessDialogWindow& w) {
+        EXPECT_EQ(w.windowSize(), (Size{}));
+        w.click(IDC_COMPARE_COPY);
+        w.click(IDC_COMPARE_SAVE);
+        w.click(IDC_COMPARE_SAVE);
+        w.setWindowSize({700, 500});
+        w.click(IDCANCEL);
+    });
+    app.OnCmdMsg(ID_TOOLS_COMPARE_WITH);
+    ASSERT_EQ(port.copiedTexts().size(), 1u);
+    const std::string& copied = port.copiedTexts().front();
+    EXPECT_EQ(copied, report);
+    const auto bytes = readFileBytes(saved);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), copied);
+    ASSERT_EQ(port.saveRequests().size(), 2u);
+    EXPECT_EQ(port.saveRequests()[0].title, "Save As Text");
+    EXPECT_EQ(port.saveRequests()[0].proposedName, "a - b.txt");
+    EXPECT_EQ(port.lastMessage(), "Invalid filename.");
+    EXPECT_EQ(port.profile().getString("Settings", "Compare With Size"), "700,500");
+
+    port.queueDialog(IDD_COMPARE_WITH, [](HeadlessDialogWindow& w) {
+        EXPECT_EQ(w.windowSize(), (Size{700, 500}));
+        w.click(IDCANCEL);
+    });
+    app.OnCmdMsg(ID_TOOLS_COMPARE_WITH);
+    EXPECT_EQ(port.pendingDialogs(), 0u);
 }
