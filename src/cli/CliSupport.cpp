@@ -7,6 +7,7 @@
 #include "core/document/ByteStream.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
+#include "core/document/SyxFile.h"
 
 // std
 #include <algorithm>
@@ -284,6 +285,10 @@ bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* byte
         const std::size_t read = lock ? DocumentFile().openForUpdate(doc, path, *lock) : openDocument(doc, path);
         if (bytesRead)
             *bytesRead = read;
+        // What a .syx file held that has no place in the document.
+        for (const std::string& note : doc.m_readNotes)
+            std::cerr << "quorvex-cli: " << path << ": " << printableText(note) << "\n";
+        doc.m_readNotes.clear();
         return true;
     } catch (const FileError& e) {
         printFileError(e);
@@ -294,21 +299,39 @@ bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* byte
 bool saveDocumentForCli(CMDIDoc& doc, const std::string& path, WriteLock* lock)
 {
     try {
+        const SyxLeftOut leftOut = syxLeftOut(doc, path);
         if (isStandardOutput(path)) {
-            // The bytes a save writes; runSubcommand checks that they got out.
+            // The bytes a save writes, in the document's own format; runSubcommand checks that they got out.
             MemoryWriteStream bytes;
             CArchive ar(bytes, CArchive::store);
             doc.Serialize(ar);
             std::cout.write(reinterpret_cast<const char*>(bytes.bytes().data()),
                             static_cast<std::streamsize>(bytes.bytes().size()));
+            if (doc.m_format == DocumentFormat::Syx && leftOut.any())
+                std::cerr << "quorvex-cli: " << path << ": " << leftOut.text() << "\n";
             return true;
         }
+        const bool syx = DocumentFile::saveFormat(doc, path) == DocumentFormat::Syx;
         saveDocument(doc, path, lock);
+        if (syx && leftOut.any())
+            std::cerr << "quorvex-cli: " << path << ": " << leftOut.text() << "\n";
         return true;
     } catch (const FileError& e) {
         printFileError(e);
         return false;
     }
+}
+
+int channelArgument(const ParsedArguments& parsed, int fallback)
+{
+    const auto value = parsed.value("--channel");
+    if (!value)
+        return fallback;
+    int channel = 0;
+    const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), channel);
+    if (error != std::errc() || end != value->data() + value->size() || channel < 1 || channel > 16)
+        throw UsageError("--channel takes a MIDI channel from 1 to 16, not '" + printableText(*value) + "'");
+    return channel - 1;
 }
 
 int runSubcommand(std::string_view usage, const std::function<int()>& body, int outputFailure)

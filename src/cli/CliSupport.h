@@ -99,7 +99,8 @@ inline constexpr std::string_view kNameRule =
 void printFileError(const FileError& error);
 
 /// Opens the file into a new document as the program's Open does; on failure
-/// prints it (printFileError) and returns false. `bytesRead`, when given,
+/// prints it (printFileError) and returns false. What a .syx file held that
+/// was passed over goes to stderr, a line each. `bytesRead`, when given,
 /// receives the number of bytes the document was read from. With `lock`,
 /// the file is opened for a save that follows (DocumentFile::openForUpdate):
 /// locked before it is read, waiting for another writer, and kept locked.
@@ -107,11 +108,17 @@ void printFileError(const FileError& error);
                                       WriteLock* lock = nullptr);
 
 /// Saves the document to the path as the program's Save does (short banks
-/// filled, the old file replaced only after everything was written), or
-/// writes the file to standard output for "-" and "/dev/stdout"; on failure
+/// filled, the old file replaced only after everything was written; a name
+/// ending in .syx writes SysEx, and stderr says what it leaves out), or
+/// writes the file to standard output for "-" and "/dev/stdout" in the
+/// document's own format; on failure
 /// prints it (printFileError) and returns false. `lock` is the one taken
 /// when the document was opened.
 [[nodiscard]] bool saveDocumentForCli(CMDIDoc& doc, const std::string& path, WriteLock* lock = nullptr);
+
+/// The channel of --channel N (1-16) as a .syx file stores it (0-15), or
+/// `fallback` without the option; throws UsageError for anything else.
+[[nodiscard]] int channelArgument(const ParsedArguments& parsed, int fallback);
 
 /// Runs a subcommand's body; a UsageError it throws becomes its message and
 /// "Usage: quorvex-cli <usage>" on stderr, and exit code 2. Every subcommand

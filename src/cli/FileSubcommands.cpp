@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kInfoUsage = "info FILE [--json]";
 constexpr std::string_view kCheckUsage = "check PATH...";
-constexpr std::string_view kSaveUsage = "save FILE [-o OUT]";
+constexpr std::string_view kSaveUsage = "save FILE [-o OUT] [--channel N]";
 
 
 int info(std::span<const std::string> args)
@@ -65,7 +65,7 @@ int check(std::span<const std::string> args)
         if (parsed.positionals.empty())
             throw UsageError("missing PATH");
         bool allOk = true;
-        // A folder stands for the PCG files below it, as grep takes it.
+        // A folder stands for the PCG and .syx files below it, as grep takes it.
         for (const reports::CollectedFile& file : reports::collectFiles(parsed.positionals)) {
             const std::string& path = file.path;
             if (!file.error.empty()) {
@@ -91,12 +91,17 @@ int check(std::span<const std::string> args)
 int save(std::span<const std::string> args)
 {
     return runSubcommand(kSaveUsage, [&] {
-        const auto parsed = parseArguments(args, {{"-o"}, {}});
+        const auto parsed = parseArguments(args, {{"-o", "--channel"}, {}});
         const std::string path = onePositional(parsed, "FILE");
         const std::string out = outputPath(parsed, path);
+        const int channel = channelArgument(parsed, -1);
         CMDIDoc doc;
         WriteLock lock;
-        if (!openDocumentForCli(doc, path, nullptr, &lock) || !saveDocumentForCli(doc, out, &lock))
+        if (!openDocumentForCli(doc, path, nullptr, &lock))
+            return kExitFailure;
+        if (channel >= 0)
+            doc.m_syxChannel = channel;
+        if (!saveDocumentForCli(doc, out, &lock))
             return kExitFailure;
         return kExitOk;
     });
@@ -109,7 +114,8 @@ constexpr std::array kFileSubcommands{
                "opens each file, and every PCG file under a folder, and prints FILE: OK or the reason it cannot be "
                "opened",
                check},
-    Subcommand{"save", kSaveUsage, "opens FILE and saves it as the program does (short banks filled) to OUT or FILE",
+    Subcommand{"save", kSaveUsage, "opens FILE and saves it as the program does (short banks filled) to OUT or FILE; an OUT "
+               "ending in .syx is written as SysEx messages on channel N (the file's own, or 1, unless given)",
                save},
 };
 

@@ -246,9 +246,13 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     } else {
         // "*.*" would hide every name without a dot: the filter Qt applies is
         // "*", the one the user reads keeps its customary label.
-        dialog.setNameFilters({kPcgFilter, kAllFilesPattern});
+        QStringList filters{kPcgFilter};
+        for (const FileType& type : request.alsoOffered)
+            filters << fromUtf8(type.label) + QStringLiteral(" (*.") + suffixOf(type) + QLatin1Char(')');
+        filters << kAllFilesPattern;
+        dialog.setNameFilters(filters);
         if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
-            types->setItemText(1, kAllFilesLabel);
+            types->setItemText(types->count() - 1, kAllFilesLabel);
     }
     if (!request.initialFolder.empty())
         dialog.setDirectory(fromUtf8(request.initialFolder));
@@ -305,8 +309,18 @@ std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request
     // A name typed without an extension gets the default one.
     dialog.setDefaultSuffix(extension);
     prepareFileDialog(dialog, request);
-    if (request.fileTypes.empty())
+    if (request.fileTypes.empty()) {
+        // One of the types offered beside PCG files gives its extension to a
+        // name typed without one; PCG and all files give the default.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&, extension](const QString& filter) {
+            QString suffix = extension;
+            for (const FileType& type : request.alsoOffered)
+                if (filter.startsWith(fromUtf8(type.label) + QStringLiteral(" (")))
+                    suffix = suffixOf(type);
+            dialog.setDefaultSuffix(suffix);
+        });
         return runFileDialog(dialog);
+    }
 
     // The chosen type gives its extension to a name typed without one.
     const QStringList filters = typeFilters(request);

@@ -12,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzz::read(doc, {data, size}))
         return 0;
     fuzz::checkCapacities(doc);
+    // The PCG writer's round trip, also for a document read from .syx bytes.
+    doc.m_format = DocumentFormat::Pcg;
 
     const auto first = fuzz::write(doc); // fills short banks of doc
     fuzz::checkCapacities(doc);

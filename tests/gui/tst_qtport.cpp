@@ -129,6 +129,7 @@ private slots:
     void openTakesSeveralFiles();
     void allFilesShowsNamesWithoutADot_data();
     void allFilesShowsNamesWithoutADot();
+    void sysExBesidePcgGivesItsExtension();
     void profileKeepsSectionsAndValues();
     void toneComesFromItsPartOrFallsBack();
 };
@@ -625,6 +626,34 @@ void tst_QtPort::allFilesShowsNamesWithoutADot()
     QCOMPARE(allShown, (QStringList{"README", "bank.pcg", "notes.txt"}));
     // The proposed name keeps its extension.
     QCOMPARE(nameAfterChoosing, save ? QStringLiteral("Untitled.pcg") : QString());
+}
+
+void tst_QtPort::sysExBesidePcgGivesItsExtension()
+{
+    QTemporaryDir folder;
+    QStringList filters;
+    QtPort port;
+    whenShown([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int i = 0; i < types->count(); ++i)
+            filters.append(types->itemText(i));
+        // The user picks "SysEx Files" with the keyboard and types a bare name.
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setText(QStringLiteral("bank"));
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
+    FileDialogRequest request{"Save As", "Untitled.pcg", ".pcg", folder.path().toStdString()};
+    request.alsoOffered = {{"SysEx Files", ".syx"}};
+    const auto name = port.saveFileName(request);
+    QCOMPARE(filters, (QStringList{"PCG (*.pcg)", "SysEx Files (*.syx)", "All Files (*.*)"}));
+    QVERIFY(name.has_value());
+    QCOMPARE(QString::fromStdString(*name), folder.filePath("bank.syx"));
 }
 
 void tst_QtPort::profileKeepsSectionsAndValues()

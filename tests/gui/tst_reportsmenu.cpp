@@ -65,13 +65,14 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     QVERIFY(shell.start({path.toStdString()}));
     CMainFrame& frame = *shell.frame();
     const QStringList texts = menuTexts(menuBarMenu(frame, "&Tools"));
-    QCOMPARE(texts.mid(texts.size() - 7), (QStringList{"Select &Duplicates", "Select By &Multisample...", "-",
-                                                      "&Export List...", "&Compare With...", "-",
-                                                      "&Program Details..."}));
+    QCOMPARE(texts.mid(texts.size() - 8),
+             (QStringList{"Select &Duplicates", "Select By &Multisample...", "-", "&Export List...",
+                          "Export &Selection as SysEx...", "&Compare With...", "-", "&Program Details..."}));
 
     QVERIFY(toolsAction(frame, ID_TOOLS_SELECT_DUPLICATES)->isEnabled());
     QVERIFY(toolsAction(frame, ID_TOOLS_EXPORT_LIST)->isEnabled());
     QVERIFY(!toolsAction(frame, ID_TOOLS_COMPARE_WITH)->isEnabled()); // one document only
+    QVERIFY(!toolsAction(frame, ID_TOOLS_EXPORT_SYSEX)->isEnabled());  // nothing selected
 
     CChildFrame* child = frame.frameOf(*shell.app().GetActiveView());
     QListWidget* list = child->form()->itemListWidget();

@@ -329,7 +329,7 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
         QCOMPARE(menuTexts(menuBarMenu(frame, "&Tools")),
                  (QStringList{"&Keep Combination Links", "-", "Select &Unused\tCtrl+U", "Select &Broken Links",
                               "Select &Duplicates", "Select By &Multisample...", "-", "&Export List...",
-                              "&Compare With...", "-", "&Program Details..."}));
+                              "Export &Selection as SysEx...", "&Compare With...", "-", "&Program Details..."}));
         QAction* keep = action(frame, ID_TOOLS_KEEP_LINKS);
         QVERIFY(keep->isEnabled());
         QVERIFY(keep->isCheckable());

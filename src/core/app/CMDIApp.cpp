@@ -7,6 +7,7 @@
 #include "core/features/AppFeatures.h"
 #include "core/features/ViewFeatures.h"
 #include "core/document/DocumentFile.h"
+#include "core/document/SyxFile.h"
 #include "core/ui/UiPort.h"
 #include "core/view/CMyFormView.h"
 
@@ -22,6 +23,22 @@ namespace {
 
 constexpr std::string_view kFailedToCreate = "Failed to create empty document.";
 constexpr std::string_view kSaveQuestion = "Save changes to %1?";
+/// The file type offered beside PCG files in Open and Save As.
+const FileType kSyxFileType{"SysEx Files", ".syx"};
+/// The most lines of what reading passed over that one message box shows.
+constexpr std::size_t kNotesShown = 20;
+
+/// The message after opening a .syx file that held what has no place in the
+/// document: the notes one a line, a long list cut.
+std::string readNotesMessage(const std::string& fileName, const std::vector<std::string>& notes)
+{
+    std::string text = "Not everything in " + fileName + " could be read:\n";
+    for (std::size_t i = 0; i < notes.size() && i < kNotesShown; ++i)
+        text += "\n" + notes[i];
+    if (notes.size() > kNotesShown)
+        text += "\n... and " + std::to_string(notes.size() - kNotesShown) + " more";
+    return text;
+}
 constexpr std::string_view kSettingsSection = "Settings";
 constexpr std::string_view kLastFolderKey = "Last Folder";
 /// The most failures one message lists by name; the rest are counted.
@@ -193,6 +210,7 @@ void CMDIApp::OnFileOpen()
     FileDialogRequest request;
     request.title = "Open";
     request.defaultExtension = stringField(loadString(IDR_PCGTYPE), 4);
+    request.alsoOffered = {kSyxFileType};
     request.initialFolder = dialogFolder(GetActiveDocument());
     const std::vector<std::string> paths = m_ui.openFileNames(request);
     if (paths.empty())
@@ -277,6 +295,12 @@ CMDIDoc* CMDIApp::openFile(const std::string& path, std::string& failure)
     // Another document of the same name now shows its folder.
     updateAllCaptions();
     updateFrameCaption();
+    // Told once, with the document's window already showing what was read.
+    if (CMDIDoc& doc = *added->doc; !doc.m_readNotes.empty()) {
+        const std::vector<std::string> notes = std::move(doc.m_readNotes);
+        doc.m_readNotes.clear();
+        m_ui.messageBox(readNotesMessage(DocumentFile::fileName(doc.GetPathName()), notes));
+    }
     return added->doc.get();
 }
 
@@ -352,6 +376,7 @@ bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
         request.title = "Save As";
         request.proposedName = DocumentFile::proposedSaveAsName(doc);
         request.defaultExtension = stringField(loadString(IDR_PCGTYPE), 4);
+        request.alsoOffered = {kSyxFileType};
         request.initialFolder = dialogFolder(doc.GetPathName().empty() ? GetActiveDocument() : &doc);
         const auto chosen = m_ui.saveFileName(request);
         if (!chosen)
@@ -359,6 +384,12 @@ bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
         path = *chosen;
         rememberFolder(path);
     }
+    // A .syx file cannot hold everything a PCG file can: nothing is left out
+    // unless the user agrees.
+    if (const SyxLeftOut leftOut = syxLeftOut(doc, DocumentFile::fullPath(path));
+        leftOut.any() && DocumentFile::saveFormat(doc, DocumentFile::fullPath(path)) == DocumentFormat::Syx
+        && m_ui.messageBox(leftOut.text() + " Save without them?", MessageBoxButtons::YesNo) != IDYES)
+        return false;
     try {
         WaitCursor wait(m_ui);
         saveDocument(doc, DocumentFile::fullPath(path));

@@ -4,6 +4,7 @@
 #include "ByteStream.h"
 #include "FileError.h"
 #include "RecordFields.h"
+#include "SyxFile.h"
 
 // std
 #include <algorithm>
@@ -187,7 +188,20 @@ void CMDIDoc::Serialize(CArchive& ar)
 void CMDIDoc::read(CArchive& ar)
 {
     std::uint8_t headerBytes[PcgHeader::kSize];
-    if (ar.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
+    const std::size_t got = ar.Read(headerBytes, sizeof headerBytes);
+    // A PCG file starts with its signature; a .syx stream with a message.
+    if (got > 0 && headerBytes[0] == 0xF0) {
+        std::vector<std::uint8_t> bytes(headerBytes, headerBytes + got);
+        if (const auto remaining = ar.Remaining())
+            bytes.reserve(got + *remaining);
+        std::uint8_t chunk[65536];
+        while (const std::size_t more = ar.Read(chunk, sizeof chunk))
+            bytes.insert(bytes.end(), chunk, chunk + more);
+        m_format = DocumentFormat::Syx;
+        readSyx(*this, bytes);
+        return;
+    }
+    if (got != sizeof headerBytes)
         badFormat("file ends inside the header");
     m_header = PcgHeader::decode(headerBytes);
     m_header.reserved2 = 0;
@@ -240,6 +254,12 @@ void CMDIDoc::read(CArchive& ar)
 
 void CMDIDoc::write(CArchive& ar)
 {
+    if (m_format == DocumentFormat::Syx) {
+        // Nothing is filled: a bank that is not full travels as single dumps.
+        writeSyx(*this, [&ar](std::span<const std::uint8_t> message) { ar.Write(message.data(), message.size()); });
+        return;
+    }
+
     // The commands keep every bank within its capacity. A bank beyond what
     // the file can describe would make a file that reads back with records in
     // the wrong banks, or one this program refuses to open, so nothing is

@@ -9,9 +9,16 @@
 // std
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorvex {
+
+/// The file formats a document is read from and written as.
+enum class DocumentFormat {
+    Pcg, ///< the instrument's PCG file
+    Syx, ///< MIDI System Exclusive messages (.syx)
+};
 
 /// One open PCG file in memory: its header and eleven record containers, one
 /// per bank. The document only holds data; it reads and writes itself through
@@ -31,12 +38,27 @@ public:
     /// and entry 5 of the header as it was read.
     std::vector<std::uint8_t> m_trailingBytes;
 
+    /// The format the document was read from, which Save writes again
+    /// (DocumentFile::save chooses by the file's name when it is another one).
+    DocumentFormat m_format = DocumentFormat::Pcg;
+    /// The channel .syx files are written on, 0-15 (MIDI channel 1-16); a .syx
+    /// file read sets it to the channel of its first message.
+    int m_syxChannel = 0;
+    /// What reading passed over, one line each (.syx files only), to be shown
+    /// once after opening.
+    std::vector<std::string> m_readNotes;
+    /// How many messages reading the .syx file passed over (stray bytes count
+    /// as one): what saving onto that file again would not write back.
+    std::size_t m_syxPassedOver = 0;
+
     /// How many 521-byte programs entry 5 says the kept bytes hold (the MOSS
     /// programs of a V3 file): (size - 2) / 521 when entry 5 is present and its
     /// size fits in the kept bytes, else 0. Nothing reads or changes them.
     [[nodiscard]] int trailingProgramCount() const;
 
     /// Reads the whole file when the archive is loading, writes it when storing.
+    /// Reading tells the formats apart by content: a first byte F0 is a .syx
+    /// stream (readSyx), anything else a PCG file; writing writes m_format.
     /// Throws FileError: BadFormat for a file that cannot be represented
     /// faithfully, SaveFailed for a bank beyond its capacity (nothing is
     /// written then), and whatever the stream throws.

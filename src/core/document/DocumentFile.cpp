@@ -3,6 +3,7 @@
 // core
 #include "ByteStream.h"
 #include "CMDIDoc.h"
+#include "SyxFile.h"
 
 // std
 #include <algorithm>
@@ -507,12 +508,27 @@ std::size_t DocumentFile::openForUpdate(CMDIDoc& doc, const std::string& path, W
     });
 }
 
+DocumentFormat DocumentFile::saveFormat(const CMDIDoc& doc, const std::string& path)
+{
+    // Saving onto its own file keeps the file's format, whatever its name.
+    if (path == doc.GetPathName())
+        return doc.m_format;
+    return isSyxPath(path) ? DocumentFormat::Syx : DocumentFormat::Pcg;
+}
+
 void DocumentFile::save(CMDIDoc& doc, const std::string& path, WriteLock* lock)
 {
-    writeSafely(path, [&doc](ByteStream& stream) {
-        CArchive ar(stream, CArchive::store);
-        doc.Serialize(ar);
-    }, lock);
+    const DocumentFormat previous = doc.m_format;
+    doc.m_format = saveFormat(doc, path);
+    try {
+        writeSafely(path, [&doc](ByteStream& stream) {
+            CArchive ar(stream, CArchive::store);
+            doc.Serialize(ar);
+        }, lock);
+    } catch (...) {
+        doc.m_format = previous;
+        throw;
+    }
     doc.SetModifiedFlag(false);
     doc.SetPathName(path);
     doc.SetTitle(fileName(path));

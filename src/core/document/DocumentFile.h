@@ -18,6 +18,7 @@ namespace quorvex {
 class ByteStream;
 class CDocument;
 class CMDIDoc;
+enum class DocumentFormat;
 
 /// How long a save waits for another writer's exclusive lock before it gives
 /// up with SharingViolation.
@@ -185,7 +186,15 @@ public:
     /// Throws FileError: InvalidFilename (empty path, missing folder, not a
     /// plain file), AccessDenied (read-only file or folder, a folder as target),
     /// SharingViolation, DiskFull, SaveFailed.
+    /// The format is saveFormat(doc, path), and the document keeps it after
+    /// success (after a failure, the one it had).
     void save(CMDIDoc& doc, const std::string& path, WriteLock* lock = nullptr);
+
+    /// The format saving `doc` to `path` writes: the document's own format
+    /// when saved to its own path (Save of a document read from a .syx file,
+    /// whatever the names); else .syx for a name ending in ".syx" (any case)
+    /// and PCG for any other.
+    [[nodiscard]] static DocumentFormat saveFormat(const CMDIDoc& doc, const std::string& path);
 
     /// Writes `bytes` to `path` exactly as save() writes a document: through a
     /// temporary file renamed over the target, following a symbolic link,

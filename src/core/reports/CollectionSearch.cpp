@@ -44,7 +44,8 @@ struct Job {
     bool done = false;
 };
 
-/// Reads one opened file and searches it; sets isPcg false when it is no PCG file.
+/// Reads one opened file and searches it; sets isPcg false when it is no PCG
+/// or Trinity .syx file.
 void searchFile(Job& job, const FindText& text, const SearchOptions& options)
 {
     SearchedFile& out = job.result;
@@ -53,7 +54,7 @@ void searchFile(Job& job, const FindText& text, const SearchOptions& options)
     // they are plain (the kernel's log in /proc) give bytes away when read.
     if (job.file.size() < kPcgSignatureLength
         || job.file.readStart(signature, sizeof signature) != sizeof signature
-        || !hasPcgSignature(signature)) {
+        || !(hasPcgSignature(signature) || hasSyxSignature(signature))) {
         job.isPcg = false;
         return;
     }
@@ -321,6 +322,12 @@ bool hasPcgSignature(std::span<const unsigned char> firstBytes)
 {
     static constexpr unsigned char kSignature[kPcgSignatureLength] = {'K', 'O', 'R', 'G', 0x3B};
     return firstBytes.size() >= kPcgSignatureLength && std::equal(kSignature, kSignature + kPcgSignatureLength, firstBytes.begin());
+}
+
+bool hasSyxSignature(std::span<const unsigned char> firstBytes)
+{
+    return firstBytes.size() >= 4 && firstBytes[0] == 0xF0 && firstBytes[1] == 0x42 && (firstBytes[2] & 0xF0) == 0x30
+        && firstBytes[3] == 0x3B;
 }
 
 void searchCollection(std::span<const std::string> paths, std::string_view text, const SearchOptions& options,

@@ -43,11 +43,15 @@ struct SearchOptions {
 [[nodiscard]] bool hasPcgSignature(std::span<const unsigned char> firstBytes);
 inline constexpr std::size_t kPcgSignatureLength = 5;
 
-/// Searches every PCG file under the paths (a folder with everything below it;
+/// Whether the first bytes of a file are those of a .syx file of the Trinity:
+/// a message F0 42 3g 3B at its start.
+[[nodiscard]] bool hasSyxSignature(std::span<const unsigned char> firstBytes);
+
+/// Searches every PCG and Trinity .syx file under the paths (a folder with everything below it;
 /// symbolic links to folders are not followed; FIFOs, sockets and devices
 /// inside folders are passed over) for the items whose list line, as the
 /// library view shows it, contains `text` as Find compares. A file counts as
-/// a PCG file by its first bytes, whatever its name; other files are passed
+/// a PCG or .syx file by its first bytes, whatever its name; other files are passed
 /// over without a word, and so are the temporary files of a save. No open or
 /// read waits: a file that is no plain file by the time it is opened is
 /// passed over too.
@@ -77,7 +81,7 @@ struct CollectedFile {
 
 /// The files the paths stand for, as searchCollection finds them: a file
 /// named is taken as it is, whatever its first bytes (the command reports
-/// what it is); a folder gives every PCG file below it, by path, and passes
+/// what it is); a folder gives every PCG or Trinity .syx file below it, by path, and passes
 /// over other files without a word. In the order of the paths; a file named
 /// twice is taken twice.
 [[nodiscard]] std::vector<CollectedFile> collectFiles(std::span<const std::string> paths);

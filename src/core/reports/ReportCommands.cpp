@@ -1,4 +1,5 @@
-// The view's report commands of the Tools menu: Select Duplicates and Export List.
+// The view's report commands of the Tools menu: Select Duplicates, Export List
+// and Export Selection as SysEx.
 #include "ReportCommands.h"
 
 // core
@@ -7,6 +8,7 @@
 #include "Duplicates.h"
 #include "ListExport.h"
 #include "ReportFile.h"
+#include "SyxExport.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
@@ -45,6 +47,11 @@ void registerReportCommands(CMyFormView& view)
               [&view](CCmdUI& cmd) {
                   cmd.Require(view.itemList() != nullptr && isBank(view.currentBank()), "no bank is shown");
               });
+    view.OnCommand(ID_TOOLS_EXPORT_SYSEX, [&view] { OnExportSelectionSyx(view); }, [&view](CCmdUI& cmd) {
+        view.requireSelection(cmd);
+        const auto refusal = reports::syxExportRefusal(view.currentBank());
+        cmd.Require(!refusal, refusal.value_or(""));
+    });
 }
 
 void registerCompareCommands(CCmdTarget& app, UiPort& ui, const IOpenDocuments& documents)
@@ -129,6 +136,40 @@ void OnExportList(CMyFormView& view)
         return;
     }
     view.ui().showStatus("The list was written to " + DocumentFile::fileName(*path) + ".");
+}
+
+void OnExportSelectionSyx(CMyFormView& view)
+{
+    const BankIndex bank = view.currentBank();
+    if (reports::syxExportRefusal(bank) || !view.itemList())
+        return;
+    const std::vector<int> items = view.itemList()->selectedPositions(view.itemList()->count());
+    if (items.empty())
+        return;
+
+    const CMDIDoc& doc = *view.GetDocument();
+    FileDialogRequest request;
+    request.title = "Export Selection as SysEx";
+    std::filesystem::path proposed(DocumentFile::proposedSaveAsName(doc));
+    proposed.replace_extension(".syx");
+    request.proposedName = proposed.string();
+    request.defaultExtension = ".syx";
+    if (!doc.GetPathName().empty())
+        request.initialFolder = std::filesystem::path(doc.GetPathName()).parent_path().string();
+    request.fileTypes = {{"SysEx Files", ".syx"}};
+    const auto path = view.ui().saveFileName(request);
+    if (!path)
+        return;
+
+    WaitCursor wait(view.ui());
+    try {
+        const auto bytes = reports::selectionAsSyx(doc, bank, items, doc.m_syxChannel);
+        DocumentFile().saveBytes(*path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    } catch (const FileError& error) {
+        view.ui().messageBox(error.message());
+        return;
+    }
+    view.ui().showStatus("The selection was written to " + DocumentFile::fileName(*path) + ".");
 }
 
 } // namespace quorvex

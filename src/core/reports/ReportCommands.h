@@ -1,6 +1,7 @@
 #pragma once
 
-// The view's report commands of the Tools menu: Select Duplicates and Export List.
+// The view's report commands of the Tools menu: Select Duplicates, Export List
+// and Export Selection as SysEx.
 
 namespace quorvex {
 
@@ -14,6 +15,9 @@ void registerReportCommands(CMyFormView& view);
 
 void OnSelectDuplicates(CMyFormView& view);
 void OnExportList(CMyFormView& view);
+/// Export Selection as SysEx: the selected items of the shown bank as single
+/// dumps at their places, into a file the user names.
+void OnExportSelectionSyx(CMyFormView& view);
 
 /// Gives the application Compare With, between the active document and another open one.
 void registerCompareCommands(CCmdTarget& app, UiPort& ui, const IOpenDocuments& documents);

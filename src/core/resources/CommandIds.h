@@ -47,6 +47,7 @@ inline constexpr int ID_TOOLS_SELECT_BROKEN_LINKS = 32802;
 inline constexpr int ID_TOOLS_EXPORT_LIST = 32803;
 inline constexpr int ID_TOOLS_SELECT_DUPLICATES = 32804;
 inline constexpr int ID_TOOLS_COMPARE_WITH = 32805;
+inline constexpr int ID_TOOLS_EXPORT_SYSEX = 32806;
 inline constexpr int ID_TOOLS_SELECT_BY_MULTISAMPLE = 32830;
 inline constexpr int ID_TOOLS_PROGRAM_DETAILS = 32831;
 

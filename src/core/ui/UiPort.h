@@ -83,6 +83,10 @@ struct FileDialogRequest {
     /// name returned then always ends in one of their extensions: a name typed
     /// without one gets the extension of the type chosen.
     std::vector<FileType> fileTypes{};
+    /// Types offered after PCG files and before all files, when fileTypes is
+    /// empty ("SysEx Files" for Open and Save As). Choosing one in Save gives
+    /// its extension to a name typed without one.
+    std::vector<FileType> alsoOffered{};
 };
 
 /// The platform under the program's logic: what stood where the window

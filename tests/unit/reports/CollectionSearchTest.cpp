@@ -52,7 +52,8 @@ std::vector<std::string> summary(const std::vector<SearchedFile>& files, const f
 
 /// A collection: PCG files at the top, in a nested folder, without the .pcg
 /// ending and inside a folder named like a PCG file; a text file, a text file
-/// named .pcg, a truncated PCG file, a broken link and a link to a folder.
+/// named .pcg, a truncated PCG file, a broken link and a link to a folder;
+/// a Trinity .syx file and another maker's.
 class Collection : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,6 +66,11 @@ protected:
         writeFile(root / "nested" / "deeper" / "no-ending", pcgWith(kBankSolo, {"Lead", "E.Piano"}));
         writeFile(root / "folder.pcg" / "c.PCG", pcgWith(kBankDrums, {"Piano Kit"}));
         std::ofstream(root / "notes.txt") << "Piano notes\n";
+        CMDIDoc syx;
+        fillBank(syx, 1, {"Syx Piano"});
+        syx.m_format = DocumentFormat::Syx;
+        writeFile(root / "sounds.syx", fileBytes(syx));
+        writeFile(root / "roland.syx", std::vector<std::uint8_t>{0xF0, 0x41, 0x10, 0x42, 'P', 'i', 'a', 'n', 'o', 0xF7});
         std::ofstream(root / "nested" / "text.pcg") << "KORG\n but not one\n";
         std::vector<std::uint8_t> truncated = pcgWith(0, {"Piano"});
         truncated.resize(80 + 1000);
@@ -91,6 +97,7 @@ TEST_F(Collection, FindsItemsInEveryPcgFileInPathOrderAndReportsUnreadableOnes)
                                                 "nested/broken.pcg: unreadable",
                                                 "nested/deeper/no-ending: 8/1 E.Piano         ",
                                                 "nested/truncated.pcg: unreadable",
+                                                "sounds.syx: 1/0 Syx Piano       ",
                                             }));
     EXPECT_EQ(found[3].error, (m_dir.path() / "nested" / "broken.pcg").string() + " was not found.");
     EXPECT_EQ(found[5].error, (m_dir.path() / "nested" / "truncated.pcg").string() + ": Unexpected file format.");
@@ -283,4 +290,10 @@ TEST(PcgSignature, IsTheKorgLettersAndTheTrinitysByte)
     EXPECT_TRUE(hasPcgSignature(good));
     EXPECT_FALSE(hasPcgSignature(other));
     EXPECT_FALSE(hasPcgSignature(std::span(good, 4)));
+
+    const unsigned char syx[] = {0xF0, 0x42, 0x35, 0x3B, 0x4C};
+    const unsigned char otherModel[] = {0xF0, 0x42, 0x30, 0x50, 0x4C};
+    EXPECT_TRUE(hasSyxSignature(syx));
+    EXPECT_FALSE(hasSyxSignature(otherModel));
+    EXPECT_FALSE(hasSyxSignature(std::span(syx, 3)));
 }

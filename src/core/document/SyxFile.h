@@ -1,0 +1,74 @@
+#pragma once
+
+// std
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+class CMDIDoc;
+
+/// A document's .syx form: the reader and writer beside the PCG ones, chosen
+/// by content when reading (a first byte F0) and by the file's name when
+/// saving. The data of every dump is the record's bytes.
+
+/// Fills the banks of an empty document from the messages of a .syx stream:
+/// bank dumps fill their banks, single dumps are appended to their bank in
+/// file order, edit-buffer dumps go to Program A, Combination A and Solo,
+/// drum kit dumps to Drums, the first global dump of the record's size to Globals,
+/// and an all-data dump fills what its described blocks hold. Everything
+/// passed over (faults, other makers' messages, stray bytes, what has no
+/// room or no published layout) is listed in `doc.m_readNotes`, one line
+/// each, and counted in `doc.m_syxPassedOver`. The channel of the first
+/// message becomes `doc.m_syxChannel`. Throws FileError(BadFormat) for bytes
+/// that hold no Trinity message at all (another maker's file); for nothing
+/// else but memory.
+void readSyx(CMDIDoc& doc, std::span<const std::uint8_t> bytes);
+
+/// Appends the document's messages to `out`, on channel `doc.m_syxChannel`:
+/// every full program and combination bank A-D as one bank dump, a bank not
+/// full as single dumps at its places, every drum kit as a single kit dump,
+/// every global block as a global dump. The Solo bank and the bytes kept
+/// after a PCG file's last section have no SysEx address and are left out
+/// (ask first: syxLeftOut). Changes nothing in the document. Throws
+/// FileError(SaveFailed) for a bank beyond what the messages can address
+/// (more than 128 items, or more than 24 drum kits); nothing is appended then.
+void writeSyx(const CMDIDoc& doc, std::vector<std::uint8_t>& out);
+/// The same, handing each message to `emit` as it is built (the span is
+/// valid during the call only). A refusal comes before the first message.
+void writeSyx(const CMDIDoc& doc, const std::function<void(std::span<const std::uint8_t>)>& emit);
+
+/// What saving a document as .syx leaves out.
+struct SyxLeftOut {
+    std::size_t soloPrograms = 0;
+    std::size_t trailingBytes = 0; ///< kept from behind a PCG file's last section
+    /// Messages (and stray bytes, counted as one) that reading the document's
+    /// .syx file passed over, when it is saved onto that file again.
+    std::size_t passedOver = 0;
+    [[nodiscard]] bool any() const { return soloPrograms > 0 || trailingBytes > 0 || passedOver > 0; }
+    /// One sentence for each: "12 solo programs are left out: the Solo bank has
+    /// no SysEx address." Empty when nothing is left out.
+    [[nodiscard]] std::string text() const;
+};
+/// What saving `doc` as .syx to `path` leaves out (the passed-over messages
+/// only when `path` is the .syx file the document was read from).
+[[nodiscard]] SyxLeftOut syxLeftOut(const CMDIDoc& doc, const std::string& path);
+
+/// The kinds of item a single dump can carry.
+enum class SyxItemKind { Program, Combination, DrumKit, Global };
+
+/// Appends the single dump of one item to `out`: a program or combination
+/// of bank 0-3 (A-D) at place 0-127, a drum kit at place 0-23, or a global
+/// block (bank and place unused). `record` holds the record's bytes.
+/// Throws FileError(SaveFailed) for a place the messages cannot address.
+void writeSyxItem(SyxItemKind kind, int bank, int place, std::span<const std::uint8_t> record, int channel,
+                  std::vector<std::uint8_t>& out);
+
+/// Whether a path names a .syx file by its extension (any case).
+[[nodiscard]] bool isSyxPath(const std::string& path);
+
+} // namespace quorvex

@@ -1,0 +1,83 @@
+#pragma once
+
+// core
+#include "core/document/BankIndex.h"
+
+// std
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+class CMDIDoc;
+}
+
+namespace quorvex::reports {
+
+/// Why the items of a bank cannot travel as SysEx ("the Solo bank has no
+/// SysEx address"); empty for every other bank.
+[[nodiscard]] std::optional<std::string> syxExportRefusal(BankIndex bank);
+
+/// The items of one bank as single dumps at their places, in the order
+/// given: programs and combinations of banks A-D, drum kits, and for Globals
+/// the global dump of each block. Items beyond the bank's end are skipped.
+/// Throws FileError(SaveFailed) for the Solo bank and for a place that no
+/// message addresses (a drum kit beyond the 24th).
+[[nodiscard]] std::vector<std::uint8_t> selectionAsSyx(const CMDIDoc& doc, BankIndex bank, std::span<const int> items,
+                                                       int channel);
+
+/// One message of a .syx file as `quorvex-cli syx-info` lists it.
+struct SyxInfoMessage {
+    std::size_t number = 0;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    std::string function;           ///< "program dump"; for others "other maker 41", "other model"
+    int channel = 0;                ///< 1-16; 0 when there is none (others, faults, "any" inquiries)
+    std::string bank;               ///< "A"-"D"; empty when the message names none
+    std::string place;              ///< "005", "000-127", "all"; empty when it names none
+    std::vector<std::string> names; ///< the 16-byte names of the records it holds
+    std::string fault;              ///< the fault's text; empty when it reads
+};
+
+/// What syx-info shows of a file.
+struct SyxInfo {
+    std::vector<SyxInfoMessage> messages; ///< empty when they were handed on one by one
+    std::size_t count = 0;                ///< messages in the file
+    std::size_t strayBytes = 0;
+    std::size_t otherMessages = 0;
+    std::size_t faults = 0;
+};
+
+/// The bytes of a file, for syx-info: at most DocumentFile::kMaxReadBytes.
+/// Throws FileError (NotFound, AccessDenied, OpenFailed, BadFormat for a
+/// longer file) with the file's full path set.
+[[nodiscard]] std::vector<std::uint8_t> readFileForListing(const std::string& path);
+
+/// Lists the messages of a .syx byte stream, all kept in `messages`. Never
+/// throws for any bytes.
+[[nodiscard]] SyxInfo syxInfo(std::span<const std::uint8_t> bytes);
+/// The same, handing each message to `each` as it is read and keeping none.
+SyxInfo syxInfo(std::span<const std::uint8_t> bytes, const std::function<void(const SyxInfoMessage&)>& each);
+
+/// One message as text: "1  byte 0  program dump  channel 1  A 005", its
+/// names indented below it, or its fault. Names and faults are printed as
+/// stored; `printable` makes them printable.
+[[nodiscard]] std::string syxInfoText(const SyxInfoMessage& message, std::string (*printable)(std::string_view));
+/// The summary line: "3 messages, 0 of other makers or models, 1 fault, 1 byte outside messages".
+[[nodiscard]] std::string syxInfoSummary(const SyxInfo& info);
+/// Every message kept in `info`, then the summary.
+[[nodiscard]] std::string syxInfoText(const SyxInfo& info, std::string (*printable)(std::string_view));
+
+/// The listing as one JSON object: {"file": ..., "messages": [...],
+/// "strayBytes": n, "otherMessages": n, "faults": n}; written in pieces as
+/// head, the messages separated by ", ", and tail.
+[[nodiscard]] std::string syxInfoJson(const SyxInfo& info, std::string_view fileName);
+[[nodiscard]] std::string syxInfoJsonHead(std::string_view fileName);
+[[nodiscard]] std::string syxInfoJson(const SyxInfoMessage& message);
+[[nodiscard]] std::string syxInfoJsonTail(const SyxInfo& info);
+
+} // namespace quorvex::reports

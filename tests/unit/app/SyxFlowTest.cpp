@@ -1,0 +1,83 @@
+// core
+#include "FakeDocumentWindows.h"
+#include "PcgBuilder.h"
+#include "core/app/CMDIApp.h"
+#include "core/document/CMDIDoc.h"
+#include "core/resources/CommandIds.h"
+#include "core/sysex/Message.h"
+#include "core/sysex/SyxStream.h"
+#include "core/ui/HeadlessPort.h"
+
+// std
+#include <filesystem>
+
+// gtest
+#include <gtest/gtest.h>
+
+using namespace quorvex;
+using namespace quorvex::test;
+
+namespace {
+
+class SyxFlow : public ::testing::Test {
+protected:
+    SyxFlow() { app.SetMainWindow(&windows); }
+
+    TempDir dir;
+    HeadlessPort port;
+    CMDIApp app{port};
+    FakeDocumentWindows windows{app};
+};
+
+} // namespace
+
+TEST_F(SyxFlow, OpeningTellsOnceWhatWasPassedOver)
+{
+    std::vector<std::uint8_t> syx;
+    sysex::encode(sysex::programDump(0, sysex::DumpKind::Single, 0, 7, std::vector<std::uint8_t>(433, 0x41)), syx);
+    syx.insert(syx.end(), {0xF0, 0x43, 0x00, 0xF7});
+    writeFile(dir.file("one.bin"), syx);
+
+    CMDIDoc* doc = app.OpenDocumentFile(dir.file("one.bin").string());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_programBanks[0].size(), 1u);
+    ASSERT_EQ(port.messageBoxes().size(), 1u);
+    EXPECT_EQ(port.lastMessage(), "Not everything in one.bin could be read:\n\n"
+                                  "1 single program placed in file order: A007 as A000\n"
+                                  "1 message of other makers or models passed over");
+    // Activating the open document again says nothing more.
+    app.OpenDocumentFile(dir.file("one.bin").string());
+    EXPECT_EQ(port.messageBoxes().size(), 1u);
+}
+
+TEST_F(SyxFlow, SaveAsSysExAsksBeforeLeavingSoloProgramsOut)
+{
+    CMDIDoc* doc = app.OnFileNew();
+    fillBank(*doc, 0, 3);
+    fillBank(*doc, kBankSolo, 2);
+    doc->SetModifiedFlag();
+    const std::string target = dir.file("out.syx").string();
+
+    port.queueSaveFileName(target);
+    port.queueAnswer(IDNO);
+    EXPECT_FALSE(app.OnFileSaveAs(*doc));
+    ASSERT_EQ(port.saveRequests().size(), 1u);
+    ASSERT_EQ(port.saveRequests()[0].alsoOffered.size(), 1u);
+    EXPECT_EQ(port.saveRequests()[0].alsoOffered[0].extension, ".syx");
+    EXPECT_EQ(port.lastMessage(),
+              "2 solo programs are left out: the Solo bank has no SysEx address. Save without them?");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(doc->IsModified());
+
+    port.queueSaveFileName(target);
+    port.queueAnswer(IDYES);
+    EXPECT_TRUE(app.OnFileSaveAs(*doc));
+    EXPECT_EQ(sysex::readStream(readFileBytes(target)).entries.size(), 3u);
+    EXPECT_EQ(doc->m_soloBank.size(), 2u); // left out of the file, not the document
+
+    // Save writes .syx again, and asks again.
+    doc->SetModifiedFlag();
+    port.queueAnswer(IDNO);
+    EXPECT_FALSE(app.OnFileSave(*doc));
+    EXPECT_TRUE(doc->IsModified());
+}
