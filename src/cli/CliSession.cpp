@@ -8,6 +8,7 @@
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
 #include "core/features/ViewFeatures.h"
+#include "core/links/CombinationLinks.h"
 #include "core/links/LinkKeeper.h"
 
 // std
@@ -183,10 +184,15 @@ void CliSession::printMessages(std::ostream& out)
 {
     for (const std::string& text : takeMessages())
         out << text << "\n";
-    // What the status bar said: Keep Combination Links' counts.
+    // What the status bar said: Keep Combination Links' counts. The word on
+    // timbres that now play other programs is a warning: stderr, naming the option.
     const auto& status = m_port.statusTexts();
-    for (; m_statusTaken < status.size(); ++m_statusTaken)
-        out << status[m_statusTaken] << "\n";
+    for (; m_statusTaken < status.size(); ++m_statusTaken) {
+        if (const int others = LinkKeeper::otherProgramsIn(status[m_statusTaken]))
+            fail(otherProgramsText(others, "--keep-links"));
+        else
+            out << status[m_statusTaken] << "\n";
+    }
 }
 
 std::vector<std::string> CliSession::lines() const

@@ -115,7 +115,8 @@ public:
     /// The texts of the OK message boxes shown since the last call, in order.
     [[nodiscard]] std::vector<std::string> takeMessages();
     /// Writes takeMessages() to `out`, one message per line, and after them
-    /// the status bar's texts shown since the last call.
+    /// the status bar's texts shown since the last call; the word on timbres
+    /// that now play other programs goes to stderr instead, naming --keep-links.
     void printMessages(std::ostream& out);
 
     /// The lines of the item list, exactly as the view shows them.

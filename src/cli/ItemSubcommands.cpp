@@ -1,6 +1,7 @@
 // The item subcommands of quorvex-cli: list, find, rename, clear,
-// clear-empties, move, sort, duplicate and copy. Each one opens its file in a
-// headless library view and runs the view's own command, as the menu does.
+// clear-empties, move, sort, duplicate, copy and paste-over. Each one opens
+// its file in a headless library view and runs the view's own command, as
+// the menu does.
 
 // cli
 #include "CliSupport.h"
@@ -11,6 +12,7 @@
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/HeadlessDialogWindow.h"
+#include "core/links/LinkKeeper.h"
 
 // std
 #include <array>
@@ -33,6 +35,8 @@ constexpr std::string_view kMoveUsage =
 constexpr std::string_view kSortUsage = "sort FILE --bank BANK [--descending] [--keep-links] [-o OUT]";
 constexpr std::string_view kDuplicateUsage = "duplicate FILE --bank BANK --items ITEMS [-o OUT]";
 constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --into DEST [--to-bank BANK2] [-o OUT]";
+constexpr std::string_view kPasteOverUsage =
+    "paste-over FROM --bank BANK --items ITEMS TO --at N [--to-bank BANK2] [--keep-links] [-o OUT]";
 
 
 
@@ -205,6 +209,48 @@ int copy(std::span<const std::string> args)
     });
 }
 
+int pasteOver(std::span<const std::string> args)
+{
+    return runSubcommand(kPasteOverUsage, [&] {
+        const auto parsed
+            = parseArguments(args, {{"--bank", "--items", "--at", "--to-bank", "-o"}, {"--keep-links"}});
+        if (parsed.positionals.size() != 2)
+            throw UsageError("paste-over takes two files, FROM and TO");
+        const std::string& sourcePath = parsed.positionals[0];
+        const std::string& destinationPath = parsed.positionals[1];
+        const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
+        const std::vector<int> items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
+        const std::vector<int> at = parseItems(requiredValue(parsed, "--at", "N"));
+        if (at.size() != 1)
+            throw UsageError("--at takes one item number");
+        const auto toBankText = parsed.value("--to-bank");
+        const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
+        const std::string output = outputPath(parsed, destinationPath);
+        // Saving TO is the command's purpose; writing over FROM, when it is
+        // another file, is not.
+        if (std::error_code ec; !std::filesystem::equivalent(sourcePath, destinationPath, ec))
+            refuseOutputOntoInput(output, {sourcePath});
+
+        // Two files open side by side, sharing the program's one clipboard.
+        CliSession source("paste-over");
+        CliSession destination("paste-over", source);
+        destination.setOutput(output);
+        if (!source.open(sourcePath))
+            return kExitFailure;
+        source.showBank(bank);
+        if (!source.selectItems(items) || !source.run(ID_EDIT_COPY))
+            return kExitFailure;
+
+        if (!destination.open(destinationPath, CliSession::kUpdate))
+            return kExitFailure;
+        LinkKeeper::setOn(destination.port().profile(), parsed.has("--keep-links"));
+        destination.showBank(toBank);
+        if (!destination.selectItems(at))
+            return kExitFailure;
+        return destination.runAndSave(ID_TOOLS_PASTE_OVER);
+    });
+}
+
 const std::array kItemSubcommands{
     Subcommand{"list", kListUsage,
                "prints the list lines of BANK, or of all eleven banks each after a line '# LABEL', exactly as the "
@@ -225,6 +271,11 @@ const std::array kItemSubcommands{
                "copies the items of SRC's BANK and pastes them at the end of DEST's BANK2 (default BANK); saves "
                "DEST to OUT or DEST and leaves SRC alone",
                copy},
+    Subcommand{"paste-over", kPasteOverUsage,
+               "copies the items of FROM's BANK and puts them in place of the items of TO's BANK2 (default BANK) "
+               "from item N down, as many as fit before the bank's end; nothing shifts. Saves TO to OUT or TO and "
+               "leaves FROM alone",
+               pasteOver},
 };
 
 const SubcommandTable kItemTable{20, kItemSubcommands};

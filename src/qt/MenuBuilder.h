@@ -26,7 +26,8 @@ namespace quorvex {
 /// its menu text (the text after "\t" right-aligned, binding no key), its
 /// prompt as status tip and carries its number; each time its popup is about
 /// to show it takes its enabled and checked states from the rules, and it is
-/// checkable exactly while its rule gives it a check state.
+/// checkable exactly while its rule gives it a check state; a rule that names
+/// the item anew ("&Undo Sort\tCtrl+Z") gives it that text and prompt.
 class MenuBuilder {
 public:
     using StateOf = std::function<CCmdUI(int id)>;
@@ -57,6 +58,8 @@ public:
     void replaceEntries(QMenu& menu, QAction* before, QList<QAction*>& shown, const std::vector<Entry>& entries) const;
 
 private:
+    /// The text and prompt a rule gives the item now, or its own.
+    static void applyText(QAction& action, const CCmdUI& state);
     QAction* addCommand(QMenu& menu, int id, const QString& text, QAction* before) const;
 
     StateOf m_stateOf;

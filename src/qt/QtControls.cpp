@@ -372,6 +372,12 @@ int QtListBox::caretIndex() const
     return std::max(m_list->currentRow(), 0);
 }
 
+void QtListBox::scrollToEntry(int position)
+{
+    if (QListWidgetItem* item = m_list ? m_list->item(position) : nullptr)
+        m_list->scrollToItem(item, QAbstractItemView::EnsureVisible);
+}
+
 // --- QtComboBox ---
 
 QtComboBox::QtComboBox(int id, QComboBox* combo) : QtControlBase(id, combo), m_combo(combo) {}

@@ -149,6 +149,7 @@ public:
     void setRangeSelected(int first, int last, bool selected) override;
     [[nodiscard]] std::string entryText(int position) const override;
     [[nodiscard]] int caretIndex() const override;
+    void scrollToEntry(int position) override;
 
 protected:
     void showText(const QString&) override {}

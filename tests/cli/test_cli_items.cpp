@@ -211,3 +211,63 @@ TEST_F(CliItems, CopyPastesIntoAnotherFile)
     EXPECT_EQ(doc.m_programBanks[2][1], source.m_programBanks[0][2]);
     EXPECT_EQ(test::bankNames(doc, 4)[0], padName("Theirs 000"));
 }
+
+TEST_F(CliItems, PasteOverReplacesInPlaceWithinAndBetweenFiles)
+{
+    CMDIDoc other;
+    test::fillBank(other, 0, 128, "Theirs");
+    test::fillBank(other, 4, 128, "Theirs");
+    const fs::path destination = m_dir.file("dest.pcg");
+    test::writeFile(destination, test::fileBytes(other));
+    const auto sourceBefore = slurp(m_file);
+    const CMDIDoc source = load(m_file);
+
+    // Between files, three items into the full Program A from 126 down: two fit.
+    Result r = runCli({"paste-over", file(), "--bank", "Program A", "--items", "0,2,5", destination.string(),
+                       "--at", "126"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(slurp(m_file), sourceBefore);
+    CMDIDoc doc = load(destination);
+    ASSERT_EQ(doc.m_programBanks[0].size(), 128u);
+    EXPECT_EQ(doc.m_programBanks[0][125], other.m_programBanks[0][125]);
+    EXPECT_EQ(doc.m_programBanks[0][126], source.m_programBanks[0][0]);
+    EXPECT_EQ(doc.m_programBanks[0][127], source.m_programBanks[0][2]);
+
+    // Within one file, into another bank of the same kind, to -o.
+    r = runCli({"paste-over", file(), "--bank", "Program A", "--items", "1", file(), "--to-bank", "Program A",
+                "--at", "7", "-o", out()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    doc = load(out());
+    for (std::size_t i = 0; i < 128; ++i)
+        EXPECT_EQ(doc.m_programBanks[0][i], source.m_programBanks[0][i == 7 ? 1 : i]) << i;
+}
+
+TEST_F(CliItems, PasteOverRefusals)
+{
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{"paste-over", file(), "--bank", "Program A", "--items", "0", file(), "--to-bank", "Combination A",
+          "--at", "0", "-o", out()},
+         1, "items copied from Program A cannot be pasted into Combination A"},
+        {{"paste-over", file(), "--bank", "Program A", "--items", "0", file(), "--to-bank", "Solo", "--at", "64",
+          "-o", out()},
+         1, "item 64 does not exist in Solo"},
+        {{"paste-over", file(), "--bank", "Program A", "--items", "0", "--at", "3"}, 2, "two files"},
+        {{"paste-over", file(), "--bank", "Program A", "--items", "0", file(), "--at", "3-4"}, 2,
+         "--at takes one item number"},
+        {{"paste-over", file(), "--bank", "Program A", "--items", "0", file()}, 2, "--at"},
+        {{"paste-over", file(), "--bank", "Program A", "--items", "0", out(), "--at", "0", "-o", file()}, 2,
+         "is the input"},
+    };
+    const auto before = slurp(m_file);
+    for (const auto& c : cases) {
+        const Result r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out()));
+    }
+    EXPECT_EQ(slurp(m_file), before);
+}

@@ -67,12 +67,16 @@ TEST_F(CliLinks, KeepLinksOnTheCommandsThatMovePrograms)
         std::vector<std::string> args;
         std::string out;
         std::vector<int> after;
+        std::string warning; ///< on stderr without --keep-links
     } cases[] = {
-        {{"move", "--items", "5", "--to", "top"}, "3 timbres follow their programs\n", {0, 1, 5, 5, 5, 127}},
+        {{"move", "--items", "5", "--to", "top"}, "3 timbres follow their programs\n", {0, 1, 5, 5, 5, 127},
+         "3 timbres now play other programs (--keep-links keeps them)"},
         {{"clear", "--items", "0-1"}, "3 timbres follow their programs; 1 used removed programs\n",
-         {3, 0, 2, 5, 5, 125}},
-        {{"clear-empties"}, "2 items were cleared.\n3 timbres follow their programs\n", {3, 0, 2, 5, 5, 125}},
-        {{"sort"}, "1 timbres follow their programs\n", {5, 2, 4, 5, 5, 127}},
+         {3, 0, 2, 5, 5, 125}, "4 timbres now play other programs (--keep-links keeps them)"},
+        {{"clear-empties"}, "2 items were cleared.\n3 timbres follow their programs\n", {3, 0, 2, 5, 5, 125},
+         "3 timbres now play other programs (--keep-links keeps them)"},
+        {{"sort"}, "1 timbres follow their programs\n", {5, 2, 4, 5, 5, 127},
+         "1 timbre now plays another program (--keep-links keeps it)"},
     };
     for (const auto& c : cases) {
         for (const bool keep : {false, true}) {
@@ -84,6 +88,8 @@ TEST_F(CliLinks, KeepLinksOnTheCommandsThatMovePrograms)
             ASSERT_EQ(result.exitCode, 0) << c.args[0] << result.err;
             const std::string shown = keep || c.args[0] != "clear-empties" ? "" : "2 items were cleared.\n";
             EXPECT_EQ(result.out, keep ? c.out : shown) << c.args[0];
+            const std::string warning = "quorvex-cli: " + c.args[0] + ": " + c.warning + "\n";
+            EXPECT_EQ(result.err.find(warning) != std::string::npos, !keep) << result.err;
             EXPECT_EQ(timbres(out()), keep ? c.after : before) << c.args[0] << (keep ? " kept" : "");
         }
     }

@@ -242,6 +242,12 @@ inline void programSelectsInListsQuietly(Harness& h, Checks& checks)
     CONFORM_EQ(list.isSelected(2), true);
     list.setSelected(2, false);
     CONFORM_EQ(list.selectedCount(), 3);
+    // Scrolling an entry into view, or a place the list lacks, leaves the selection and caret.
+    const int caret = list.caretIndex();
+    for (int position : {5, 0, 6, -1})
+        list.scrollToEntry(position);
+    CONFORM_EQ(list.selectedPositions(10), (Positions{3, 4, 5}));
+    CONFORM_EQ(list.caretIndex(), caret);
 
     // A single-selection list holds one entry at most; a no-selection list none.
     auto& single = h.get<IListBox>(kSortedList);

@@ -49,6 +49,7 @@ private slots:
     void keyPressesMapToTheTable();
     void unboundAndDisabledKeysDoNothing();
     void keysReachTheActiveView();
+    void undoRedoAndPasteOverFromMenusAndKeys();
     void contextMenuTakesTheCommandRoute();
     void barTogglesShowTheirState();
     void floatingToolbarWrapsIntoRows();
@@ -283,6 +284,74 @@ void tst_MainFrame::keysReachTheActiveView()
     QVERIFY(listOf(untitled)->item(0)->text().startsWith("000.  Warm Pad"));
 }
 
+void tst_MainFrame::undoRedoAndPasteOverFromMenusAndKeys()
+{
+    const QString path = writePcgFile(m_files.filePath("undo.pcg"), {"Organ", "Strings", "Bass"});
+    CMDIDoc* doc = m_shell->app().OpenDocumentFile(path.toStdString());
+    QVERIFY(doc);
+    QListWidget* list = listOf(frame().frameOf(*m_shell->app().GetActiveView()));
+    QMenu* edit = menuBarMenu(frame(), "&Edit");
+    const auto item = [edit](int id) {
+        emit edit->aboutToShow();
+        for (QAction* action : edit->actions())
+            if (action->data().toInt() == id)
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    QVERIFY(!item(ID_EDIT_UNDO)->isEnabled());
+    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("&Redo\tCtrl+Y"));
+
+    list->item(2)->setSelected(true);
+    QTest::keyClick(list, Qt::Key_1, Qt::ControlModifier); // Move To Top
+    QVERIFY(list->item(0)->text().startsWith("000.  Bass"));
+    QVERIFY(item(ID_EDIT_UNDO)->isEnabled());
+    QCOMPARE(item(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo Move To Top\tCtrl+Z"));
+    QCOMPARE(item(ID_EDIT_UNDO)->statusTip(), QStringLiteral("Undo Move To Top"));
+    QVERIFY(!item(ID_EDIT_REDO)->isEnabled());
+
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(list->item(0)->text().startsWith("000.  Organ"));
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(2)});
+    QVERIFY(!doc->IsModified());
+    QCOMPARE(item(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo\tCtrl+Z"));
+    QCOMPARE(item(ID_EDIT_UNDO)->statusTip(), QStringLiteral("Undo the last action"));
+    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("&Redo Move To Top\tCtrl+Y"));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(list->item(0)->text().startsWith("000.  Bass"));
+    QTest::keyClick(list, Qt::Key_Backspace, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(list->item(0)->text().startsWith("000.  Bass"));
+    QVERIFY(doc->IsModified());
+
+    // Paste Over: Bass in place of Organ, the bank (filled to 128 by the save) keeps its size.
+    list->clearSelection();
+    list->item(0)->setSelected(true);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(list->count(), 128);
+    QVERIFY(list->item(1)->text().startsWith("001.  Bass"));
+    QCOMPARE(item(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo Paste Over\tCtrl+Z"));
+
+    // Clear still asks, and no longer says it cannot be undone.
+    ModalAnswerer answerer;
+    answerer.queueButton(QMessageBox::Yes);
+    QTest::keyClick(list, Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(answerer.messages(), QStringList{"Are you sure you want to clear the selected items?"});
+    QCOMPARE(list->count(), 127);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(list->count(), 128);
+
+    // A moved item is seen where it went.
+    list->clearSelection();
+    list->item(0)->setSelected(true);
+    QTest::keyClick(list, Qt::Key_4, Qt::ControlModifier); // Move To Bottom
+    QVERIFY(list->item(127)->isSelected());
+    const QRect shown = list->visualItemRect(list->item(127));
+    QVERIFY(shown.top() >= 0 && shown.bottom() < list->viewport()->height());
+}
+
 void tst_MainFrame::contextMenuTakesTheCommandRoute()
 {
     const QString path = writePcgFile(m_files.filePath("menu.pcg"), {"One", "Two"});
@@ -324,9 +393,9 @@ void tst_MainFrame::contextMenuTakesTheCommandRoute()
     QApplication::sendEvent(list->viewport(), &request);
 
     QVERIFY(chosen);
-    // Greyed by the same rules as the Edit menu: nothing undoes, nothing was
+    // Greyed by the same rules as the Edit menu: nothing to undo or redo, nothing was
     // copied, and Edit works on combinations only.
-    QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
+    QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
     QCOMPARE(list->selectedItems().size(), list->count());
     QCOMPARE(prompt, QStringLiteral("Delete the selected items"));
     QTRY_COMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));

@@ -428,7 +428,7 @@ void tst_QtPort::contextMenuFollowsTheResourceAndTheRules()
             QStringList texts;
             for (QAction* action : menu->actions())
                 texts.append(action->isSeparator() ? QString("-") : action->text());
-            QCOMPARE(texts, QStringList({"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+            QCOMPARE(texts, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
                                          "Clear\tCtrl+B", "Clear &Empties\tCtrl+E", "-", "Select &All\tCtrl+A",
                                          "Se&lect None\tCtrl+L", "-", "&Find...\tCtrl+F", "&Rename...\tCtrl+R",
                                          "&Duplicate\tCtrl+D", "-", "Edit...\tCtrl+T", "View Links...\tCtrl+I",

@@ -327,9 +327,10 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
         QVERIFY(shell.start({path.toStdString()}));
         CMainFrame& frame = *shell.frame();
         QCOMPARE(menuTexts(menuBarMenu(frame, "&Tools")),
-                 (QStringList{"&Keep Combination Links", "-", "Select &Unused\tCtrl+U", "Select &Broken Links",
-                              "Select &Duplicates", "Select By &Multisample...", "-", "&Export List...",
-                              "Export &Selection as SysEx...", "&Compare With...", "-", "&Program Details..."}));
+                 (QStringList{"&Keep Combination Links", "-", "Paste Over\tCtrl+Shift+V", "-", "Select &Unused\tCtrl+U",
+                              "Select &Broken Links", "Select &Duplicates", "Select By &Multisample...", "-",
+                              "&Export List...", "Export &Selection as SysEx...", "&Compare With...", "-",
+                              "&Program Details..."}));
         QAction* keep = action(frame, ID_TOOLS_KEEP_LINKS);
         QVERIFY(keep->isEnabled());
         QVERIFY(keep->isCheckable());

@@ -1,4 +1,4 @@
-// The view's Cut, Copy, Paste and Duplicate through the item clipboard.
+// The view's Cut, Copy, Paste, Duplicate and Paste Over through the item clipboard.
 #include "ClipboardCommands.h"
 
 // core
@@ -7,10 +7,13 @@
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/ui/UiPort.h"
+#include "core/view/ItemSteps.h"
 
 // std
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace quorvex {
 
@@ -19,7 +22,7 @@ void registerClipboardCommands(CMyFormView& view)
     const auto whenSelected = [&view](CCmdUI& cmd) { view.requireSelection(cmd); };
     view.OnCommand(ID_EDIT_CUT, [&view] { OnEditCut(view); }, whenSelected);
     view.OnCommand(ID_EDIT_COPY, [&view] { OnEditCopy(view); }, whenSelected);
-    view.OnCommand(ID_EDIT_PASTE, [&view] { OnEditPaste(view); }, [&view](CCmdUI& cmd) {
+    const auto whenPastable = [&view](CCmdUI& cmd) {
         cmd.Enable(view.CanPaste());
         // Why not, in the order CanPaste asks.
         if (cmd.enabled)
@@ -34,8 +37,13 @@ void registerClipboardCommands(CMyFormView& view)
                                           ? kBanks[static_cast<std::size_t>(view.clipboard().clipboardBank)].label
                                           : "no bank")
                         + " cannot be pasted into " + view.bankLabel());
-    });
+    };
+    view.OnCommand(ID_EDIT_PASTE, [&view] { OnEditPaste(view); }, whenPastable);
     view.OnCommand(ID_EDIT_DUPLICATE, [&view] { OnEditDuplicate(view); }, whenSelected);
+    view.OnCommand(ID_TOOLS_PASTE_OVER, [&view] { OnToolsPasteOver(view); }, [&view, whenPastable](CCmdUI& cmd) {
+        whenPastable(cmd);
+        view.requireSelection(cmd);
+    });
 }
 
 void OnEditCopy(CMyFormView& view)
@@ -75,11 +83,14 @@ void OnEditPaste(CMyFormView& view)
         return;
     }
     // Always appended: a paste never replaces or fills items of the bank.
+    const int firstPasted = view.GetItemCount(-1);
     for (const std::vector<std::uint8_t>& record : view.clipboard().clipboardItems)
         view.PutItem(-1, record.data());
     if (view.currentBank() == kBankGlobals)
         view.LoadCategoryNames();
     view.OnSelchangeBank();
+    // Nothing ends selected; the first pasted item is seen all the same.
+    view.itemList()->scrollToEntry(firstPasted);
     view.GetDocument()->SetModifiedFlag(true);
 }
 
@@ -90,6 +101,41 @@ void OnEditDuplicate(CMyFormView& view)
     // Called directly: the copies come from this bank, so they always fit its group.
     OnEditPaste(view);
     view.RestoreSelection();
+    view.ShowFirstSelected();
+}
+
+void OnToolsPasteOver(CMyFormView& view)
+{
+    IListBox& list = *view.itemList();
+    const std::vector<int> selected = list.selectedPositions(1);
+    if (!view.CanPaste() || selected.empty())
+        return;
+    const auto& items = view.clipboard().clipboardItems;
+    const int first = selected.front();
+    // As many as the clipboard holds and the bank has places for, from the
+    // first selected item down; nothing shifts and the bank keeps its size.
+    const int k = std::min(static_cast<int>(items.size()), view.GetItemCount(-1) - first);
+    const std::unique_ptr<ItemSteps> links = view.followSteps();
+    RecordBuffer old{};
+    int replaced = 0;
+    for (int i = 0; i < k; ++i) {
+        const std::vector<std::uint8_t>& record = items[static_cast<std::size_t>(i)];
+        if (!view.GetItem(first + i, old, -1) || std::memcmp(old.data(), record.data(), record.size()) == 0)
+            continue; // the same record stays: its timbres play what they played
+        view.PutItem(first + i, record.data());
+        links->replaced(first + i);
+        ++replaced;
+    }
+    links->finish();
+    if (view.currentBank() == kBankGlobals)
+        view.LoadCategoryNames();
+    view.OnSelchangeBank();
+    for (int i = first; i < first + k; ++i)
+        list.setSelected(i, true);
+    view.OnSelchangeItems();
+    view.ShowFirstSelected();
+    if (replaced > 0)
+        view.GetDocument()->SetModifiedFlag(true);
 }
 
 } // namespace quorvex

@@ -1,6 +1,6 @@
 #pragma once
 
-// The view's Cut, Copy, Paste and Duplicate through the item clipboard.
+// The view's Cut, Copy, Paste, Duplicate and Paste Over through the item clipboard.
 
 namespace quorvex {
 
@@ -13,5 +13,8 @@ void OnEditCut(CMyFormView& view);
 void OnEditCopy(CMyFormView& view);
 void OnEditPaste(CMyFormView& view);
 void OnEditDuplicate(CMyFormView& view);
+/// Puts the clipboard's items in place of the items from the first selected
+/// one down, as many as the bank has places for; nothing shifts.
+void OnToolsPasteOver(CMyFormView& view);
 
 } // namespace quorvex

@@ -174,6 +174,7 @@ bool CMDIDoc::OnNewDocument()
 {
     SetPathName({});
     SetModifiedFlag(false);
+    m_history.reset(*this);
     return true;
 }
 
@@ -278,6 +279,9 @@ void CMDIDoc::write(CArchive& ar)
     fillUpTo(m_soloBank, 65, 128);
     fillUpTo(m_drumKits, 1, 12);
     fillUpTo(m_drumKits, 13, 24);
+    // The fillers belong to the last change: undoing it takes them away too,
+    // and redoing it gives back the document as it was saved.
+    m_history.amend(*this);
     // Every view rebuilds its list, so the fillers show: before the writing,
     // since they stay in the document also when the writing fails.
     UpdateAllViews(nullptr);

@@ -2,6 +2,7 @@
 
 // core
 #include "CDocument.h"
+#include "DocumentHistory.h"
 #include "PcgHeader.h"
 #include "RecordContainer.h"
 #include "Records.h"
@@ -67,7 +68,14 @@ public:
     /// New document: all containers empty, no path, not modified.
     bool OnNewDocument();
 
+    /// Undo and Redo of this document; it begins when the document is made
+    /// or read, and lives as long as the document.
+    [[nodiscard]] DocumentHistory& history() { return m_history; }
+    [[nodiscard]] const DocumentHistory& history() const { return m_history; }
+
 private:
+    DocumentHistory m_history;
+
     void read(CArchive& ar);
     void write(CArchive& ar);
 };

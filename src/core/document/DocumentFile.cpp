@@ -456,6 +456,7 @@ std::size_t DocumentFile::readFrom(CMDIDoc& doc, int fd, bool locked, const std:
         bytesRead = bounded.delivered();
     }
     doc.SetModifiedFlag(false);
+    doc.history().reset(doc);
     doc.SetPathName(path);
     doc.SetTitle(fileName(path));
     return bytesRead;
@@ -529,6 +530,9 @@ void DocumentFile::save(CMDIDoc& doc, const std::string& path, WriteLock* lock)
         doc.m_format = previous;
         throw;
     }
+    // The history stays: undoing after a save is undoing, and undoing back
+    // here makes the document unmodified again.
+    doc.history().markSaved();
     doc.SetModifiedFlag(false);
     doc.SetPathName(path);
     doc.SetTitle(fileName(path));

@@ -6,6 +6,7 @@
 #include "core/links/ToolsCommands.h"
 #include "core/links/LinkCommands.h"
 #include "core/editor/EditCombinationCommands.h"
+#include "core/items/HistoryCommands.h"
 #include "core/items/ItemCommands.h"
 #include "core/programs/ProgramCommands.h"
 #include "core/reports/ReportCommands.h"
@@ -21,6 +22,7 @@ void registerViewFeatures(CMyFormView& view)
     registerEditCombinationCommands(view);
     registerToolsCommands(view);
     registerReportCommands(view);
+    registerHistoryCommands(view);
     registerProgramCommands(view);
 }
 

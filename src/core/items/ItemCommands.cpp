@@ -103,7 +103,7 @@ void OnEditRename(CMyFormView& view)
 
 void OnEditClear(CMyFormView& view)
 {
-    if (view.ui().messageBox("Are you sure you want to clear the selected items? This can not be undone.",
+    if (view.ui().messageBox("Are you sure you want to clear the selected items?",
                              MessageBoxButtons::YesNo)
         != IDYES)
         return;
@@ -114,7 +114,7 @@ void OnEditClearEmpties(CMyFormView& view)
 {
     if (view.currentBank() == kBankGlobals)
         return;
-    if (view.ui().messageBox("Are you sure you want to clear the empty items? This can not be undone.",
+    if (view.ui().messageBox("Are you sure you want to clear the empty items?",
                              MessageBoxButtons::YesNo)
         != IDYES)
         return;
@@ -176,6 +176,7 @@ void runMove(CMyFormView& view, Moves moves)
     view.SaveSelection();
     view.OnSelchangeBank();
     view.RestoreSelection();
+    view.ShowFirstSelected();
     view.GetDocument()->SetModifiedFlag(true);
 }
 

@@ -8,6 +8,7 @@
 
 // std
 #include <cstdio>
+#include <type_traits>
 
 namespace quorvex {
 
@@ -20,15 +21,15 @@ int programCount(const CMDIDoc& doc, int bankCode)
     return store ? static_cast<int>(store->size()) : -1;
 }
 
-} // namespace
-
-LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map)
+/// followPrograms on a document it may change, countFollowing on one it may not.
+template <class Document>
+LinkCounts visitFollowing(Document& doc, int bankCode, const PositionMap& map)
 {
     const std::vector<int> newPositions = map.oldToNew();
     LinkCounts counts;
     for (auto& bank : doc.m_combinationBanks) {
         for (std::size_t c = 0; c < bank.size(); ++c) {
-            std::uint8_t* combination = bank[c].data();
+            auto* combination = bank[c].data();
             for (int t = 0; t < kTimbreCount; ++t) {
                 if (!timbreUsesProgram(combination, t) || timbreBank(combination, t) != bankCode)
                     continue;
@@ -39,13 +40,33 @@ LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map)
                 if (moved == PositionMap::kRemoved) {
                     ++counts.lost;
                 } else if (moved != program) {
-                    setTimbreProgram(combination, t, moved);
+                    if constexpr (!std::is_const_v<Document>)
+                        setTimbreProgram(combination, t, moved);
                     ++counts.followed;
                 }
             }
         }
     }
     return counts;
+}
+
+} // namespace
+
+LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map)
+{
+    return visitFollowing(doc, bankCode, map);
+}
+
+LinkCounts countFollowing(const CMDIDoc& doc, int bankCode, const PositionMap& map)
+{
+    return visitFollowing(doc, bankCode, map);
+}
+
+std::string otherProgramsText(int timbres, std::string_view keeper)
+{
+    if (timbres == 1)
+        return "1 timbre now plays another program (" + std::string(keeper) + " keeps it)";
+    return std::to_string(timbres) + " timbres now play other programs (" + std::string(keeper) + " keeps them)";
 }
 
 std::string followText(const LinkCounts& counts)

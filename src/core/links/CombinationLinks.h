@@ -2,6 +2,7 @@
 
 // std
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
@@ -22,6 +23,15 @@ struct LinkCounts {
 /// timbre changes; timbres of removed programs, and those that named a
 /// program beyond the old end of the bank, are left as they are.
 LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map);
+
+/// What followPrograms would count, without changing anything: with
+/// Keep Combination Links off, followed + lost timbres now play other programs.
+[[nodiscard]] LinkCounts countFollowing(const CMDIDoc& doc, int bankCode, const PositionMap& map);
+
+/// The status bar's word when programs moved under timbres that did not
+/// follow them: "12 timbres now play other programs (KEEPER keeps them)",
+/// KEEPER naming what keeps them ("Tools > Keep Combination Links").
+[[nodiscard]] std::string otherProgramsText(int timbres, std::string_view keeper);
 
 /// The status bar's account: "12 timbres follow their programs", and
 /// "; 2 used removed programs" when any did.

@@ -38,11 +38,19 @@ void PositionMap::swap(int a, int b)
     std::swap(m_origin[static_cast<std::size_t>(a)], m_origin[static_cast<std::size_t>(b)]);
 }
 
+void PositionMap::replace(int position)
+{
+    if (position < 0 || static_cast<std::size_t>(position) >= m_origin.size())
+        return;
+    m_origin[static_cast<std::size_t>(position)] = kRemoved;
+}
+
 std::vector<int> PositionMap::oldToNew() const
 {
     std::vector<int> result(static_cast<std::size_t>(m_oldCount), kRemoved);
     for (std::size_t position = 0; position < m_origin.size(); ++position)
-        result[static_cast<std::size_t>(m_origin[position])] = static_cast<int>(position);
+        if (m_origin[position] != kRemoved)
+            result[static_cast<std::size_t>(m_origin[position])] = static_cast<int>(position);
     return result;
 }
 

@@ -22,6 +22,8 @@ public:
     void move(int from, int to);
     /// The records at a and b change places.
     void swap(int a, int b);
+    /// The record at position leaves the bank and a new one takes its place.
+    void replace(int position);
 
     /// The number of records the bank held when the map began.
     [[nodiscard]] int oldCount() const { return m_oldCount; }
@@ -32,7 +34,7 @@ public:
 
 private:
     int m_oldCount;
-    std::vector<int> m_origin; ///< for each current position, the old position of its record
+    std::vector<int> m_origin; ///< for each current position, the old position of its record (kRemoved: a new record)
 };
 
 } // namespace quorvex

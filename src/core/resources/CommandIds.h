@@ -19,6 +19,7 @@ inline constexpr int ID_APP_ABOUT = 57664;
 
 // --- Edit ---
 inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_PASTE = 57637;
@@ -48,6 +49,7 @@ inline constexpr int ID_TOOLS_EXPORT_LIST = 32803;
 inline constexpr int ID_TOOLS_SELECT_DUPLICATES = 32804;
 inline constexpr int ID_TOOLS_COMPARE_WITH = 32805;
 inline constexpr int ID_TOOLS_EXPORT_SYSEX = 32806;
+inline constexpr int ID_TOOLS_PASTE_OVER = 32820;
 inline constexpr int ID_TOOLS_SELECT_BY_MULTISAMPLE = 32830;
 inline constexpr int ID_TOOLS_PROGRAM_DETAILS = 32831;
 

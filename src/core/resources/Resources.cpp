@@ -41,8 +41,10 @@ constexpr std::array kCommands{
     CommandInfo{ID_FILE_MRU_FILE1, "Recent File", "", "Open this document", "", Application, FileMenu, kMenuBreak},
     CommandInfo{ID_APP_EXIT, "E&xit", "", "Quit the application; prompts to save documents", "Exit", Application,
                 FileMenu, kMenuBreak},
-    CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z, Alt+Backspace", "Undo the last action", "Undo", Nobody,
+    CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z, Alt+Backspace", "Undo the last action", "Undo", View,
                 EditMenu},
+    CommandInfo{ID_EDIT_REDO, "&Redo\tCtrl+Y", "Ctrl+Y, Ctrl+Shift+Z", "Redo the previously undone action", "Redo",
+                View, EditMenu},
     CommandInfo{ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X, Shift+Delete", "Cut the selection and put it on the Clipboard",
                 "Cut", View, EditMenu, kMenuBreak | kButton | kButtonBreak},
     CommandInfo{ID_EDIT_COPY, "&Copy\tCtrl+C", "Ctrl+C, Ctrl+Insert",
@@ -64,7 +66,7 @@ constexpr std::array kCommands{
     CommandInfo{ID_EDIT_DUPLICATE, "&Duplicate\tCtrl+D", "Ctrl+D", "Duplicate the selected items", "Duplicate", View,
                 EditMenu, kButton},
     CommandInfo{ID_EDIT_ITEM, "Edit...\tCtrl+T", "Ctrl+T", "Edits the currently selected item", "Edit", View, EditMenu,
-                kMenuBreak | kButton | kButtonBreak},
+                kMenuBreak | kButton | kButtonBreak, "Edit Combination"},
     CommandInfo{ID_EDIT_VIEWLINKS, "View Links...\tCtrl+I", "Ctrl+I",
                 "Displays programs in a combination or combinations using a program", "View Links", View, EditMenu,
                 kButton},
@@ -77,10 +79,10 @@ constexpr std::array kCommands{
     // to those characters, whatever key typed them.
     CommandInfo{ID_SORT_ASCENDING, "Ascending\tCtrl+[", "Ctrl+[",
                 "Sort the items in the current bank in alphabetical order", "Sort Ascending", View, SortMenu,
-                kMenuBreak | kButton | kButtonBreak},
+                kMenuBreak | kButton | kButtonBreak, "Sort"},
     CommandInfo{ID_SORT_DESCENDING, "Descending\tCtrl+]", "Ctrl+]",
                 "Sort the items in the current bank in reverse alphabetical order", "Sort Descending", View, SortMenu,
-                kButton},
+                kButton, "Sort"},
     CommandInfo{ID_MOVE_TOTOP, "Move To Top\tCtrl+1", "Ctrl+1", "Move the selected items to the top of the list",
                 "Move To Top", View, MoveMenu, kButton | kButtonBreak},
     CommandInfo{ID_MOVE_UP, "Move Up\tCtrl+2", "Ctrl+2", "Move the selected items up one cell in the list",
@@ -96,6 +98,9 @@ constexpr std::array kCommands{
     CommandInfo{ID_TOOLS_KEEP_LINKS, "&Keep Combination Links", "",
                 "Make combinations keep playing their programs, and drum programs their kits, when these move", "Keep Links", Application,
                 ToolsMenu},
+    CommandInfo{ID_TOOLS_PASTE_OVER, "Paste Over\tCtrl+Shift+V", "Ctrl+Shift+V",
+                "Replace the items from the first selected one down with the Clipboard contents", "Paste Over", View,
+                ToolsMenu, kMenuBreak},
     CommandInfo{ID_TOOLS_SELECT_UNUSED, "Select &Unused\tCtrl+U", "Ctrl+U",
                 "Select the items that no combination or drum program plays", "Select Unused", View, ToolsMenu, kMenuBreak},
     CommandInfo{ID_TOOLS_SELECT_BROKEN_LINKS, "Select &Broken Links", "",
@@ -641,6 +646,14 @@ const CommandInfo* findCommand(int id)
         id = ID_FILE_MRU_FILE1;
     const auto it = std::ranges::find(kCommands, id, &CommandInfo::id);
     return it == kCommands.end() ? nullptr : &*it;
+}
+
+std::string_view stepNameOf(int id)
+{
+    const CommandInfo* info = findCommand(id);
+    if (!info)
+        return {};
+    return info->stepName.empty() ? info->shortName : info->stepName;
 }
 
 std::string_view loadString(int id)

@@ -162,11 +162,15 @@ struct CommandInfo {
     CommandOwner owner;
     MenuPlace menu = MenuPlace::NoMenu;
     std::uint8_t placement = kPlaceNone; ///< CommandPlacement flags
+    /// How Undo and Redo name a change the command made ("Sort"); empty: the short name.
+    std::string_view stepName = {};
 };
 
 [[nodiscard]] std::span<const CommandInfo> commandTable();
 /// The entry of a command; the recent-file range 57616-57631 has one shared entry. Null for unknown ids.
 [[nodiscard]] const CommandInfo* findCommand(int id);
+/// The name of the change a command makes, as "Undo Sort" shows it; empty for unknown ids.
+[[nodiscard]] std::string_view stepNameOf(int id);
 
 // --- Strings ---
 

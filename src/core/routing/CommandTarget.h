@@ -20,6 +20,11 @@ struct CCmdUI {
     /// is enabled or when its rule gives no reason. Menus show only `enabled`;
     /// quorvex-cli prints the reason when it refuses a command.
     std::string reason;
+    /// What the menu item and the status bar show now, in place of the
+    /// command table's menu text and prompt ("&Undo Sort\tCtrl+Z", "Undo
+    /// Sort"); unset: the table's.
+    std::optional<std::string> text;
+    std::optional<std::string> prompt;
 
     void Enable(bool on = true)
     {
@@ -28,6 +33,11 @@ struct CCmdUI {
             reason.clear();
     }
     void SetCheck(bool on = true) { checked = on; }
+    void SetText(std::string menuText, std::string statusPrompt)
+    {
+        text = std::move(menuText);
+        prompt = std::move(statusPrompt);
+    }
     /// Disables the command and says why.
     void Disable(std::string why)
     {

@@ -105,6 +105,9 @@ public:
     [[nodiscard]] virtual std::string entryText(int position) const = 0;
     /// Position of the entry with the focus rectangle; -1 when the list is empty.
     [[nodiscard]] virtual int caretIndex() const = 0;
+    /// Scrolls the list as little as needed for the entry to be visible; a
+    /// position outside the list does nothing.
+    virtual void scrollToEntry(int position) = 0;
 };
 
 /// A drop-down list combo box without an edit field.

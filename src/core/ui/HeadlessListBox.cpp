@@ -11,6 +11,13 @@ void HeadlessListBox::removeAll()
     m_entries.clear();
     m_selected.clear();
     m_caret = -1;
+    m_scrolledTo = -1;
+}
+
+void HeadlessListBox::scrollToEntry(int position)
+{
+    if (contains(position))
+        m_scrolledTo = position;
 }
 
 int HeadlessListBox::addEntry(std::string_view text)

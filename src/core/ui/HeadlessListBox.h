@@ -27,10 +27,13 @@ public:
     void setRangeSelected(int first, int last, bool selected) override;
     [[nodiscard]] std::string entryText(int position) const override;
     [[nodiscard]] int caretIndex() const override;
+    void scrollToEntry(int position) override;
 
     // --- for tests and scripts ---
     /// Moves the caret; a position outside the list does nothing.
     void setCaretIndex(int position);
+    /// The entry last scrolled into view since the list was last emptied; -1 for none.
+    [[nodiscard]] int scrolledTo() const { return m_scrolledTo; }
     /// 0 until the program sets one.
     [[nodiscard]] int tabStopDistance() const { return m_tabStopDistance; }
     [[nodiscard]] const std::vector<std::string>& entries() const { return m_entries; }
@@ -46,6 +49,7 @@ private:
     std::vector<bool> m_selected;
     int m_caret = -1; ///< -1 until the caret is put on an entry
     int m_tabStopDistance = 0;
+    int m_scrolledTo = -1;
 };
 
 } // namespace quorvex

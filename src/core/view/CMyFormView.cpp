@@ -2,6 +2,7 @@
 
 // core
 #include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
 #include "ItemClipboard.h"
 #include "ListLine.h"
 #include "core/document/CMDIDoc.h"
@@ -328,10 +329,50 @@ std::unique_ptr<ItemSteps> CMyFormView::followSteps()
 
 bool CMyFormView::OnCmdMsg(int id)
 {
-    if (!CCmdTarget::OnCmdMsg(id))
+    if (!HasHandler(id))
         return false;
+    DocumentHistory& history = m_pDocument->history();
+    history.begin(*m_pDocument);
+    HistorySelection before = currentSelection();
+    CCmdTarget::OnCmdMsg(id);
+    // Undo and Redo change the document too, but the history has already
+    // taken their result as its own: they find nothing new to record.
+    history.commit(*m_pDocument, std::string(stepNameOf(id)), std::move(before), currentSelection());
     TellOtherViews();
     return true;
+}
+
+HistorySelection CMyFormView::currentSelection() const
+{
+    HistorySelection selection;
+    selection.bank = m_nBank;
+    if (m_lbItems)
+        selection.positions = m_lbItems->selectedPositions(m_lbItems->count());
+    return selection;
+}
+
+void CMyFormView::ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection)
+{
+    for (const HistoryStep::Bank& bank : step.banks)
+        NoteBankChanged(static_cast<BankIndex>(bank.bank));
+    if (step.changedBanks().test(kBankGlobals))
+        LoadCategoryNames();
+    // This view shows the bank the step was made in, so that what changed is seen.
+    if (isBank(selection.bank) && selection.bank != m_nBank && m_cbBank)
+        m_cbBank->setCurrentIndex(selection.bank);
+    OnSelchangeBank();
+    if (selection.bank == m_nBank)
+        for (int position : selection.positions)
+            m_lbItems->setSelected(position, true);
+    OnSelchangeItems();
+    ShowFirstSelected();
+}
+
+void CMyFormView::ShowFirstSelected()
+{
+    const std::vector<int> selected = m_lbItems->selectedPositions(1);
+    if (!selected.empty())
+        m_lbItems->scrollToEntry(selected.front());
 }
 
 void CMyFormView::NoteBankChanged(BankIndex bank)

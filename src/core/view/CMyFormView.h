@@ -6,6 +6,7 @@
 #include "ListLine.h"
 #include "core/routing/CommandTarget.h"
 #include "core/document/CDocument.h"
+#include "core/document/DocumentHistory.h"
 #include "core/document/Records.h"
 #include "core/ui/Controls.h"
 
@@ -131,8 +132,18 @@ public:
     /// if any. Runs after every command and double click of this view.
     void TellOtherViews();
 
+    // --- the document's history ---
+    /// Shows what Undo or Redo has just put into the document: every other
+    /// view is told of the step's banks, and this one shows the bank the step
+    /// was made in with the selection given (the one before or after it).
+    void ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection);
+    /// Scrolls the item list so that the first selected entry is visible.
+    void ShowFirstSelected();
+
     // --- framework overrides ---
-    /// Runs the command's handler, then tells the other views what it changed.
+    /// Runs the command's handler, records what it changed in the document
+    /// as one step of its history, then tells the other views what it changed.
+    /// Every command of the view passes here, so every change can be undone.
     bool OnCmdMsg(int id) override;
     void DoDataExchange(bool saveAndValidate);
     void OnInitialUpdate();
@@ -186,6 +197,8 @@ private:
     CategoryNameCache m_combinationCategoryNames{}; ///< 0-15 factory, 16-31 user
 
     void registerCommands();
+    /// The bank shown and its selected positions, as a step of the history keeps them.
+    [[nodiscard]] HistorySelection currentSelection() const;
     /// Rebuilds the lines for new category names; positions still name the same records, so the selection stays.
     void RefreshLinesKeepingSelection();
 

@@ -23,8 +23,8 @@ using quorvex::test::makeRecordBytes;
 
 namespace {
 
-const char* const kClearQuestion = "Are you sure you want to clear the selected items? This can not be undone.";
-const char* const kClearEmptiesQuestion = "Are you sure you want to clear the empty items? This can not be undone.";
+const char* const kClearQuestion = "Are you sure you want to clear the selected items?";
+const char* const kClearEmptiesQuestion = "Are you sure you want to clear the empty items?";
 
 std::vector<std::string> padded(const std::vector<std::string>& names)
 {

@@ -155,6 +155,24 @@ TEST(DrumKitLinks, KeepLinksMakesDrumProgramsFollowTheirKits)
     }
 }
 
+TEST(DrumKitLinks, UndoTakesBackTheKitsAndTheProgramsThatFollowedThem)
+{
+    CMDIDoc doc;
+    makeFixture(doc);
+    ViewHarness h(doc);
+    LinkKeeper::setOn(h.port().profile(), true);
+    h.showBank(kBankDrums);
+    const Bank before[3] = {bankBytes(doc, 0), bankBytes(doc, 2), bankBytes(doc, kBankDrums)};
+    h.select({0});
+    ASSERT_TRUE(h.run(ID_MOVE_TOBOTTOM));
+    ASSERT_NE(bankBytes(doc, 0), before[0]);
+    ASSERT_TRUE(h.run(ID_EDIT_UNDO));
+    EXPECT_EQ(bankBytes(doc, 0), before[0]);
+    EXPECT_EQ(bankBytes(doc, 2), before[1]);
+    EXPECT_EQ(bankBytes(doc, kBankDrums), before[2]);
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST(DrumKitLinks, SelectUnusedKitsAndViewLinksForNoneSomeAndAllUsed)
 {
     CMDIDoc doc;

@@ -147,8 +147,12 @@ TEST(KeepLinks, EveryCommandThatMovesProgramsInProgramAndSoloBanks)
                 EXPECT_EQ(bankBytes(doc, bank == 0 ? 1 : 0), otherPrograms);
                 EXPECT_TRUE(doc.IsModified());
                 if (!keep) {
+                    // Nothing follows, and the status bar says how many timbres now play others.
                     EXPECT_EQ(combinationBytes(doc), before);
-                    EXPECT_TRUE(h.port().statusTexts().empty());
+                    EXPECT_EQ(h.port().statusTexts(),
+                              std::vector<std::string>{std::to_string(c.followed + c.lost)
+                                                       + " timbres now play other programs (Tools > Keep "
+                                                         "Combination Links keeps them)"});
                     continue;
                 }
                 expectLinksKept(before, combinationBytes(doc), oldPrograms, newPrograms,
@@ -251,6 +255,17 @@ TEST(KeepLinks, SortOfAFullBankWithLinksFromAllFourCombinationBanks)
                 followed += newPrograms[combination[timbreOffset(t)]] != oldPrograms[combination[timbreOffset(t)]];
     ASSERT_GT(followed, 3000);
     EXPECT_EQ(h.port().statusTexts(), std::vector<std::string>{std::to_string(followed) + " timbres follow their programs"});
+}
+
+TEST(LinkWord, ASortThatMovesNoPlayedProgramSaysNothing)
+{
+    CMDIDoc doc;
+    fillBank(doc, 0, {"Alpha", "Delta", "Charlie", "Bravo", "Echo"});
+    // Alpha and Echo keep their places in the sort.
+    addCombination(doc, 4, "Steady", {{kTimbreInt, 0, 0}, {kTimbreInt, 0, 4}, {kTimbreInt, 1, 2}});
+    ViewHarness h(doc);
+    ASSERT_TRUE(h.run(ID_SORT_ASCENDING));
+    EXPECT_TRUE(h.port().statusTexts().empty());
 }
 
 } // namespace

@@ -28,7 +28,8 @@ constexpr CommandRow kExpectedCommands[] = {
     {57603, "&Save\tCtrl+S", "Save the active document", "Save", CommandOwner::Document},
     {57604, "Save &As...", "Save the active document with a new name", "Save As", CommandOwner::Document},
     {57665, "E&xit", "Quit the application; prompts to save documents", "Exit", CommandOwner::Application},
-    {57643, "&Undo\tCtrl+Z", "Undo the last action", "Undo", CommandOwner::Nobody},
+    {57643, "&Undo\tCtrl+Z", "Undo the last action", "Undo", CommandOwner::View},
+    {57644, "&Redo\tCtrl+Y", "Redo the previously undone action", "Redo", CommandOwner::View},
     {57635, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard", "Cut", CommandOwner::View},
     {57634, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard", "Copy", CommandOwner::View},
     {57637, "&Paste\tCtrl+V", "Insert Clipboard contents", "Paste", CommandOwner::View},
@@ -60,6 +61,8 @@ constexpr CommandRow kExpectedCommands[] = {
     {59393, "&Status Bar", "Show or hide the status bar", "Toggle StatusBar", CommandOwner::MainFrame},
     {32800, "&Keep Combination Links", "Make combinations keep playing their programs, and drum programs their kits, when these move",
      "Keep Links", CommandOwner::Application},
+    {32820, "Paste Over\tCtrl+Shift+V", "Replace the items from the first selected one down with the Clipboard contents",
+     "Paste Over", CommandOwner::View},
     {32801, "Select &Unused\tCtrl+U", "Select the items that no combination or drum program plays", "Select Unused",
      CommandOwner::View},
     {32802, "Select &Broken Links", "Select the combinations and drum programs that play a missing item",
@@ -157,7 +160,8 @@ TEST(AcceleratorTable, ExactEntries)
         {'N', false, true, false, false, 57600},          {'O', false, true, false, false, 57601},
         {'W', false, true, false, false, 57602},          {'S', false, true, false, false, 57603},
         {'P', false, true, false, false, 57607},          {'Z', false, true, false, false, 57643},
-        {kKeyBackspace, false, false, false, true, 57643}, {'X', false, true, false, false, 57635},
+        {kKeyBackspace, false, false, false, true, 57643}, {'Y', false, true, false, false, 57644},
+        {'Z', false, true, true, false, 57644},           {'X', false, true, false, false, 57635},
         {kKeyDelete, false, false, true, false, 57635},    {'C', false, true, false, false, 57634},
         {kKeyInsert, false, true, false, false, 57634},    {'V', false, true, false, false, 57637},
         {kKeyInsert, false, false, true, false, 57637},    {'B', false, true, false, false, 57632},
@@ -168,7 +172,7 @@ TEST(AcceleratorTable, ExactEntries)
         {27, true, false, false, false, 32785},           {29, true, false, false, false, 32786},
         {'1', false, true, false, false, 32775},          {'2', false, true, false, false, 32776},
         {'3', false, true, false, false, 32777},          {'4', false, true, false, false, 32778},
-        {'U', false, true, false, false, 32801},
+        {'V', false, true, true, false, 32820},           {'U', false, true, false, false, 32801},
         {kKeyF6, false, false, false, false, 57680},       {kKeyF6, false, false, true, false, 57681},
     };
     const auto table = acceleratorTable();
@@ -209,10 +213,10 @@ TEST(Menus, TitlesAndItems)
 
     const Menu* document = findMenu(129);
     ASSERT_NE(document, nullptr);
-    const std::string edit = "[&Edit 57643 - 57635 57634 57637 57632 57633 - 57642 32771 - 57636 32773 32774 - "
+    const std::string edit = "[&Edit 57643 57644 - 57635 57634 57637 57632 57633 - 57642 32771 - 57636 32773 32774 - "
                              "32794 32793 32789 32790 - [Sort 32785 32786] [Move 32775 32776 32777 32778]]";
     EXPECT_EQ(describe(document->items), "[&File 57600 57601 57602 57603 57604 - 57616 - 57665] " + edit +
-                                             " [&View 59392 59393] [&Tools 32800 - 32801 32802 32804 32830 - 32803 32806 32805 - 32831] [&Window 57648 57650 57651 57649] [&Help 57664]");
+                                             " [&View 59392 59393] [&Tools 32800 - 32820 - 32801 32802 32804 32830 - 32803 32806 32805 - 32831] [&Window 57648 57650 57651 57649] [&Help 57664]");
 
     const Menu* context = findMenu(133);
     ASSERT_NE(context, nullptr);
@@ -225,7 +229,7 @@ TEST(Menus, ItemTextsComeFromTheCommandTable)
     const MenuItem& file = findMenu(128)->items[0];
     EXPECT_EQ(file.items[3].text, "Recent File");
     const MenuItem& edit = findMenu(133)->items[0];
-    EXPECT_EQ(edit.items[5].text, "Clear\tCtrl+B");
+    EXPECT_EQ(edit.items[6].text, "Clear\tCtrl+B");
     EXPECT_EQ(edit.items.back().items[3].text, "Move To Bottom\tCtrl+4");
 }
 

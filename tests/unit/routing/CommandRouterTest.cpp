@@ -107,8 +107,8 @@ TEST(CommandRouter, DisabledCommandsAreDroppedExceptFromCode)
     EXPECT_EQ(r.trace, std::vector<std::string>{"view:200"});
 
     // Unhandled: disabled, and nothing runs even from code.
-    EXPECT_FALSE(r.router.query(ID_EDIT_UNDO).enabled);
-    EXPECT_FALSE(r.router.execute(ID_EDIT_UNDO, CommandSource::Code));
+    EXPECT_FALSE(r.router.query(ID_FILE_PRINT).enabled);
+    EXPECT_FALSE(r.router.execute(ID_FILE_PRINT, CommandSource::Code));
 }
 
 TEST(CommandRouter, RouteFollowsItsProvider)
@@ -144,7 +144,7 @@ TEST(CommandRouter, WithoutDocumentOnlyNewOpenAndAboutButtonsAreEnabled)
 
     r.withDocument();
     EXPECT_TRUE(r.router.query(ID_EDIT_PASTE).enabled);
-    EXPECT_FALSE(r.router.query(ID_EDIT_UNDO).enabled); // nobody handles Undo, ever
+    EXPECT_FALSE(r.router.query(ID_FILE_PRINT).enabled); // nobody handles Print, ever
 }
 
 struct KeyCase {
@@ -161,6 +161,9 @@ TEST(CommandRouter, KeysMapThroughTheAcceleratorTable)
         {"N", {'N', false, false, false, 'n'}, std::nullopt},
         {"Ctrl+Z", {'Z', true, false, false, 26}, ID_EDIT_UNDO},
         {"Alt+Backspace", {kKeyBackspace, false, false, true, 0}, ID_EDIT_UNDO},
+        {"Ctrl+Y", {'Y', true, false, false, 25}, ID_EDIT_REDO},
+        {"Ctrl+Shift+Z", {'Z', true, true, false, 26}, ID_EDIT_REDO},
+        {"Ctrl+Shift+V", {'V', true, true, false, 22}, ID_TOOLS_PASTE_OVER},
         {"Backspace", {kKeyBackspace, false, false, false, 8}, std::nullopt},
         {"Shift+Delete", {kKeyDelete, false, true, false, 0}, ID_EDIT_CUT},
         {"Ctrl+Insert", {kKeyInsert, true, false, false, 0}, ID_EDIT_COPY},
@@ -192,8 +195,7 @@ TEST(CommandRouter, KeysOfUnhandledCommandsDoNothing)
     r.application.handleAllOf(CommandOwner::Application);
     r.mainFrame.handleAllOf(CommandOwner::MainFrame);
     r.withDocument();
-    for (const KeyPress& press : {KeyPress{'Z', true, false, false, 26}, KeyPress{kKeyBackspace, false, false, true, 0},
-                                  KeyPress{'P', true, false, false, 16}, KeyPress{kKeyF6, false, false, false, 0},
+    for (const KeyPress& press : {KeyPress{'P', true, false, false, 16}, KeyPress{kKeyF6, false, false, false, 0},
                                   KeyPress{kKeyF6, false, true, false, 0}, KeyPress{'K', true, false, false, 11}}) {
         EXPECT_FALSE(r.router.executeKey(press)) << press.key;
     }

@@ -1,0 +1,41 @@
+// The view's Undo and Redo: the document's history, shown in the view.
+#include "HistoryCommands.h"
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/resources/CommandIds.h"
+#include "core/view/CMyFormView.h"
+
+namespace quorvex {
+
+void registerHistoryCommands(CMyFormView& view)
+{
+    view.OnCommand(ID_EDIT_UNDO, [&view] { OnEditUndo(view); }, [&view](CCmdUI& cmd) {
+        const DocumentHistory& history = view.GetDocument()->history();
+        cmd.Require(history.canUndo(), "there is nothing to undo");
+        if (cmd.enabled)
+            cmd.SetText("&Undo " + history.undoName() + "\tCtrl+Z", "Undo " + history.undoName());
+    });
+    view.OnCommand(ID_EDIT_REDO, [&view] { OnEditRedo(view); }, [&view](CCmdUI& cmd) {
+        const DocumentHistory& history = view.GetDocument()->history();
+        cmd.Require(history.canRedo(), "there is nothing to redo");
+        if (cmd.enabled)
+            cmd.SetText("&Redo " + history.redoName() + "\tCtrl+Y", "Redo " + history.redoName());
+    });
+}
+
+void OnEditUndo(CMyFormView& view)
+{
+    CMDIDoc& doc = *view.GetDocument();
+    if (const HistoryStep* step = doc.history().undo(doc))
+        view.ShowHistoryStep(*step, step->selectionBefore);
+}
+
+void OnEditRedo(CMyFormView& view)
+{
+    CMDIDoc& doc = *view.GetDocument();
+    if (const HistoryStep* step = doc.history().redo(doc))
+        view.ShowHistoryStep(*step, step->selectionAfter);
+}
+
+} // namespace quorvex
