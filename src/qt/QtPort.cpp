@@ -12,9 +12,12 @@
 #include "QtProfileStore.h"
 #include "QtText.h"
 #include "QtTone.h"
+#include "midi/MidiPartLoader.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -29,6 +32,10 @@
 
 // std
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <thread>
 
 namespace quorvex {
 
@@ -364,6 +371,62 @@ ProfileStore& QtPort::profile()
 std::string QtPort::homeFolder() const
 {
     return toUtf8(QDir::homePath());
+}
+
+void QtPort::runWithProgress(std::string_view caption, ProgressTask& task)
+{
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        task.run();
+        done = true;
+    });
+    QProgressDialog dialog(m_mainWindow);
+    dialog.setWindowTitle(displayText(caption));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setRange(0, 1000);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    // Shown by the loop below, after a second; never by the dialog's own estimate.
+    dialog.setMinimumDuration(std::numeric_limits<int>::max());
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    bool cancelled = false;
+    QObject::connect(&dialog, &QProgressDialog::canceled, [&] {
+        if (!cancelled) {
+            cancelled = true;
+            task.cancel();
+            dialog.setLabelText(QStringLiteral("Cancelling..."));
+        }
+    });
+    dialog.hide();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done) {
+        if (!cancelled) {
+            const int left = task.secondsLeft();
+            dialog.setLabelText(left >= 0 ? QStringLiteral("About %1 s left").arg(left) : QStringLiteral("Working..."));
+            dialog.setValue(std::clamp(task.permille(), 0, 999));
+        }
+        if (!dialog.isVisible() && elapsed.elapsed() >= 1000)
+            dialog.show();
+        // Before the dialog shows, input waits, so that nothing starts while the task runs.
+        QCoreApplication::processEvents(dialog.isVisible() ? QEventLoop::AllEvents
+                                                           : QEventLoop::ExcludeUserInputEvents);
+        if (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    worker.join();
+}
+
+MidiSystem& QtPort::midiSystem()
+{
+    if (m_midiOverride)
+        return *m_midiOverride;
+    if (!m_midiSystem) {
+        MidiSystemOptions options;
+        options.clientName = "quorvex";
+        m_midiSystem = openMidiSystem(options);
+    }
+    return *m_midiSystem;
 }
 
 void QtPort::showStatus(std::string_view text)

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace quorvex {
 
+class MidiSystem;
 class QtProfileStore;
 class QtTone;
 
@@ -54,6 +55,13 @@ public:
     ProfileStore& profile() override;
     [[nodiscard]] std::string homeFolder() const override;
     void showStatus(std::string_view text) override;
+    /// The task on a thread of its own; the dialog (QProgressDialog) shows
+    /// after a second, and until then input to the windows waits.
+    void runWithProgress(std::string_view caption, ProgressTask& task) override;
+    /// Opened through the MIDI part on first use.
+    MidiSystem& midiSystem() override;
+    /// A system to use instead of the part's (not owned; tests give a fake instrument's).
+    void useMidiSystem(MidiSystem* system) { m_midiOverride = system; }
 
 private:
     QPointer<QWidget> m_mainWindow;
@@ -61,6 +69,8 @@ private:
     std::function<void(int)> m_commandSink;
     std::unique_ptr<QtProfileStore> m_profile;
     std::unique_ptr<QtTone> m_tone;
+    std::unique_ptr<MidiSystem> m_midiSystem;
+    MidiSystem* m_midiOverride = nullptr;
     int m_waitCursorDepth = 0;
 };
 

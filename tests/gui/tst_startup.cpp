@@ -330,7 +330,8 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
                  (QStringList{"&Keep Combination Links", "-", "Paste Over\tCtrl+Shift+V", "-", "Select &Unused\tCtrl+U",
                               "Select &Broken Links", "Select &Duplicates", "Select By &Multisample...", "-",
                               "&Export List...", "Export &Selection as SysEx...", "&Compare With...", "-",
-                              "&Program Details..."}));
+                              "&MIDI Settings...", "&Receive From Instrument...", "Send To &Instrument",
+                              "&Audition\tCtrl+J", "-", "&Program Details..."}));
         QAction* keep = action(frame, ID_TOOLS_KEEP_LINKS);
         QVERIFY(keep->isEnabled());
         QVERIFY(keep->isCheckable());

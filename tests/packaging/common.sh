@@ -61,7 +61,7 @@ check_programs_run()
     # The parts the program loads on first use load with the system's libraries
     # and offer their functions.
     local part symbol
-    for part in audio:quorvexCreateTonePart network:quorvexHttpGet; do
+    for part in audio:quorvexCreateTonePart network:quorvexHttpGet midi:quorvexCreateMidiSystem; do
         symbol=${part#*:} part=$root/usr/lib/quorvex/libquorvex-${part%%:*}.so
         python3 -c 'import ctypes, sys; getattr(ctypes.CDLL(sys.argv[1]), sys.argv[2])' "$part" "$symbol" 2>/dev/null \
             || fail "$part does not load or lacks $symbol"

@@ -6,6 +6,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/features/AppFeatures.h"
 #include "core/features/ViewFeatures.h"
+#include "core/transfer/TransferCommands.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/SyxFile.h"
 #include "core/ui/UiPort.h"
@@ -88,6 +89,28 @@ CMDIApp::~CMDIApp()
         entry->views.clear();
 }
 
+void CMDIApp::OnReceiveFromInstrument()
+{
+    // The transfer fills a document of its own: a failure leaves every open
+    // document as it was, and only a whole receive gets a window.
+    const std::unique_ptr<CMDIDoc> received = receiveFromInstrument(m_ui);
+    if (!received)
+        return;
+    CMDIDoc* doc = OnFileNew();
+    if (!doc)
+        return;
+    doc->m_programBanks = received->m_programBanks;
+    doc->m_combinationBanks = received->m_combinationBanks;
+    doc->m_soloBank = received->m_soloBank;
+    doc->m_drumKits = received->m_drumKits;
+    doc->m_globals = received->m_globals;
+    doc->m_syxChannel = received->m_syxChannel;
+    doc->SetModifiedFlag(true);
+    RecordsChanged every;
+    every.banks.set();
+    doc->UpdateAllViews(nullptr, kHintRecordsChanged, &every);
+}
+
 void CMDIApp::registerCommands()
 {
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
@@ -99,6 +122,7 @@ void CMDIApp::registerCommands()
                 ui.Enable(static_cast<std::size_t>(id - ID_FILE_MRU_FILE1) < m_recentFiles.paths().size());
             });
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    OnCommand(ID_TOOLS_RECEIVE, [this] { OnReceiveFromInstrument(); });
     registerAppFeatures(*this, m_ui, *this);
 }
 

@@ -101,6 +101,9 @@ public:
     /// Files dropped on the main window: they open as OpenFiles() opens them.
     void OnDropFiles(const std::vector<std::string>& paths);
     void OnAppExit();
+    /// Receive From Instrument: what it receives opens in a new untitled
+    /// document; nothing opens when it was cancelled or failed.
+    void OnReceiveFromInstrument();
 
     // --- document commands, on the given document ---
 

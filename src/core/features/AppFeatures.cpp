@@ -4,6 +4,7 @@
 #include "core/about/AboutCommands.h"
 #include "core/links/LinkCommands.h"
 #include "core/reports/ReportCommands.h"
+#include "core/transfer/TransferCommands.h"
 
 namespace quorvex {
 
@@ -12,6 +13,7 @@ void registerAppFeatures(CCmdTarget& app, UiPort& ui, const IOpenDocuments& docu
     registerAboutCommands(app, ui);
     registerKeepLinksCommand(app, ui);
     registerCompareCommands(app, ui, documents);
+    registerMidiSettingsCommand(app, ui);
 }
 
 } // namespace quorvex

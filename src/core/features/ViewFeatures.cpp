@@ -10,6 +10,7 @@
 #include "core/items/ItemCommands.h"
 #include "core/programs/ProgramCommands.h"
 #include "core/reports/ReportCommands.h"
+#include "core/transfer/TransferCommands.h"
 
 namespace quorvex {
 
@@ -22,6 +23,7 @@ void registerViewFeatures(CMyFormView& view)
     registerEditCombinationCommands(view);
     registerToolsCommands(view);
     registerReportCommands(view);
+    registerTransferCommands(view);
     registerHistoryCommands(view);
     registerProgramCommands(view);
 }

@@ -49,6 +49,10 @@ inline constexpr int ID_TOOLS_EXPORT_LIST = 32803;
 inline constexpr int ID_TOOLS_SELECT_DUPLICATES = 32804;
 inline constexpr int ID_TOOLS_COMPARE_WITH = 32805;
 inline constexpr int ID_TOOLS_EXPORT_SYSEX = 32806;
+inline constexpr int ID_TOOLS_MIDI_SETTINGS = 32807;
+inline constexpr int ID_TOOLS_RECEIVE = 32808;
+inline constexpr int ID_TOOLS_SEND = 32809;
+inline constexpr int ID_TOOLS_AUDITION = 32810;
 inline constexpr int ID_TOOLS_PASTE_OVER = 32820;
 inline constexpr int ID_TOOLS_SELECT_BY_MULTISAMPLE = 32830;
 inline constexpr int ID_TOOLS_PROGRAM_DETAILS = 32831;
@@ -78,6 +82,8 @@ inline constexpr int IDD_FIND_BY_CATEGORY = 136;
 inline constexpr int IDD_VIEW_LINKS = 138;
 inline constexpr int IDD_EDIT_COMBINATION = 139;
 inline constexpr int IDD_COMPARE_WITH = 140;
+inline constexpr int IDD_MIDI_SETTINGS = 141;
+inline constexpr int IDD_RECEIVE = 142;
 inline constexpr int IDD_PROGRAM_DETAILS = 150;
 inline constexpr int IDD_SELECT_BY_MULTISAMPLE = 151;
 
@@ -135,6 +141,15 @@ inline constexpr int IDC_COMPARE_KIND_TITLE = 1008;
 inline constexpr int IDC_COMPARE_DOCUMENT = 1009;
 inline constexpr int IDC_COMPARE_COPY = 1010;
 inline constexpr int IDC_COMPARE_SAVE = 1011;
+// dialog 141
+inline constexpr int IDC_MIDI_OUTPUT = 1010;
+inline constexpr int IDC_MIDI_INPUT = 1011;
+inline constexpr int IDC_MIDI_CHANNEL = 1012;
+inline constexpr int IDC_MIDI_PACING = 1013;
+inline constexpr int IDC_MIDI_DETECT = 1014;
+inline constexpr int IDC_MIDI_FOUND = 1015;
+// dialog 142
+inline constexpr int IDC_RECEIVE_WHAT = 1010;
 // dialog 150
 inline constexpr int IDC_DETAILS = 1005;
 inline constexpr int IDC_DETAILS_HEADER = 1006;

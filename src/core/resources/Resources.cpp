@@ -118,6 +118,18 @@ constexpr std::array kCommands{
                 View, ToolsMenu},
     CommandInfo{ID_TOOLS_COMPARE_WITH, "&Compare With...", "",
                 "Compare the active document with another open document", "Compare With", Application, ToolsMenu},
+    CommandInfo{ID_TOOLS_MIDI_SETTINGS, "&MIDI Settings...", "",
+                "Choose the MIDI ports and the channel the instrument is reached on", "MIDI Settings", Application,
+                ToolsMenu, kMenuBreak},
+    CommandInfo{ID_TOOLS_RECEIVE, "&Receive From Instrument...", "",
+                "Receive the instrument's memory, or a part of it, into a new document", "Receive From Instrument",
+                Application, ToolsMenu},
+    CommandInfo{ID_TOOLS_SEND, "Send To &Instrument", "",
+                "Send the selected items to their places in the instrument's memory", "Send To Instrument", View,
+                ToolsMenu},
+    CommandInfo{ID_TOOLS_AUDITION, "&Audition\tCtrl+J", "Ctrl+J",
+                "Play the selected program or combination on the instrument without storing it", "Audition", View,
+                ToolsMenu},
     CommandInfo{ID_TOOLS_PROGRAM_DETAILS, "&Program Details...", "",
                 "Show what the selected program is made of", "Program Details", View, ToolsMenu, kMenuBreak},
     CommandInfo{ID_WINDOW_NEW, "&New Window", "", "Open another window for the active document", "New Window",
@@ -517,6 +529,30 @@ constexpr std::array kSelectByMultisampleControls{
     ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 40, 50, 14, kButtonStyle},
 };
 
+// 141: MIDI settings
+constexpr std::array kMidiSettingsControls{
+    ControlTemplate{IDC_STATIC, Static, "Output port:", 4, 6, 56, 8, kStyleNone},
+    ControlTemplate{IDC_MIDI_OUTPUT, ComboBox, "", 62, 4, 170, 100, kComboStyle},
+    ControlTemplate{IDC_STATIC, Static, "Input port:", 4, 24, 56, 8, kStyleNone},
+    ControlTemplate{IDC_MIDI_INPUT, ComboBox, "", 62, 22, 170, 100, kComboStyle},
+    ControlTemplate{IDC_STATIC, Static, "Global channel:", 4, 42, 56, 8, kStyleNone},
+    ControlTemplate{IDC_MIDI_CHANNEL, ComboBox, "", 62, 40, 40, 120, kComboStyle},
+    ControlTemplate{IDC_MIDI_DETECT, PushButton, "&Detect", 182, 40, 50, 14, kButtonStyle},
+    ControlTemplate{IDC_STATIC, Static, "Pacing:", 4, 60, 56, 8, kStyleNone},
+    ControlTemplate{IDC_MIDI_PACING, ComboBox, "", 62, 58, 170, 40, kComboStyle},
+    ControlTemplate{IDC_MIDI_FOUND, Static, "", 4, 78, 228, 16, kStyleNone},
+    ControlTemplate{IDOK, DefaultButton, "OK", 126, 98, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 182, 98, 50, 14, kButtonStyle},
+};
+
+// 142: receive from instrument
+constexpr std::array kReceiveControls{
+    ControlTemplate{IDC_STATIC, Static, "Receive from the instrument into a new document:", 4, 4, 176, 8, kStyleNone},
+    ControlTemplate{IDC_RECEIVE_WHAT, ComboBox, "", 4, 16, 176, 160, kComboStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 72, 36, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 36, 50, 14, kButtonStyle},
+};
+
 // 139: edit combination. Rows r = 1..8 lie at y = 33 + 16 (r - 1); each has a
 // label and four drop-down lists (Mode, Bank, Program, MIDI Chan.).
 constexpr int kTimbreRows = 8;
@@ -574,6 +610,8 @@ constexpr std::array kDialogs{
     DialogTemplate{IDD_PROGRAM_DETAILS, "Program Details", 300, 138, kFont, 8, false, kProgramDetailsControls},
     DialogTemplate{IDD_SELECT_BY_MULTISAMPLE, "Select By Multisample", 186, 61, kFont, 8, false,
                    kSelectByMultisampleControls},
+    DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 116, kFont, 8, false, kMidiSettingsControls},
+    DialogTemplate{IDD_RECEIVE, "Receive From Instrument", 184, 54, kFont, 8, false, kReceiveControls},
 };
 
 // ---------------------------------------------------------------------------

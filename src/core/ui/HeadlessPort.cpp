@@ -1,10 +1,14 @@
 // core
 #include "HeadlessPort.h"
 #include "CDialog.h"
+#include "MidiTransport.h"
 #include "core/resources/CommandIds.h"
 
 // std
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace quorvex {
 
@@ -177,6 +181,35 @@ HttpResponse HeadlessPort::httpGet(const std::string& url, const std::string& us
     HttpResponse response = std::move(m_httpResponses.front());
     m_httpResponses.pop_front();
     return response;
+}
+
+void HeadlessPort::runWithProgress(std::string_view caption, ProgressTask& task)
+{
+    m_progressCaptions.emplace_back(caption);
+    const std::optional<int> cancelAt = m_cancelAt;
+    m_cancelAt.reset();
+    // As in the program: the task on a thread of its own, watched from this one.
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        task.run();
+        done = true;
+    });
+    bool cancelled = false;
+    while (!done) {
+        if (cancelAt && !cancelled && task.permille() >= *cancelAt) {
+            task.cancel();
+            cancelled = true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    worker.join();
+}
+
+MidiSystem& HeadlessPort::midiSystem()
+{
+    if (!m_midiSystem)
+        throw MidiError("There is no MIDI system.");
+    return *m_midiSystem;
 }
 
 std::string HeadlessPort::lastUrl() const

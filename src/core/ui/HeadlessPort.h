@@ -88,6 +88,8 @@ public:
     [[nodiscard]] std::string homeFolder() const override { return m_homeFolder; }
     void showStatus(std::string_view text) override { m_statusTexts.emplace_back(text); }
     void copyText(std::string_view text) override { m_copiedTexts.emplace_back(text); }
+    void runWithProgress(std::string_view caption, ProgressTask& task) override;
+    MidiSystem& midiSystem() override;
 
     // --- dialogs ---
     void queueDialog(int templateId, DialogScript script);
@@ -143,6 +145,14 @@ public:
     /// Every text put on the system clipboard, in order.
     [[nodiscard]] const std::vector<std::string>& copiedTexts() const { return m_copiedTexts; }
 
+    // --- progress and MIDI ---
+    /// The caption of every progress run, in order.
+    [[nodiscard]] const std::vector<std::string>& progressCaptions() const { return m_progressCaptions; }
+    /// The next progress run is cancelled, as the user's Cancel does, once
+    /// its task has come to `permille`.
+    void cancelNextProgressAt(int permille) { m_cancelAt = permille; }
+    /// The system midiSystem() gives (not owned); without one it throws MidiError.
+    void setMidiSystem(MidiSystem* system) { m_midiSystem = system; }
     // --- profile and home ---
     [[nodiscard]] HeadlessProfileStore& profileStore() { return m_profile; }
     /// The home folder the port reports; "/" unless changed.
@@ -182,6 +192,9 @@ private:
     std::vector<std::string> m_copiedTexts;
     HeadlessProfileStore m_profile;
     std::string m_homeFolder = "/";
+    std::vector<std::string> m_progressCaptions;
+    std::optional<int> m_cancelAt;
+    MidiSystem* m_midiSystem = nullptr;
 };
 
 } // namespace quorvex

@@ -12,6 +12,7 @@
 namespace quorvex {
 
 class CDialog;
+class MidiSystem;
 
 /// The window of a running dialog.
 class IDialogWindow : public IControlHost {
@@ -89,6 +90,20 @@ struct FileDialogRequest {
     std::vector<FileType> alsoOffered{};
 };
 
+/// A long piece of work that a progress dialog shows (runWithProgress).
+class ProgressTask {
+public:
+    virtual ~ProgressTask() = default;
+    /// Does the work, on a thread of its own: it must not use the port.
+    virtual void run() = 0;
+    /// Asks run() to stop soon; called on the port's thread while run() goes on.
+    virtual void cancel() = 0;
+    /// How far run() has come, 0-1000; safe on any thread.
+    [[nodiscard]] virtual int permille() const = 0;
+    /// The seconds left, -1 while unknown; safe on any thread.
+    [[nodiscard]] virtual int secondsLeft() const = 0;
+};
+
 /// The platform under the program's logic: what stood where the window
 /// toolkit stood. Qt implements it for the application, HeadlessPort for
 /// tests and the CLI.
@@ -141,6 +156,17 @@ public:
 
     /// Puts text on the system's clipboard, for other programs to paste.
     virtual void copyText(std::string_view text) { static_cast<void>(text); }
+
+    /// Runs task.run() on a thread of its own and returns when it has
+    /// returned. Meanwhile the program stays responsive and, once the task
+    /// has run longer than a second, a modal dialog captioned `caption` shows
+    /// how far it has come and the time left, with a Cancel button that calls
+    /// task.cancel().
+    virtual void runWithProgress(std::string_view caption, ProgressTask& task) = 0;
+
+    /// The MIDI system (core/ui/MidiTransport.h), opened on first use and
+    /// kept. Throws MidiError, in words, when there is none.
+    virtual MidiSystem& midiSystem() = 0;
 };
 
 /// Shows the wait cursor for the life of the object.

@@ -1,0 +1,42 @@
+#pragma once
+
+// core
+#include "TransferRunner.h"
+
+// std
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace quorvex {
+
+class CCmdTarget;
+class CMDIDoc;
+class CMyFormView;
+class UiPort;
+
+/// Gives the view Send To Instrument and Audition, each with its enable rule.
+void registerTransferCommands(CMyFormView& view);
+/// Gives the application MIDI Settings.
+void registerMidiSettingsCommand(CCmdTarget& app, UiPort& ui);
+
+/// Send To Instrument: the selected items to their places in the instrument's
+/// memory, after the question that names them.
+void OnSendToInstrument(CMyFormView& view);
+/// Audition: the one selected program or combination to the edit buffer.
+void OnAudition(CMyFormView& view);
+
+/// MIDI Settings: the dialog over the MIDI system's ports, what OK chose kept
+/// in the profile. A MIDI system that does not open is said in a message.
+void runMidiSettings(UiPort& ui);
+
+/// Receive From Instrument: asks what to receive and receives it into a new
+/// document, which it returns. Null when the user cancelled or the transfer
+/// failed (the failure has been said); nothing open has been touched then.
+[[nodiscard]] std::unique_ptr<CMDIDoc> receiveFromInstrument(UiPort& ui);
+
+/// Runs the plan with the profile's MIDI settings under a progress dialog
+/// captioned `caption`. The result, or empty when it failed (said in a message).
+[[nodiscard]] std::optional<TransferResult> runTransfer(UiPort& ui, std::string_view caption, const TransferPlan& plan);
+
+} // namespace quorvex

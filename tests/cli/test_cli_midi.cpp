@@ -1,0 +1,180 @@
+// quorvex-cli's midi commands end to end: the real MIDI part on a JACK server
+// of the test's own, and the fake instrument as a program on its ports.
+
+// tests
+#include "CliTestSupport.h"
+#include "JackServer.h"
+
+// core
+#include "core/document/DocumentFile.h"
+
+// gtest
+#include <gtest/gtest.h>
+
+namespace quorvex::test {
+namespace {
+
+std::vector<std::uint8_t> bankBytes(const CMDIDoc& doc, BankIndex bank, std::size_t first = 0,
+                                    std::size_t count = SIZE_MAX)
+{
+    const RecordStore& store = *bankStore(doc, bank);
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = first; i < store.size() && i - first < count; ++i)
+        bytes.insert(bytes.end(), store.recordBytes(i), store.recordBytes(i) + store.recordSize());
+    return bytes;
+}
+
+/// One JACK server for the whole suite; a fake instrument per test, whose
+/// memory starts as a full patterned document and is written out when it ends.
+class CliMidiTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_logs = new TempDir;
+        s_server = new JackServer(s_logs->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        delete s_logs;
+    }
+
+    CliMidiTest()
+    {
+        fillAllBanks(m_memory);
+        writeFile(m_dir.file("memory.pcg"), fileBytes(m_memory));
+        fillAllBanks(m_file);
+        for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+            RecordStore& store = *bankStore(m_file, bank);
+            for (std::size_t i = 0; i < store.size(); ++i)
+                store.recordBytes(i)[store.recordSize() - 1] ^= 0x5A;
+        }
+        writeFile(m_dir.file("file.pcg"), fileBytes(m_file));
+    }
+
+    /// Starts the fake instrument with these extra options and waits for its ports.
+    void startInstrument(std::vector<std::string> options = {})
+    {
+        m_name = "fake-trinity-" + std::to_string(++s_instruments);
+        std::vector<std::string> args{"--name", m_name, "--memory", m_dir.file("memory.pcg").string(),
+                                      "--save", m_dir.file("after.pcg").string(), "--program-edit",
+                                      m_dir.file("edit.bin").string()};
+        args.insert(args.end(), options.begin(), options.end());
+        m_instrument = std::make_unique<BackgroundProcess>(QUORVEX_FAKE_INSTRUMENT_PATH, args, m_dir.path(), "fake");
+        ASSERT_TRUE(s_server->waitForPort(m_name + "-in:in") && s_server->waitForPort(m_name + "-out:out"))
+            << m_instrument->output();
+    }
+
+    /// Ends the instrument and reads back its memory.
+    CMDIDoc instrumentMemory()
+    {
+        EXPECT_EQ(m_instrument->stop(), 0) << m_instrument->output();
+        CMDIDoc doc;
+        readFile(doc, m_dir.file("after.pcg"));
+        return doc;
+    }
+
+    [[nodiscard]] std::vector<std::string> portArgs() const
+    {
+        return {"--port", m_name + "-in:in", "--input", m_name + "-out:out"};
+    }
+
+    static std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+
+    static inline TempDir* s_logs = nullptr;
+    static inline JackServer* s_server = nullptr;
+    static inline int s_instruments = 0;
+    TempDir m_dir;
+    CMDIDoc m_memory;
+    CMDIDoc m_file;
+    std::string m_name;
+    std::unique_ptr<BackgroundProcess> m_instrument;
+};
+
+TEST_F(CliMidiTest, PortsAndDetectFindTheInstrument)
+{
+    startInstrument({"--channel", "3"});
+    const ProcessResult ports = runCli({"midi", "ports"});
+    ASSERT_EQ(ports.exitCode, 0) << ports.err;
+    const auto lines = splitLines(ports.out);
+    EXPECT_EQ(lines.front(), "system\tJACK");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "output\t" + m_name + "-in:in"), lines.end()) << ports.out;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "input\t" + m_name + "-out:out"), lines.end()) << ports.out;
+
+    const ProcessResult detect = runCli({"midi", "detect", "--wait", "5000"});
+    ASSERT_EQ(detect.exitCode, 0) << detect.err << m_instrument->output() << s_server->log();
+    EXPECT_EQ(detect.out, m_name + "-in:in\t" + m_name + "-out:out\tchannel 3\tTrinity\n");
+}
+
+TEST_F(CliMidiTest, ReceiveEverythingMakesTheInstrumentsMemoryAFile)
+{
+    startInstrument({"--channel", "5"});
+    // Without ports named, the instrument is found and its channel taken.
+    const ProcessResult result = runCli({"midi", "receive", "all", "-o", m_dir.file("received.pcg").string(), "--wait", "5000"});
+    ASSERT_EQ(result.exitCode, 0) << result.err << m_instrument->output() << s_server->log();
+    CMDIDoc received;
+    readFile(received, m_dir.file("received.pcg"));
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        if (bank != kBankSolo)
+            EXPECT_EQ(bankBytes(received, bank), bankBytes(m_memory, bank)) << kBanks[std::size_t(bank)].label;
+
+    // As .syx, on the instrument's channel.
+    const ProcessResult syx = runCli({"midi", "receive", "Program B", "-o", m_dir.file("b.syx").string(), "--channel",
+                                      "5", "--port", m_name + "-in:in", "--input", m_name + "-out:out"});
+    ASSERT_EQ(syx.exitCode, 0) << syx.err;
+    const std::vector<std::uint8_t> bytes = readFileBytes(m_dir.file("b.syx"));
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[2], 0x34); // channel 5
+    CMDIDoc bankB;
+    DocumentFile().open(bankB, m_dir.file("b.syx").string());
+    EXPECT_EQ(bankBytes(bankB, 1), bankBytes(m_memory, 1));
+}
+
+TEST_F(CliMidiTest, SendStoresTheItemsAtTheirPlacesAndAuditionFillsTheEditBuffer)
+{
+    startInstrument();
+    const std::string file = m_dir.file("file.pcg").string();
+    const ProcessResult unconfirmed = runCli(join({"midi", "send", file, "--bank", "Program B", "--items", "3-7"}, portArgs()));
+    EXPECT_EQ(unconfirmed.exitCode, 2);
+    EXPECT_NE(unconfirmed.err.find("Send 5 programs to Program B 003\u2013007 in the instrument?"), std::string::npos)
+        << unconfirmed.err;
+
+    const ProcessResult sent = runCli(join({"midi", "send", file, "--bank", "Program B", "--items", "3-7", "--yes"}, portArgs()));
+    ASSERT_EQ(sent.exitCode, 0) << sent.err;
+    const ProcessResult bank = runCli(join({"midi", "send", file, "--bank", "Combination D", "--items", "0-127", "--yes",
+                                            "--no-pacing"}, portArgs()));
+    ASSERT_EQ(bank.exitCode, 0) << bank.err;
+    const ProcessResult played = runCli(join({"midi", "audition", file, "--bank", "Program A", "--item", "9"}, portArgs()));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+
+    const CMDIDoc after = instrumentMemory();
+    EXPECT_EQ(bankBytes(after, 1, 0, 3), bankBytes(m_memory, 1, 0, 3));
+    EXPECT_EQ(bankBytes(after, 1, 3, 5), bankBytes(m_file, 1, 3, 5));
+    EXPECT_EQ(bankBytes(after, 1, 8), bankBytes(m_memory, 1, 8));
+    EXPECT_EQ(bankBytes(after, 7), bankBytes(m_file, 7));
+    EXPECT_EQ(bankBytes(after, 0), bankBytes(m_memory, 0));
+    EXPECT_EQ(readFileBytes(m_dir.file("edit.bin")), bankBytes(m_file, 0, 9, 1));
+}
+
+TEST_F(CliMidiTest, TheInstrumentsRefusalsReachTheUserInWords)
+{
+    startInstrument({"--protect", "1"});
+    const std::string file = m_dir.file("file.pcg").string();
+    const ProcessResult protectedMemory =
+        runCli(join({"midi", "send", file, "--bank", "Program A", "--items", "0", "--yes"}, portArgs()));
+    EXPECT_EQ(protectedMemory.exitCode, 1);
+    EXPECT_NE(protectedMemory.err.find("Turn Memory Protect Program off"), std::string::npos) << protectedMemory.err;
+
+    const ProcessResult wrongChannel = runCli(join({"midi", "audition", file, "--bank", "Program A", "--item", "0",
+                                                    "--channel", "9"}, portArgs()));
+    EXPECT_EQ(wrongChannel.exitCode, 1);
+    EXPECT_NE(wrongChannel.err.find("Enable Exclusive is on"), std::string::npos) << wrongChannel.err;
+    EXPECT_EQ(bankBytes(instrumentMemory(), 0), bankBytes(m_memory, 0));
+}
+
+} // namespace
+} // namespace quorvex::test

@@ -1,0 +1,217 @@
+// The program's Tools items for the instrument, in the headless port against
+// the fake instrument on simulated time.
+
+// tests
+#include "../app/FakeDocumentWindows.h"
+#include "../view/ViewHarness.h"
+#include "FakeInstrument.h"
+#include "PcgBuilder.h"
+
+// core
+#include "core/app/CMDIApp.h"
+#include "core/transfer/MidiSettings.h"
+#include "core/transfer/TransferCommands.h"
+
+// gtest
+#include <gtest/gtest.h>
+
+namespace quorvex::test {
+namespace {
+
+std::vector<std::uint8_t> bankBytes(const CMDIDoc& doc, BankIndex bank, std::size_t first = 0,
+                                    std::size_t count = SIZE_MAX)
+{
+    const RecordStore& store = *bankStore(doc, bank);
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = first; i < store.size() && i - first < count; ++i)
+        bytes.insert(bytes.end(), store.recordBytes(i), store.recordBytes(i) + store.recordSize());
+    return bytes;
+}
+
+TEST(MidiSettings, KeptInTheProfileByName)
+{
+    HeadlessPort port;
+    EXPECT_EQ(MidiSettings::load(port.profile()), MidiSettings{});
+    const MidiSettings chosen{"USB MIDI 1 out", "USB MIDI 1 in", 15, false};
+    chosen.save(port.profile());
+    EXPECT_EQ(MidiSettings::load(port.profile()), chosen);
+    for (const char* bad : {"0", "17", "x", "3x", ""}) {
+        port.profile().setString("MIDI", "Channel", bad);
+        EXPECT_EQ(MidiSettings::load(port.profile()).channel, 0) << bad;
+    }
+}
+
+/// A view on a file document, the fake instrument on the port.
+class TransferCommandsTest : public ::testing::Test {
+protected:
+    TransferCommandsTest()
+    {
+        fillAllBanks(memory);
+        instrument.loadMemory(memory);
+        fillBank(doc, 0, 3, "File");
+        fillBank(doc, 1, 10, "File");
+        fillBank(doc, kBankDrums, 2, "Kit");
+        h.port().setMidiSystem(&system);
+        // The view was filled before the records were there.
+        h.showBank(1);
+        h.showBank(0);
+    }
+
+    CMDIDoc memory;
+    FakeInstrument instrument;
+    FakeMidiSystem system{instrument};
+    CMDIDoc doc;
+    ViewHarness h{doc};
+};
+
+TEST_F(TransferCommandsTest, SendAsksWhatGoesWhereAndStoresOnlyWhenTold)
+{
+    h.showBank(1);
+    h.select({3, 4, 5, 6, 7});
+    ASSERT_TRUE(h.enabled(ID_TOOLS_SEND));
+    h.answerNextQuestion(IDNO);
+    h.run(ID_TOOLS_SEND);
+    EXPECT_EQ(h.messages().back(),
+              "Send 5 programs to Program B 003\u2013007 in the instrument? They replace what is there.");
+    EXPECT_TRUE(instrument.received.empty());
+
+    h.run(ID_TOOLS_SEND);
+    EXPECT_EQ(bankBytes(instrument.memory, 1, 3, 5), bankBytes(doc, 1, 3, 5));
+    EXPECT_EQ(bankBytes(instrument.memory, 1, 8, 2), bankBytes(memory, 1, 8, 2));
+    EXPECT_EQ(h.port().statusTexts().back(), "Sent Program B 003\u2013007 to the instrument.");
+    EXPECT_EQ(h.port().progressCaptions(), std::vector<std::string>{"Send To Instrument"});
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(TransferCommandsTest, ARefusalIsSaidAndTheDocumentStaysAsItWas)
+{
+    instrument.protectBits = 1;
+    const auto before = bankBytes(doc, 0);
+    h.select({0});
+    h.run(ID_TOOLS_SEND);
+    EXPECT_NE(h.messages().back().find("Turn Memory Protect Program off"), std::string::npos);
+    EXPECT_EQ(bankBytes(doc, 0), before);
+    EXPECT_FALSE(doc.IsModified());
+
+    instrument.protectBits = 0;
+    instrument.enableExclusive = false;
+    h.run(ID_TOOLS_AUDITION);
+    EXPECT_NE(h.messages().back().find("Enable Exclusive is on"), std::string::npos);
+}
+
+TEST_F(TransferCommandsTest, TheRulesSayWhySendAndAuditionAreOff)
+{
+    struct Case {
+        BankIndex bank;
+        std::vector<int> selection;
+        bool send, audition;
+    };
+    const Case cases[] = {
+        {0, {1}, true, true},
+        {0, {0, 1}, true, false},
+        {0, {}, false, false},
+        {kBankDrums, {0}, true, false},
+    };
+    for (const Case& c : cases) {
+        h.showBank(c.bank);
+        h.select(c.selection);
+        EXPECT_EQ(h.enabled(ID_TOOLS_SEND), c.send) << c.bank;
+        EXPECT_EQ(h.enabled(ID_TOOLS_AUDITION), c.audition) << c.bank;
+    }
+    fillBank(doc, kBankSolo, 1, "Solo");
+    h.showBank(kBankSolo);
+    h.select({0});
+    EXPECT_EQ(h.state(ID_TOOLS_SEND).reason, "the Solo bank has no address in the instrument's memory");
+}
+
+TEST_F(TransferCommandsTest, AuditionPlaysTheItemAndSaysSo)
+{
+    h.select({2});
+    h.run(ID_TOOLS_AUDITION);
+    EXPECT_EQ(instrument.programEdit, bankBytes(doc, 0, 2, 1));
+    EXPECT_EQ(h.port().statusTexts().back(), "Playing Program A 002 on the instrument.");
+}
+
+TEST_F(TransferCommandsTest, SettingsDetectTheInstrumentAndAreKept)
+{
+    instrument.channel = 6;
+    h.port().queueDialog(IDD_MIDI_SETTINGS, [](HeadlessDialogWindow& w) {
+        w.click(IDC_MIDI_DETECT);
+        EXPECT_EQ(w.staticText(IDC_MIDI_FOUND).text(), "Found a Trinity on channel 7.");
+        w.selectComboEntry(IDC_MIDI_PACING, 1);
+        w.click(IDOK);
+    });
+    runMidiSettings(h.port());
+    EXPECT_EQ(MidiSettings::load(h.port().profile()),
+              (MidiSettings{FakeMidiSystem::kOutput, FakeMidiSystem::kInput, 6, false}));
+    // The next transfer goes out on that channel, unpaced.
+    h.select({0});
+    h.run(ID_TOOLS_AUDITION);
+    EXPECT_EQ(instrument.programEdit, bankBytes(doc, 0, 0, 1));
+}
+
+/// The application, for Receive From Instrument.
+class ReceiveCommandTest : public ::testing::Test {
+protected:
+    ReceiveCommandTest()
+    {
+        app.SetMainWindow(&windows);
+        fillAllBanks(memory);
+        instrument.loadMemory(memory);
+        port.setMidiSystem(&system);
+    }
+
+    void choose(int choice)
+    {
+        port.queueDialog(IDD_RECEIVE, [choice](HeadlessDialogWindow& w) {
+            w.selectComboEntry(IDC_RECEIVE_WHAT, choice);
+            w.click(IDOK);
+        });
+    }
+
+    CMDIDoc memory;
+    FakeInstrument instrument;
+    FakeMidiSystem system{instrument};
+    HeadlessPort port;
+    CMDIApp app{port};
+    FakeDocumentWindows windows{app};
+};
+
+TEST_F(ReceiveCommandTest, WhatArrivesOpensInANewDocument)
+{
+    ASSERT_TRUE(app.ProcessShellCommand({}));
+    CMDIDoc& open = *app.GetDocuments().front();
+    choose(3); // Program C
+    app.OnReceiveFromInstrument();
+    ASSERT_EQ(app.GetDocuments().size(), 2u);
+    const CMDIDoc& received = *app.GetDocuments().back();
+    EXPECT_EQ(bankBytes(received, 2), bankBytes(memory, 2));
+    EXPECT_EQ(bankStore(received, 0)->size(), 0u);
+    EXPECT_TRUE(received.IsModified());
+    EXPECT_FALSE(open.IsModified());
+    EXPECT_EQ(bankStore(open, 2)->size(), 0u);
+}
+
+TEST_F(ReceiveCommandTest, SilenceOrCancelOpenNothing)
+{
+    instrument.enableExclusive = false;
+    choose(0);
+    app.OnReceiveFromInstrument();
+    EXPECT_TRUE(app.GetDocuments().empty());
+    EXPECT_NE(port.lastMessage().find("Enable Exclusive"), std::string::npos);
+
+    // An instrument that takes its time, in real time, so that Cancel comes
+    // while the receive waits.
+    instrument.enableExclusive = true;
+    instrument.answerDelay = std::chrono::seconds(30);
+    system.clock().setRealTime(true);
+    MidiSettings{FakeMidiSystem::kOutput, FakeMidiSystem::kInput, 0, true}.save(port.profile());
+    choose(0);
+    port.cancelNextProgressAt(0);
+    app.OnReceiveFromInstrument();
+    EXPECT_TRUE(app.GetDocuments().empty());
+    EXPECT_NE(port.lastMessage().find("cancelled"), std::string::npos) << port.lastMessage();
+}
+
+} // namespace
+} // namespace quorvex::test
