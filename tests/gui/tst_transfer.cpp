@@ -8,7 +8,7 @@
 
 // core
 #include "core/resources/CommandIds.h"
-#include "core/transfer/MidiSettings.h"
+#include "core/ui/MidiSettings.h"
 #include "core/view/CMyFormView.h"
 
 // Qt

@@ -10,7 +10,7 @@
 // core
 #include "core/app/CMDIApp.h"
 #include "core/routing/CommandRouter.h"
-#include "core/transfer/MidiSettings.h"
+#include "core/ui/MidiSettings.h"
 #include "core/transfer/TransferCommands.h"
 
 // gtest
