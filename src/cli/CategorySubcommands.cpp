@@ -45,18 +45,6 @@ constexpr std::string_view kEditTimbreUsage =
 
 
 
-/// A whole decimal number from first to last; throws UsageError naming the option.
-int parseNumber(const std::string& text, const std::string& option, int first, int last)
-{
-    const bool digits = !text.empty() && text.size() <= 4
-        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-    const int value = digits ? std::stoi(text) : -1;
-    if (value < first || value > last)
-        throw UsageError(option + " takes a number from " + std::to_string(first) + " to " + std::to_string(last)
-                         + ", not '" + text + "'");
-    return value;
-}
-
 std::optional<int> categoryOption(const ParsedArguments& parsed, const std::string& option)
 {
     const auto text = parsed.value(option);
@@ -321,8 +309,8 @@ int editTimbre(std::span<const std::string> args)
 
 constexpr std::array kCategorySubcommands{
     Subcommand{"links", kLinksUsage,
-               "prints the link report of the items: the combinations that use the programs or solos, or the "
-               "programs and solos that the combinations use",
+               "prints the link report of the items: the combinations that use the programs or solos, the "
+               "programs and solos that the combinations use, or the drum programs that play the drum kits",
                links},
     Subcommand{"categories", kCategoriesUsage, "prints the 64 category names, table by table", categories},
     Subcommand{"rename-category", kRenameCategoryUsage, "renames names of one category table; saves to OUT or FILE", renameCategory},

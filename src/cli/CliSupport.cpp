@@ -401,4 +401,16 @@ std::string itemNumberText(int number)
     return text;
 }
 
+int parseNumber(const std::string& text, const std::string& option, int first, int last)
+{
+    // Nine digits at most: every such number fits an int.
+    const bool digits = !text.empty() && text.size() <= 9
+        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    const int value = digits ? std::stoi(text) : -1;
+    if (value < first || value > last)
+        throw UsageError(option + " takes a number from " + std::to_string(first) + " to " + std::to_string(last)
+                         + ", not '" + text + "'");
+    return value;
+}
+
 } // namespace quorvex::cli

@@ -141,6 +141,9 @@ void printFileError(const FileError& error);
 /// output is then plain ASCII that decodes back unambiguously.
 [[nodiscard]] std::string printableText(std::string_view text);
 
+/// A whole decimal number from first to last (first >= 0); throws UsageError naming the option.
+[[nodiscard]] int parseNumber(const std::string& text, const std::string& option, int first, int last);
+
 /// An item number as the program prints it: at least three digits, zero-filled.
 [[nodiscard]] std::string itemNumberText(int number);
 

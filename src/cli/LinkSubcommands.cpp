@@ -10,6 +10,7 @@
 #include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 #include "core/links/CombinationLinks.h"
+#include "core/links/DrumKitLinks.h"
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
 
@@ -40,10 +41,13 @@ std::string itemText(CliSession& session, BankIndex bank, int item)
     return text;
 }
 
-/// A combination with broken links: "009 Big Stack: timbre 3 plays B 200".
+/// A combination with broken links: "009 Big Stack: timbre 3 plays B 200";
+/// a drum program whose kit is gone: "003 Big Kit: plays drum kit 020".
 std::string brokenText(CliSession& session, BankIndex bank, int item)
 {
-    return itemText(session, bank, item) + ": " + brokenLinksText(session.document(), bank - 4, item);
+    const std::string links = isProgramBank(bank) ? brokenKitText(session.document(), bankNumber(bank), item)
+                                                  : brokenLinksText(session.document(), bankNumber(bank), item);
+    return itemText(session, bank, item) + ": " + links;
 }
 
 int unused(std::span<const std::string> args)
@@ -91,13 +95,14 @@ int brokenLinks(std::span<const std::string> args)
 
 const std::array kLinkSubcommands{
     Subcommand{"unused", kUnusedUsage,
-               "prints the items of a program bank or Solo that no INT timbre of any combination plays, one per "
-               "line: the number and the name, as '014 Warm Pad'",
+               "prints the items of a program bank or Solo that no INT timbre of any combination plays, or the "
+               "drum kits that no drum program plays, one per line: the number and the name, as '014 Warm Pad'",
                unused},
     Subcommand{"broken-links", kBrokenLinksUsage,
                "prints the combinations with an INT timbre that plays a program past the end of its bank (or "
                "names no bank), one per line with what those timbres play: as 'A 009 Big Stack: timbre 3 plays "
-               "B 200' for every combination bank, or without the letter for BANK",
+               "B 200' for every combination bank, or without the letter for BANK; for a program bank, the "
+               "drum programs whose kit is past the end of the Drums bank, as '003 Big Kit: plays drum kit 020'",
                brokenLinks},
 };
 const SubcommandTable kLinkTable{50, kLinkSubcommands};

@@ -29,10 +29,11 @@ namespace {
 
 using namespace quorvex::reports;
 
-constexpr std::string_view kExportUsage = "export FILE [--bank BANK] --format text|csv|json|html [-o OUT]";
+constexpr std::string_view kExportUsage =
+    "export FILE [--bank BANK] --format text|csv|json|html [--details] [-o OUT]";
 constexpr std::string_view kDuplicatesUsage = "duplicates PATH... [--bank BANK] [--ignore-names]";
 constexpr std::string_view kDiffUsage = "diff A B [--bank BANK] [--json]";
-constexpr std::string_view kGrepUsage = "grep TEXT PATH... [--bank BANK] [--json]";
+constexpr std::string_view kGrepUsage = "grep TEXT PATH... [--bank BANK] [--multisample N] [--kit N] [--json]";
 
 /// diff's exit codes, as diff(1) has them.
 constexpr int kDiffSame = 0;
@@ -69,7 +70,7 @@ std::string jsonItem(std::string_view file, BankIndex bank, int number, std::str
 int exportCommand(std::span<const std::string> args)
 {
     return runSubcommand(kExportUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank", "--format", "-o"}, {}});
+        const auto parsed = parseArguments(args, {{"--bank", "--format", "-o"}, {"--details"}});
         const std::string path = onePositional(parsed, "FILE");
         const std::string formatName = requiredValue(parsed, "--format", "text|csv|json|html");
         const auto format = listFormatNamed(formatName);
@@ -87,7 +88,8 @@ int exportCommand(std::span<const std::string> args)
         CMDIDoc doc;
         if (!openDocumentForCli(doc, path))
             return kExitFailure;
-        const std::string text = exportList(doc, {*format, bank, path, reportDate(std::time(nullptr))});
+        const std::string text
+            = exportList(doc, {*format, bank, path, reportDate(std::time(nullptr)), parsed.has("--details")});
         if (!out) {
             std::cout << text << std::flush;
             return kExitOk;
@@ -207,21 +209,41 @@ int diffCommand(std::span<const std::string> args)
 int grepCommand(std::span<const std::string> args)
 {
     return runSubcommand(kGrepUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank"}, {"--json"}});
-        if (parsed.positionals.size() < 2)
-            throw UsageError(parsed.positionals.empty() ? "missing TEXT" : "missing PATH");
-        if (parsed.positionals.front().empty())
-            throw UsageError("grep needs a text");
-        // No name holds a tab or a line end; in a list line a tab is the
-        // column separator, so such a text would match every item.
-        if (parsed.positionals.front().find_first_of("\t\n\r") != std::string::npos)
-            throw UsageError("TEXT holds a tab or line end, which no name can hold");
-        // The text as the reports show names, turned back into the bytes
-        // that the list lines hold.
-        const auto text = reportBytes(parsed.positionals.front());
-        if (!text)
-            throw UsageError("TEXT holds a character that no name can hold");
-        const std::vector<std::string> paths(parsed.positionals.begin() + 1, parsed.positionals.end());
+        const auto parsed = parseArguments(args, {{"--bank", "--multisample", "--kit"}, {"--json"}});
+        SearchOptions options{bankOption(parsed), 0};
+        const auto multisample = parsed.value("--multisample");
+        const auto kit = parsed.value("--kit");
+        std::string text;
+        std::vector<std::string> paths = parsed.positionals;
+        if (multisample || kit) {
+            // What programs play stands instead of TEXT: every argument is a PATH.
+            if (multisample && kit)
+                throw UsageError("give --multisample or --kit, not both");
+            if (multisample)
+                options.multisample = parseNumber(*multisample, "--multisample", 0, 32767);
+            else
+                options.kit = parseNumber(*kit, "--kit", 0, 32767);
+            if (options.bank != -1 && !isProgramBank(options.bank))
+                throw UsageError("--multisample and --kit look in Program A to D only");
+            if (paths.empty())
+                throw UsageError("missing PATH");
+        } else {
+            if (parsed.positionals.size() < 2)
+                throw UsageError(parsed.positionals.empty() ? "missing TEXT" : "missing PATH");
+            if (parsed.positionals.front().empty())
+                throw UsageError("grep needs a text");
+            // No name holds a tab or a line end; in a list line a tab is the
+            // column separator, so such a text would match every item.
+            if (parsed.positionals.front().find_first_of("\t\n\r") != std::string::npos)
+                throw UsageError("TEXT holds a tab or line end, which no name can hold");
+            // The text as the reports show names, turned back into the bytes
+            // that the list lines hold.
+            const auto bytes = reportBytes(parsed.positionals.front());
+            if (!bytes)
+                throw UsageError("TEXT holds a character that no name can hold");
+            text = *bytes;
+            paths.erase(paths.begin());
+        }
         const bool json = parsed.has("--json");
 
         // Each file's lines are printed as soon as it has been searched, so
@@ -230,7 +252,7 @@ int grepCommand(std::span<const std::string> args)
         bool firstMatch = true;
         if (json)
             std::cout << "[";
-        searchCollection(paths, *text, {bankOption(parsed), 0}, [&](const SearchedFile& file) {
+        searchCollection(paths, text, options, [&](const SearchedFile& file) {
             if (!file.note.empty()) {
                 std::cerr << "quorvex-cli: grep: note: " << file.note << "\n";
                 return;
@@ -258,7 +280,8 @@ int grepCommand(std::span<const std::string> args)
 
 constexpr std::array kReportSubcommands{
     Subcommand{"export", kExportUsage,
-               "the list of one bank or of all banks as text, CSV, JSON or an HTML page, to OUT or stdout",
+               "the list of one bank or of all banks as text, CSV, JSON or an HTML page, to OUT or stdout; "
+               "--details adds each program's oscillator mode, multisamples or drum kit, and filter types",
                exportCommand},
     Subcommand{"duplicates", kDuplicatesUsage,
                "groups of items whose records are the same, within and across the files and the PCG files under "
@@ -268,7 +291,9 @@ constexpr std::array kReportSubcommands{
                "what is the same, renamed, changed, only in A or B, or moved; exit 0 same, 1 different, 2 trouble",
                diffCommand},
     Subcommand{"grep", kGrepUsage,
-               "the items whose list line contains TEXT, as Find compares, in every PCG file under the paths",
+               "the items whose list line contains TEXT, as Find compares, in every PCG file under the paths; "
+               "with --multisample or --kit instead the programs that play multisample N or drum kit N (every "
+               "argument is then a PATH)",
                grepCommand},
 };
 

@@ -36,7 +36,8 @@ void printUsage(std::ostream& out)
     // Each its own paragraph, so that the manual page keeps them apart.
     out << "\nITEMS is a list of item numbers and ranges from 0 to 127, such as 0-3,7,12.\n";
     out << "\n--keep-links, in a program bank or Solo, makes every combination of the file keep\n"
-           "playing its programs where they move, and prints how many timbres followed.\n";
+           "playing its programs where they move, and prints how many timbres followed; in Drums,\n"
+           "every drum program of Program A to D keeps playing its kit.\n";
     out << "\n" << kNameRule << "\n";
     out << "\nExamples:\n"
            "  quorvex-cli list set10.pcg --bank \"Program A\"\n"

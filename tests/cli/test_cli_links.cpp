@@ -111,7 +111,7 @@ TEST_F(CliLinks, UnusedPrintsTheProgramsNoCombinationPlays)
     const ProcessResult wrongBank = runCli({"unused", file(), "--bank", "Combination A"});
     EXPECT_EQ(wrongBank.exitCode, 1);
     EXPECT_EQ(wrongBank.out, "");
-    EXPECT_NE(wrongBank.err.find("only programs and solos are played by combinations"), std::string::npos)
+    EXPECT_NE(wrongBank.err.find("only programs, solos and drum kits are played by other items"), std::string::npos)
         << wrongBank.err;
 }
 
@@ -125,9 +125,10 @@ TEST_F(CliLinks, BrokenLinksInEveryCombinationBankOrInOne)
     ASSERT_EQ(one.exitCode, 0) << one.err;
     EXPECT_EQ(one.out, "002 To C: timbre 1 plays C 003\n");
 
-    const ProcessResult wrongBank = runCli({"broken-links", file(), "--bank", "Program A"});
+    const ProcessResult wrongBank = runCli({"broken-links", file(), "--bank", "Solo"});
     EXPECT_EQ(wrongBank.exitCode, 1);
-    EXPECT_NE(wrongBank.err.find("only combinations have links to break"), std::string::npos) << wrongBank.err;
+    EXPECT_NE(wrongBank.err.find("only combinations and programs have links to break"), std::string::npos)
+        << wrongBank.err;
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(CliRefusals, ExitCodeOfEachCommandOnEachBank)
         std::array<int, 5> codes; // Program A, Combination A, Solo, Drums, Globals
     };
     const Case cases[] = {
-        {{"links", "--items", "0"}, {0, 0, 0, 1, 1}},
+        {{"links", "--items", "0"}, {0, 0, 0, 0, 1}},
         {{"set-categories", "--items", "0", "--factory", "1"}, {0, 0, 0, 1, 1}},
         {{"find-category", "--mode", "a", "--factory", "1"}, {0, 0, 0, 1, 1}},
         {{"rename", "--items", "0", "--name", "X"}, {0, 0, 0, 0, 1}},
@@ -93,7 +93,8 @@ TEST_F(CliRefusals, TheReasonIsTheEnableRulesOwn)
         Args args;
         std::string reason;
     } cases[] = {
-        {{"links", file(), "--bank", "Drums", "--items", "0"}, "only programs, solos and combinations have links"},
+        {{"links", file(), "--bank", "Globals", "--items", "0"},
+         "only programs, solos, combinations and drum kits have links"},
         {{"find-category", file(), "--bank", "Drums", "--mode", "a", "--factory", "1"},
          "Drums items have no categories"},
         {{"edit-timbre", file(), "--bank", "Solo", "--item", "0", "--timbre", "1", "--channel", "3"},

@@ -65,9 +65,10 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     QVERIFY(shell.start({path.toStdString()}));
     CMainFrame& frame = *shell.frame();
     const QStringList texts = menuTexts(menuBarMenu(frame, "&Tools"));
-    QCOMPARE(texts.mid(texts.indexOf("Select &Duplicates"), 5),
-             (QStringList{"Select &Duplicates", "-", "&Export List...", "Export &Selection as SysEx...",
-                          "&Compare With..."}));
+    QCOMPARE(texts.mid(texts.indexOf("Select &Duplicates"), 6),
+             (QStringList{"Select &Duplicates", "Select By &Multisample...", "-", "&Export List...",
+                          "Export &Selection as SysEx...", "&Compare With..."}));
+    QCOMPARE(texts.last(), QStringLiteral("&Program Details..."));
 
     QVERIFY(toolsAction(frame, ID_TOOLS_SELECT_DUPLICATES)->isEnabled());
     QVERIFY(toolsAction(frame, ID_TOOLS_EXPORT_LIST)->isEnabled());

@@ -328,16 +328,17 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
         CMainFrame& frame = *shell.frame();
         QCOMPARE(menuTexts(menuBarMenu(frame, "&Tools")),
                  (QStringList{"&Keep Combination Links", "-", "Paste Over\tCtrl+Shift+V", "-", "Select &Unused\tCtrl+U",
-                              "Select &Broken Links", "Select &Duplicates", "-", "&Export List...",
-                              "Export &Selection as SysEx...", "&Compare With...", "-", "&MIDI Settings...",
-                              "&Receive From Instrument...", "Send To &Instrument", "&Audition\tCtrl+J"}));
+                              "Select &Broken Links", "Select &Duplicates", "Select By &Multisample...", "-",
+                              "&Export List...", "Export &Selection as SysEx...", "&Compare With...", "-",
+                              "&MIDI Settings...", "&Receive From Instrument...", "Send To &Instrument",
+                              "&Audition\tCtrl+J", "-", "&Program Details..."}));
         QAction* keep = action(frame, ID_TOOLS_KEEP_LINKS);
         QVERIFY(keep->isEnabled());
         QVERIFY(keep->isCheckable());
         QVERIFY(!keep->isChecked()); // off by default
-        // Program A with items: Select Unused applies, Select Broken Links does not.
+        // Program A with items: Select Unused applies, and Select Broken Links for its drum programs.
         QVERIFY(action(frame, ID_TOOLS_SELECT_UNUSED)->isEnabled());
-        QVERIFY(!action(frame, ID_TOOLS_SELECT_BROKEN_LINKS)->isEnabled());
+        QVERIFY(action(frame, ID_TOOLS_SELECT_BROKEN_LINKS)->isEnabled());
         keep->trigger();
         QVERIFY(action(frame, ID_TOOLS_KEEP_LINKS)->isChecked());
         shell.end();

@@ -8,6 +8,7 @@
 #include "core/editor/EditCombinationCommands.h"
 #include "core/items/HistoryCommands.h"
 #include "core/items/ItemCommands.h"
+#include "core/programs/ProgramCommands.h"
 #include "core/reports/ReportCommands.h"
 #include "core/transfer/TransferCommands.h"
 
@@ -24,6 +25,7 @@ void registerViewFeatures(CMyFormView& view)
     registerReportCommands(view);
     registerTransferCommands(view);
     registerHistoryCommands(view);
+    registerProgramCommands(view);
 }
 
 } // namespace quorvex

@@ -17,12 +17,11 @@ namespace quorvex {
 void registerLinkCommands(CMyFormView& view)
 {
     view.OnCommand(ID_EDIT_VIEWLINKS, [&view] { OnViewLinks(view); }, [&view](CCmdUI& cmd) {
-        cmd.Require(view.currentBank() != kBankDrums && view.currentBank() != kBankGlobals,
-                    "only programs, solos and combinations have links");
+        cmd.Require(view.currentBank() != kBankGlobals, "only programs, solos, combinations and drum kits have links");
         view.requireSelection(cmd);
     });
     // Keep Combination Links follows every command of the view that moves or
-    // removes programs.
+    // removes programs or drum kits.
     view.setStepsFollower([](CMyFormView& v) -> std::unique_ptr<ItemSteps> { return std::make_unique<LinkKeeper>(v); });
 }
 
@@ -36,7 +35,8 @@ void registerKeepLinksCommand(CCmdTarget& app, UiPort& ui)
 
 void OnViewLinks(CMyFormView& view)
 {
-    if (!isProgramBank(view.currentBank()) && !isCombinationBank(view.currentBank()) && view.currentBank() != kBankSolo)
+    const BankIndex bank = view.currentBank();
+    if (!isProgramBank(bank) && !isCombinationBank(bank) && bank != kBankSolo && bank != kBankDrums)
         return;
     // The wait cursor stays up while the report is built and until its dialog closes.
     WaitCursor wait(view.ui());

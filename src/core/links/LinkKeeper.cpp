@@ -6,6 +6,7 @@
 #include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 #include "core/links/CombinationLinks.h"
+#include "core/links/DrumKitLinks.h"
 #include "core/ui/UiPort.h"
 
 namespace quorvex {
@@ -21,8 +22,10 @@ constexpr std::string_view kKeeperMenuItem = "Tools > Keep Combination Links";
 LinkKeeper::LinkKeeper(CMyFormView& view) : m_view(view)
 {
     m_bankCode = timbreBankOfBankIndex(view.currentBank());
+    m_drumKits = view.currentBank() == kBankDrums;
     m_keep = isOn(view.ui().profile());
-    if (m_bankCode >= 0)
+    // Kits are followed only with the option on; with it off nothing is said of them.
+    if (m_bankCode >= 0 || (m_drumKits && m_keep))
         m_map.emplace(view.GetItemCount(-1));
 }
 
@@ -68,13 +71,15 @@ void LinkKeeper::finish()
             m_view.ui().showStatus(otherProgramsStatus(changed));
         return;
     }
-    // The combinations' list lines do not show timbres, and their positions
-    // still name the same records: their views need no rebuilding.
-    const LinkCounts counts = followPrograms(*m_view.GetDocument(), m_bankCode, *m_map);
+    // The list lines show neither timbres nor kit numbers, and the positions
+    // of the combinations and programs still name the same records: their
+    // views need no rebuilding.
+    const LinkCounts counts = m_drumKits ? followKits(*m_view.GetDocument(), *m_map)
+                                         : followPrograms(*m_view.GetDocument(), m_bankCode, *m_map);
     m_map.reset();
     if (counts.followed > 0)
         m_view.GetDocument()->SetModifiedFlag(true);
-    m_view.ui().showStatus(followText(counts));
+    m_view.ui().showStatus(m_drumKits ? followKitsText(counts) : followText(counts));
 }
 
 std::string LinkKeeper::otherProgramsStatus(int timbres)

@@ -15,10 +15,11 @@ class CMyFormView;
 class ProfileStore;
 
 /// Keep Combination Links for one command of a view. While the view shows a
-/// program bank or the Solo bank, it follows the command's steps; finish()
-/// then, with the option on, makes every combination of the document follow
-/// its programs, and with it off says how many timbres now play other
-/// programs. In any other bank every call does nothing.
+/// program bank or the Solo bank, or with the option on the Drums bank, it
+/// follows the command's steps; finish() then, with the option on, makes every
+/// combination of the document follow its programs, or every drum program its
+/// kit, and with it off says how many timbres now play other programs. In any
+/// other bank every call does nothing.
 class LinkKeeper : public ItemSteps {
 public:
     explicit LinkKeeper(CMyFormView& view);
@@ -28,10 +29,11 @@ public:
     void swapped(int a, int b) override;
     void replaced(int position) override;
 
-    /// Option on: rewrites the timbres of the moved programs, marks the
-    /// document modified when any changed, and says in the status bar what
-    /// happened. Option off: changes nothing, and says in the status bar how
-    /// many INT timbres now play another program, when any do.
+    /// Option on: rewrites the timbres of the moved programs (the kit numbers
+    /// of the drum programs of moved kits), marks the document modified when
+    /// any changed, and says in the status bar what happened. Option off:
+    /// changes nothing, and says in the status bar how many INT timbres now
+    /// play another program, when any do.
     void finish() override;
 
     /// The status bar's word with the option off: "12 timbres now play other
@@ -48,6 +50,7 @@ public:
 private:
     CMyFormView& m_view;
     int m_bankCode = -1;
+    bool m_drumKits = false; ///< the view shows the Drums bank
     bool m_keep = false;
     std::optional<PositionMap> m_map;
 };

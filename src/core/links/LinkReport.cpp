@@ -3,6 +3,7 @@
 // core
 #include "core/view/FormatText.h"
 #include "core/document/BankIndex.h"
+#include "core/document/ProgramFields.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"
 
@@ -97,6 +98,32 @@ LinkReport combinationsToPrograms(CMyFormView& view)
     return report;
 }
 
+/// Drum kits to the programs that play them: for each selected kit, the
+/// drum-mode programs of Program A to D that name it, in bank and number order.
+LinkReport kitsToPrograms(CMyFormView& view)
+{
+    LinkReport report;
+    RecordBuffer program{};
+    for (int kit : selectedPositions(view)) {
+        for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+            if (!isProgramBank(bank))
+                continue;
+            const int count = view.GetItemCount(bank);
+            for (int p = 0; p < count; ++p) {
+                view.GetItem(p, program, bank);
+                if (isDrumProgram(program.data()) && drumKit(program.data()) == kit)
+                    report.lines.push_back(
+                        formatText("%.3d\t%c %.3d  %s", kit, bankLetter(bank), p, nameText(program).c_str()));
+            }
+        }
+    }
+    report.caption = "View Drum Kit Links";
+    report.text = "The selected drum kits are played by the following programs:";
+    report.itemTitle = "Kit";
+    report.linkedTitle = "Played By Program";
+    return report;
+}
+
 } // namespace
 
 LinkReport BuildLinkReport(CMyFormView& view)
@@ -107,6 +134,8 @@ LinkReport BuildLinkReport(CMyFormView& view)
         return programsToCombinations(view);
     if (isCombinationBank(view.currentBank()))
         return combinationsToPrograms(view);
+    if (view.currentBank() == kBankDrums)
+        return kitsToPrograms(view);
     return {};
 }
 

@@ -20,8 +20,8 @@ struct LinkReport {
 
 /// The report for the items selected in the view's list: on a program bank or
 /// Solo, the combinations that play them; on a combination bank, the programs
-/// and solos that they play. Drums, Globals and an unfilled view give an empty
-/// report. Reads the document through the view's bank access only.
+/// and solos that they play; on Drums, the drum programs of banks A-D that play
+/// them. Globals and an unfilled view give an empty report. Reads the document through the view's bank access only.
 [[nodiscard]] LinkReport BuildLinkReport(CMyFormView& view);
 
 } // namespace quorvex

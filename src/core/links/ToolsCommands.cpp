@@ -6,6 +6,7 @@
 #include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
 #include "core/links/CombinationLinks.h"
+#include "core/links/DrumKitLinks.h"
 #include "core/resources/CommandIds.h"
 
 // std
@@ -30,18 +31,23 @@ void selectOnly(CMyFormView& view, const std::vector<int>& positions)
 void registerToolsCommands(CMyFormView& view)
 {
     view.OnCommand(ID_TOOLS_SELECT_UNUSED, [&view] { OnSelectUnused(view); }, [&view](CCmdUI& cmd) {
-        cmd.Require(timbreBankOfBankIndex(view.currentBank()) >= 0,
-                    "only programs and solos are played by combinations");
+        cmd.Require(timbreBankOfBankIndex(view.currentBank()) >= 0 || view.currentBank() == kBankDrums,
+                    "only programs, solos and drum kits are played by other items");
         view.requireListEntries(cmd);
     });
     view.OnCommand(ID_TOOLS_SELECT_BROKEN_LINKS, [&view] { OnSelectBrokenLinks(view); }, [&view](CCmdUI& cmd) {
-        cmd.Require(isCombinationBank(view.currentBank()), "only combinations have links to break");
+        cmd.Require(isCombinationBank(view.currentBank()) || isProgramBank(view.currentBank()),
+                    "only combinations and programs have links to break");
         view.requireListEntries(cmd);
     });
 }
 
 void OnSelectUnused(CMyFormView& view)
 {
+    if (view.currentBank() == kBankDrums) {
+        selectOnly(view, unusedKits(*view.GetDocument()));
+        return;
+    }
     const int bankCode = timbreBankOfBankIndex(view.currentBank());
     if (bankCode < 0)
         return;
@@ -50,9 +56,10 @@ void OnSelectUnused(CMyFormView& view)
 
 void OnSelectBrokenLinks(CMyFormView& view)
 {
-    if (!isCombinationBank(view.currentBank()))
-        return;
-    selectOnly(view, combinationsWithBrokenLinks(*view.GetDocument(), bankNumber(view.currentBank())));
+    if (isProgramBank(view.currentBank()))
+        selectOnly(view, programsWithBrokenKits(*view.GetDocument(), bankNumber(view.currentBank())));
+    else if (isCombinationBank(view.currentBank()))
+        selectOnly(view, combinationsWithBrokenLinks(*view.GetDocument(), bankNumber(view.currentBank())));
 }
 
 } // namespace quorvex

@@ -2,6 +2,7 @@
 
 // core
 #include "DocumentListing.h"
+#include "core/document/ProgramFields.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
@@ -74,9 +75,18 @@ void searchFile(Job& job, const FindText& text, const SearchOptions& options)
     }
     job.file = SearchHandle();
     const DocumentListing listing(doc);
+    const bool byUse = options.multisample >= 0 || options.kit >= 0;
     for (BankIndex bank = 0; bank < kBankCount; ++bank) {
         if (isBank(options.bank) && bank != options.bank)
             continue;
+        if (byUse) {
+            if (!isProgramBank(bank))
+                continue;
+            for (int i : options.kit >= 0 ? programsPlayingKit(doc, bank, options.kit)
+                                          : programsPlayingMultisample(doc, bank, options.multisample))
+                out.matches.push_back(SearchMatch{bank, i, listing.name(bank, i)});
+            continue;
+        }
         const int count = listing.itemCount(bank);
         for (int i = 0; i < count; ++i)
             if (text.matches(listing.line(bank, i)))

@@ -32,6 +32,10 @@ struct SearchedFile {
 struct SearchOptions {
     BankIndex bank = -1;      ///< only this bank; -1 for all
     unsigned threads = 0;     ///< worker threads; 0 for one per core
+    /// Instead of the text: the programs of banks A-D that play this
+    /// multisample (an oscillator in use), or this drum kit (drum mode); -1 for none.
+    int multisample = -1;
+    int kit = -1;
 };
 
 /// Whether the first bytes of a file are those of a Trinity PCG header: the

@@ -2,6 +2,7 @@
 
 // core
 #include "DocumentListing.h"
+#include "ProgramDetails.h"
 #include "ReportText.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
@@ -9,6 +10,7 @@
 // std
 #include <filesystem>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -51,6 +53,24 @@ std::string unpadded(std::string_view name)
     return std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
+/// The detail columns of an item: those of a program of banks A-D, empty for every other item.
+ProgramColumns detailColumns(const CMDIDoc& doc, BankIndex bank, int number)
+{
+    if (!isProgramBank(bank))
+        return {};
+    return programColumns(doc.m_programBanks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(number)].data());
+}
+
+std::vector<std::string> columnTexts(const ProgramColumns& columns)
+{
+    return {columns.mode, columns.osc1Multisamples, columns.osc2Multisamples, columns.drumKit, columns.filterTypes};
+}
+
+constexpr std::array<std::string_view, 5> kDetailTitles{"Oscillator Mode", "OSC1 Multisamples", "OSC2 Multisamples",
+                                                        "Drum Kit", "Filter Types"};
+constexpr std::array<std::string_view, 5> kDetailKeys{"oscillatorMode", "osc1Multisamples", "osc2Multisamples",
+                                                      "drumKit", "filterTypes"};
+
 // --- text ---
 
 std::string textList(const DocumentListing& listing, const ListExportOptions& options)
@@ -60,8 +80,13 @@ std::string textList(const DocumentListing& listing, const ListExportOptions& op
     for (const BankIndex bank : banksOf(options)) {
         if (allBanks)
             out.append("# ").append(labelOf(bank)).append("\n");
-        for (int i = 0; i < listing.itemCount(bank); ++i)
-            out.append(joinListLine(reportPieces(listing, bank, i))).append("\n");
+        for (int i = 0; i < listing.itemCount(bank); ++i) {
+            out.append(joinListLine(reportPieces(listing, bank, i)));
+            if (options.details && isProgramBank(bank))
+                for (const std::string& column : columnTexts(detailColumns(listing.document(), bank, i)))
+                    out.append(" \t ").append(column);
+            out.append("\n");
+        }
     }
     return out;
 }
@@ -111,6 +136,10 @@ std::string csvList(const DocumentListing& listing, const ListExportOptions& opt
         for (const char* field : {"Mode", "Bank", "Program", "Program Name", "Channel"})
             header.push_back(timbre + field);
     }
+    // The detail columns likewise where it holds programs of banks A-D.
+    const bool details = options.details && (!isBank(options.bank) || isProgramBank(options.bank));
+    if (details)
+        header.insert(header.end(), kDetailTitles.begin(), kDetailTitles.end());
     std::string out;
     appendCsvRow(out, header);
     for (const BankIndex bank : banksOf(options)) {
@@ -126,6 +155,10 @@ std::string csvList(const DocumentListing& listing, const ListExportOptions& opt
                 const TimbreEntry timbre = listing.timbre(bank, i, t);
                 row.insert(row.end(), {timbre.mode, timbre.bank, numberText(timbre.program),
                                        unpadded(reportText(timbre.programName)), timbre.channel});
+            }
+            if (details) {
+                const std::vector<std::string> columns = columnTexts(detailColumns(listing.document(), bank, i));
+                row.insert(row.end(), columns.begin(), columns.end());
             }
             appendCsvRow(out, row);
         }
@@ -228,6 +261,16 @@ std::string jsonList(const DocumentListing& listing, const ListExportOptions& op
                 }
                 out += ']';
             }
+            if (options.details && isProgramBank(bank)) {
+                const std::vector<std::string> details = columnTexts(detailColumns(listing.document(), bank, i));
+                for (std::size_t k = 0; k < details.size(); ++k) {
+                    out.append(", \"").append(kDetailKeys[k]).append("\": ");
+                    if (details[k].empty())
+                        out += "null";
+                    else
+                        appendJsonQuoted(out, details[k]);
+                }
+            }
             out += '}';
         }
         out += count > 0 ? "\n    ]" : "]";
@@ -308,6 +351,10 @@ std::string htmlList(const DocumentListing& listing, const ListExportOptions& op
             out += "<th>Factory Category</th><th>User Category</th>";
         if (isCombinationBank(bank))
             out += "<th>Timbres</th>";
+        const bool details = options.details && isProgramBank(bank);
+        if (details)
+            for (const std::string_view title : kDetailTitles)
+                out.append("<th>").append(title).append("</th>");
         out += "</tr></thead>\n<tbody>\n";
         for (int i = 0; i < count; ++i) {
             const ListLinePieces pieces = reportPieces(listing, bank, i);
@@ -319,6 +366,9 @@ std::string htmlList(const DocumentListing& listing, const ListExportOptions& op
                     + htmlEscaped(pieces.user) + "</td>";
             if (isCombinationBank(bank))
                 out += "<td class=\"text\">" + htmlTimbres(listing, bank, i) + "</td>";
+            if (details)
+                for (const std::string& column : columnTexts(detailColumns(listing.document(), bank, i)))
+                    out += "<td>" + htmlEscaped(column) + "</td>";
             out += "</tr>\n";
         }
         out += "</tbody>\n</table>\n";

@@ -32,6 +32,9 @@ struct ListExportOptions {
     BankIndex bank = -1;   ///< one bank, or -1 for all eleven
     std::string fileName;  ///< the document's file name (JSON "file", the page's title)
     std::string date;      ///< the date shown on the page (HTML only)
+    /// Programs of banks A-D get columns for their oscillator mode, multisamples
+    /// or drum kit, and filter types (ProgramColumns), after the others.
+    bool details = false;
 };
 
 /// The list of a document in one format, as one UTF-8 text:

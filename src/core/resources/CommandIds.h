@@ -54,6 +54,8 @@ inline constexpr int ID_TOOLS_RECEIVE = 32808;
 inline constexpr int ID_TOOLS_SEND = 32809;
 inline constexpr int ID_TOOLS_AUDITION = 32810;
 inline constexpr int ID_TOOLS_PASTE_OVER = 32820;
+inline constexpr int ID_TOOLS_SELECT_BY_MULTISAMPLE = 32830;
+inline constexpr int ID_TOOLS_PROGRAM_DETAILS = 32831;
 
 // --- View and Window ---
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
@@ -82,6 +84,8 @@ inline constexpr int IDD_EDIT_COMBINATION = 139;
 inline constexpr int IDD_COMPARE_WITH = 140;
 inline constexpr int IDD_MIDI_SETTINGS = 141;
 inline constexpr int IDD_RECEIVE = 142;
+inline constexpr int IDD_PROGRAM_DETAILS = 150;
+inline constexpr int IDD_SELECT_BY_MULTISAMPLE = 151;
 
 // --- Strings ---
 inline constexpr int IDS_APP_TITLE = 57344;  // "Quorvex"
@@ -146,5 +150,10 @@ inline constexpr int IDC_MIDI_DETECT = 1014;
 inline constexpr int IDC_MIDI_FOUND = 1015;
 // dialog 142
 inline constexpr int IDC_RECEIVE_WHAT = 1010;
+// dialog 150
+inline constexpr int IDC_DETAILS = 1005;
+inline constexpr int IDC_DETAILS_HEADER = 1006;
+// dialog 151
+inline constexpr int IDC_MULTISAMPLE_ENTRY = 1007;
 
 } // namespace quorvex

@@ -96,19 +96,22 @@ constexpr std::array kCommands{
     CommandInfo{ID_VIEW_STATUS_BAR, "&Status Bar", "", "Show or hide the status bar", "Toggle StatusBar",
                 MainFrame, ViewMenu},
     CommandInfo{ID_TOOLS_KEEP_LINKS, "&Keep Combination Links", "",
-                "Make combinations keep playing their programs when programs move", "Keep Links", Application,
+                "Make combinations keep playing their programs, and drum programs their kits, when these move", "Keep Links", Application,
                 ToolsMenu, kWithDocument},
     CommandInfo{ID_TOOLS_PASTE_OVER, "Paste Over\tCtrl+Shift+V", "Ctrl+Shift+V",
                 "Replace the items from the first selected one down with the Clipboard contents", "Paste Over", View,
                 ToolsMenu, kMenuBreak | kWithDocument},
     CommandInfo{ID_TOOLS_SELECT_UNUSED, "Select &Unused\tCtrl+U", "Ctrl+U",
-                "Select the items that no combination plays", "Select Unused", View, ToolsMenu,
+                "Select the items that no combination or drum program plays", "Select Unused", View, ToolsMenu,
                 kMenuBreak | kWithDocument},
     CommandInfo{ID_TOOLS_SELECT_BROKEN_LINKS, "Select &Broken Links", "",
-                "Select the combinations with a timbre that plays a missing program", "Select Broken Links", View,
+                "Select the combinations and drum programs that play a missing item", "Select Broken Links", View,
                 ToolsMenu, kWithDocument},
     CommandInfo{ID_TOOLS_SELECT_DUPLICATES, "Select &Duplicates", "",
                 "Select the items that repeat an earlier item of the document", "Select Duplicates", View, ToolsMenu,
+                kWithDocument},
+    CommandInfo{ID_TOOLS_SELECT_BY_MULTISAMPLE, "Select By &Multisample...", "",
+                "Select the programs that play a multisample", "Select By Multisample", View, ToolsMenu,
                 kWithDocument},
     CommandInfo{ID_TOOLS_EXPORT_LIST, "&Export List...", "",
                 "Save the list of the shown bank or of every bank as text, CSV, JSON or HTML", "Export List", View,
@@ -133,6 +136,9 @@ constexpr std::array kCommands{
     CommandInfo{ID_TOOLS_AUDITION, "&Audition\tCtrl+J", "Ctrl+J",
                 "Play the selected program or combination on the instrument without storing it", "Audition", View,
                 ToolsMenu, kWithDocument},
+    CommandInfo{ID_TOOLS_PROGRAM_DETAILS, "&Program Details...", "",
+                "Show what the selected program is made of", "Program Details", View, ToolsMenu,
+                kMenuBreak | kWithDocument},
     CommandInfo{ID_WINDOW_NEW, "&New Window", "", "Open another window for the active document", "New Window",
                 MainFrame, WindowMenu},
     CommandInfo{ID_WINDOW_CASCADE, "&Cascade", "", "Arrange windows so they overlap", "Cascade Windows", MainFrame,
@@ -513,6 +519,23 @@ constexpr std::array kCompareWithControls{
     ControlTemplate{IDCANCEL, PushButton, "Close", 246, 154, 50, 14, kButtonStyle | kFollowRight | kFollowBottom},
 };
 
+// 150: program details, a read-only list under the program's number and name
+constexpr std::array kProgramDetailsControls{
+    ControlTemplate{IDC_DETAILS_HEADER, Static, "A 000  No Name", 4, 4, 292, 8, kNoWrap},
+    ControlTemplate{IDC_DETAILS, ListBox, "", 4, 16, 292, 100, kListStyle | kNoSelect},
+    ControlTemplate{IDOK, DefaultButton, "OK", 186, 120, 50, 14, kButtonStyle | kHidden | kDisabled},
+    ControlTemplate{IDCANCEL, PushButton, "Close", 246, 120, 50, 14, kButtonStyle},
+};
+
+// 151: select by multisample, built like 133
+constexpr std::array kSelectByMultisampleControls{
+    ControlTemplate{IDC_STATIC, Static, "Select the programs that play multisample number:", 4, 4, 176, 16,
+                    kStyleNone},
+    ControlTemplate{IDC_MULTISAMPLE_ENTRY, Edit, "", 4, 20, 176, 12, kEditStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 72, 40, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 40, 50, 14, kButtonStyle},
+};
+
 // 141: MIDI settings
 constexpr std::array kMidiSettingsControls{
     ControlTemplate{IDC_STATIC, Static, "Output port:", 4, 6, 56, 8, kStyleNone},
@@ -591,6 +614,9 @@ constexpr std::array kDialogs{
     DialogTemplate{IDD_VIEW_LINKS, "View Links", 184, 153, kFont, 8, false, kViewLinksControls},
     DialogTemplate{IDD_EDIT_COMBINATION, "Edit Combination", 288, 189, kFont, 8, false, kEditCombinationControls},
     DialogTemplate{IDD_COMPARE_WITH, "Compare With", 300, 172, kFont, 8, false, kCompareWithControls},
+    DialogTemplate{IDD_PROGRAM_DETAILS, "Program Details", 300, 138, kFont, 8, false, kProgramDetailsControls},
+    DialogTemplate{IDD_SELECT_BY_MULTISAMPLE, "Select By Multisample", 186, 61, kFont, 8, false,
+                   kSelectByMultisampleControls},
     DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 116, kFont, 8, false, kMidiSettingsControls},
     DialogTemplate{IDD_RECEIVE, "Receive From Instrument", 184, 54, kFont, 8, false, kReceiveControls},
 };

@@ -211,7 +211,8 @@ TEST(KeepLinks, OtherBanksAndARefusedMoveChangeNoTimbre)
     auto after = combinationBytes(doc);
     std::swap(after[0][0], after[0][1]); // "Second" sorts before "First"
     EXPECT_EQ(after, before);
-    EXPECT_TRUE(h.port().statusTexts().empty());
+    // Moving kits keeps drum programs on them instead; this file has none.
+    EXPECT_EQ(h.port().statusTexts(), std::vector<std::string>{"0 drum programs follow their kits"});
 }
 
 TEST(KeepLinks, SortOfAFullBankWithLinksFromAllFourCombinationBanks)

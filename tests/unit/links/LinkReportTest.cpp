@@ -203,7 +203,7 @@ TEST_F(LinkFixture, EnableRule)
     for (int bank : {0, 4, 7, kBankSolo, kBankDrums, kBankGlobals}) {
         h.showBank(bank);
         h.select({0});
-        EXPECT_EQ(h.enabled(ID_EDIT_VIEWLINKS), bank != kBankDrums && bank != kBankGlobals) << bank;
+        EXPECT_EQ(h.enabled(ID_EDIT_VIEWLINKS), bank != kBankGlobals) << bank;
     }
     h.showBank(2); // empty
     EXPECT_FALSE(h.enabled(ID_EDIT_VIEWLINKS));

@@ -32,9 +32,9 @@ TEST(ToolsCommands, EnableStatesFollowTheBank)
         BankIndex bank;
         bool unused, broken;
     } cases[] = {
-        {0, true, false},      {kProgramB, true, false},      {2, false, false}, // Program C is empty
+        {0, true, true},      {kProgramB, true, true},      {2, false, false}, // Program C is empty
         {kCombinationA, false, true}, {5, false, false},        {kBankSolo, true, false},
-        {kBankDrums, false, false},   {kBankGlobals, false, false},
+        {kBankDrums, true, false},    {kBankGlobals, false, false},
     };
     for (const auto& c : cases) {
         h.showBank(c.bank);

@@ -59,13 +59,13 @@ constexpr CommandRow kExpectedCommands[] = {
      CommandOwner::View},
     {59392, "&Toolbar", "Show or hide the toolbar", "Toggle ToolBar", CommandOwner::MainFrame},
     {59393, "&Status Bar", "Show or hide the status bar", "Toggle StatusBar", CommandOwner::MainFrame},
-    {32800, "&Keep Combination Links", "Make combinations keep playing their programs when programs move",
+    {32800, "&Keep Combination Links", "Make combinations keep playing their programs, and drum programs their kits, when these move",
      "Keep Links", CommandOwner::Application},
     {32820, "Paste Over\tCtrl+Shift+V", "Replace the items from the first selected one down with the Clipboard contents",
      "Paste Over", CommandOwner::View},
-    {32801, "Select &Unused\tCtrl+U", "Select the items that no combination plays", "Select Unused",
+    {32801, "Select &Unused\tCtrl+U", "Select the items that no combination or drum program plays", "Select Unused",
      CommandOwner::View},
-    {32802, "Select &Broken Links", "Select the combinations with a timbre that plays a missing program",
+    {32802, "Select &Broken Links", "Select the combinations and drum programs that play a missing item",
      "Select Broken Links", CommandOwner::View},
     {57648, "&New Window", "Open another window for the active document", "New Window", CommandOwner::MainFrame},
     {57650, "&Cascade", "Arrange windows so they overlap", "Cascade Windows", CommandOwner::MainFrame},
@@ -217,7 +217,7 @@ TEST(Menus, TitlesAndItems)
     const std::string edit = "[&Edit 57643 57644 - 57635 57634 57637 57632 57633 - 57642 32771 - 57636 32773 32774 - "
                              "32794 32793 32789 32790 - [Sort 32785 32786] [Move 32775 32776 32777 32778]]";
     EXPECT_EQ(describe(document->items), "[&File 57600 57601 57602 57603 57604 - 57616 - 57665] " + edit +
-                                             " [&View 59392 59393] [&Tools 32800 - 32820 - 32801 32802 32804 - 32803 32806 32805 - 32807 32808 32809 32810] [&Window 57648 57650 57651 57649] [&Help 57664]");
+                                             " [&View 59392 59393] [&Tools 32800 - 32820 - 32801 32802 32804 32830 - 32803 32806 32805 - 32807 32808 32809 32810 - 32831] [&Window 57648 57650 57651 57649] [&Help 57664]");
 
     const Menu* context = findMenu(133);
     ASSERT_NE(context, nullptr);

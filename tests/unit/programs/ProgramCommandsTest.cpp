@@ -1,0 +1,130 @@
+// Program Details and Select By Multisample in a headless view.
+
+// core
+#include "core/document/CMDIDoc.h"
+#include "core/document/ProgramFields.h"
+#include "core/programs/CSelectByMultisampleDlg.h"
+#include "core/resources/CommandIds.h"
+
+// tests
+#include "../view/ViewHarness.h"
+#include "PcgBuilder.h"
+
+// std
+#include <optional>
+#include <string>
+#include <vector>
+
+// gtest
+#include <gtest/gtest.h>
+
+using namespace quorvex;
+using namespace quorvex::test;
+
+namespace {
+
+/// A program of the mode with the four multisample fields given (oscillator
+/// 1 low and high, oscillator 2 low and high), each with the offset bit set.
+ProgramRecord program(std::string_view name, int mode, std::array<int, 4> multisamples)
+{
+    ProgramRecord record = makeRecord<ProgramRecord>(name, 0, 0);
+    record.bytes[kOscillatorModeOffset] = static_cast<std::uint8_t>(mode);
+    for (int i = 0; i < 4; ++i) {
+        std::uint8_t* field = record.data() + oscillatorOffset(i / 2) + (i % 2 == 0 ? kLowMultisample : kHighMultisample);
+        field[0] = static_cast<std::uint8_t>(0x80 | multisamples[static_cast<std::size_t>(i)] >> 8);
+        field[1] = static_cast<std::uint8_t>(multisamples[static_cast<std::size_t>(i)] & 0xFF);
+    }
+    return record;
+}
+
+class ProgramCommands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& a = doc.m_programBanks[0];
+        a.append(program("Single", kOscillatorSingle, {6, 7, 300, 300}));    // osc 2 not in use
+        a.append(program("Double", kOscillatorDouble, {1, 2, 3, 300}));
+        a.append(program("Drum", kOscillatorDrum, {300, 300, 300, 300}));     // plays a kit, not multisample 300
+        a.append(program("Single 300", kOscillatorSingle, {5, 300, 0, 0}));
+        fillBank(doc, kBankSolo, 2);
+        fillBank(doc, 4, 2);
+    }
+
+    /// Runs Select By Multisample with the text typed.
+    std::vector<int> selectByMultisample(ViewHarness& h, const std::string& text)
+    {
+        h.port().queueDialog(IDD_SELECT_BY_MULTISAMPLE, [text](HeadlessDialogWindow& w) {
+            w.setEditText(IDC_MULTISAMPLE_ENTRY, text);
+            w.click(IDOK);
+        });
+        EXPECT_TRUE(h.run(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+        return h.selected();
+    }
+
+    CMDIDoc doc;
+};
+
+TEST_F(ProgramCommands, EnableRulesAskForOneProgramOfBanksAToD)
+{
+    ViewHarness h(doc);
+    EXPECT_EQ(h.state(ID_TOOLS_PROGRAM_DETAILS).reason, "no items are selected");
+    h.select({1});
+    EXPECT_TRUE(h.enabled(ID_TOOLS_PROGRAM_DETAILS));
+    h.select({1, 2});
+    EXPECT_EQ(h.state(ID_TOOLS_PROGRAM_DETAILS).reason, "details are shown for one program at a time");
+    EXPECT_TRUE(h.enabled(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+    for (BankIndex bank : {kBankSolo, BankIndex{4}}) {
+        h.showBank(bank);
+        h.select({0});
+        EXPECT_EQ(h.state(ID_TOOLS_PROGRAM_DETAILS).reason, "only programs of Program A to D have details");
+        EXPECT_EQ(h.state(ID_TOOLS_SELECT_BY_MULTISAMPLE).reason, "only programs of Program A to D play multisamples");
+    }
+    h.showBank(1); // empty
+    EXPECT_FALSE(h.enabled(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+}
+
+TEST_F(ProgramCommands, ProgramDetailsShowsTheSelectedProgram)
+{
+    ViewHarness h(doc);
+    h.select({1});
+    std::string header;
+    std::vector<std::string> lines;
+    h.port().queueDialog(IDD_PROGRAM_DETAILS, [&](HeadlessDialogWindow& w) {
+        header = w.staticText(IDC_DETAILS_HEADER).text();
+        lines = w.listBox(IDC_DETAILS).entries();
+        w.click(IDCANCEL);
+    });
+    const ProgramRecord before = doc.m_programBanks[0][1];
+    ASSERT_TRUE(h.run(ID_TOOLS_PROGRAM_DETAILS));
+    EXPECT_EQ(header, "A 001  Double          ");
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[1].rfind("OSC1 multisample 1 offset / 2 offset, ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[6].rfind("OSC2 multisample 3 offset / 300 offset, ", 0), 0u) << lines[6];
+    EXPECT_EQ(doc.m_programBanks[0][1], before);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ProgramCommands, SelectByMultisampleSelectsTheProgramsThatPlayIt)
+{
+    ViewHarness h(doc);
+    h.select({0});
+    // The oscillators in use only: not oscillator 2 of a single program, not a drum program's kit.
+    EXPECT_EQ(selectByMultisample(h, "300"), (std::vector<int>{1, 3}));
+    EXPECT_EQ(selectByMultisample(h, " 7 "), (std::vector<int>{0}));
+    EXPECT_EQ(selectByMultisample(h, "4"), (std::vector<int>{}));
+
+    // A text that is no multisample number says so and leaves the selection.
+    h.select({2});
+    for (const char* text : {"x1", "-1", "32768", "1 2"}) {
+        EXPECT_EQ(selectByMultisample(h, text), (std::vector<int>{2})) << text;
+        EXPECT_EQ(h.messages().back(), "A multisample number is a number from 0 to 32767.") << text;
+    }
+    const std::size_t shown = h.messages().size();
+    h.port().queueDialog(IDD_SELECT_BY_MULTISAMPLE, [](HeadlessDialogWindow& w) { w.click(IDCANCEL); });
+    ASSERT_TRUE(h.run(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+    EXPECT_EQ(h.selected(), (std::vector<int>{2}));
+    EXPECT_EQ(h.messages().size(), shown);
+    EXPECT_EQ(CSelectByMultisampleDlg::multisampleNumber("32767"), std::optional<int>(32767));
+}
+
+} // namespace
