@@ -10,7 +10,8 @@
 // own, whose period is the argument (frames at 48 kHz). The counter
 // "seconds" is the time of one send; the goal is below 2. Unpaced output
 // gives a JACK port what its server takes in a period, so the time follows
-// the period: at 1024 frames (the dummy driver's default) it is about 2.2 s.
+// the period: at 256 frames, as a low-latency setup has, it is about 0.55 s;
+// at 1024 (the dummy driver's default) about 2.2 s.
 
 // tests
 #include "FakeInstrument.h"

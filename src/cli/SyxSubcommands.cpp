@@ -79,7 +79,7 @@ int exportSyx(std::span<const std::string> args)
         const CMDIDoc& doc = session.document();
         try {
             const auto bytes = reports::selectionAsSyx(doc, session.bank(), session.selection(),
-                                                       channel >= 0 ? channel : doc.m_syxChannel);
+                                                       channel >= 0 ? channel : doc.m_syxChannel.value_or(0));
             if (toStdout)
                 std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             else

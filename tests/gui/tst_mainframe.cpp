@@ -90,9 +90,14 @@ void tst_MainFrame::cleanup()
 void tst_MainFrame::withoutDocumentOnlyApplicationCommandsAreEnabled()
 {
     QVERIFY(frame().childFrames().front()->close());
-    QCOMPARE(menuBarTitles(frame()), (QStringList{"&File", "&View", "&Help"}));
+    QCOMPARE(menuBarTitles(frame()), (QStringList{"&File", "&View", "&Tools", "&Help"}));
     QCOMPARE(menuTexts(menuBarMenu(frame(), "&File")),
              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File", "-", "E&xit"}));
+    QMenu* tools = menuBarMenu(frame(), "&Tools");
+    QCOMPARE(menuTexts(tools), (QStringList{"&MIDI Settings...", "&Receive From Instrument..."}));
+    emit tools->aboutToShow();
+    for (QAction* action : tools->actions())
+        QVERIFY(action->isEnabled());
 
     // The buttons follow in idle time, without being told.
     QTRY_VERIFY(!frame().toolbarAction(ID_FILE_SAVE)->isEnabled());

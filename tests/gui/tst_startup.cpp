@@ -69,7 +69,7 @@ void tst_Startup::withoutArgumentShowsOneUntitledWindow()
     for (CChildFrame* child : frame.childFrames())
         QVERIFY(child->close());
     QTRY_VERIFY(frame.mdiArea()->subWindowList().isEmpty());
-    QCOMPARE(menuBarTitles(frame), (QStringList{"&File", "&View", "&Help"}));
+    QCOMPARE(menuBarTitles(frame), (QStringList{"&File", "&View", "&Tools", "&Help"}));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Quorvex"));
     frame.toolbarAction(ID_FILE_NEW)->trigger();
     QCOMPARE(windowTitles(frame), QStringList{"Untitled PCG3"});

@@ -8,7 +8,7 @@
 
 // core
 #include "core/resources/CommandIds.h"
-#include "core/transfer/MidiSettings.h"
+#include "core/ui/MidiSettings.h"
 #include "core/view/CMyFormView.h"
 
 // Qt
@@ -35,6 +35,7 @@ private slots:
     void theMidiLibraryLoadsOnFirstUseOnly();
     void settingsDetectAndSendAskFirst();
     void aLongReceiveShowsItsProgressAndCancels();
+    void withNoDocumentOpenAReceiveOpensOne();
     void cleanup();
 
 private:
@@ -160,6 +161,45 @@ void tst_Transfer::aLongReceiveShowsItsProgressAndCancels()
     QCOMPARE(answerer.messages().last(), QStringLiteral("The transfer was cancelled."));
     QCOMPARE(shell.app().GetDocuments().size(), std::size_t(1));
     QCOMPARE(answerer.unanswered(), 0);
+}
+
+void tst_Transfer::withNoDocumentOpenAReceiveOpensOne()
+{
+    FakeInstrument instrument;
+    CMDIDoc memory;
+    fillAllBanks(memory);
+    instrument.loadMemory(memory);
+    FakeMidiSystem system(instrument);
+    ApplicationShell shell;
+    QVERIFY(shell.start({}));
+    shell.port().useMidiSystem(&system);
+    CMainFrame& frame = *shell.frame();
+    QVERIFY(frame.childFrames().front()->close());
+    QTRY_VERIFY(frame.mdiArea()->subWindowList().isEmpty());
+
+    ModalAnswerer answerer;
+    answerer.queue([](QWidget* dialog) {
+        auto* what = dialog->findChild<QComboBox*>();
+        QVERIFY(what);
+        what->setCurrentIndex(what->findText(QStringLiteral("Program B")));
+        buttonNamed(dialog, QStringLiteral("OK"))->click();
+    });
+    QAction* receive = toolsAction(frame, ID_TOOLS_RECEIVE);
+    QVERIFY(receive && receive->isEnabled());
+    receive->trigger();
+    QCOMPARE(answerer.unanswered(), 0);
+    QCOMPARE(shell.app().GetDocuments().size(), std::size_t(1));
+    const CMDIDoc& received = *shell.app().GetDocuments().front();
+    const RecordStore& bank = *bankStore(received, 1);
+    const RecordStore& expected = *bankStore(memory, 1);
+    QCOMPARE(bank.size(), expected.size());
+    for (std::size_t i = 0; i < bank.size(); ++i)
+        QVERIFY(std::equal(bank.recordBytes(i), bank.recordBytes(i) + bank.recordSize(), expected.recordBytes(i)));
+    // The document's window brings the menu with every Tools item.
+    QCOMPARE(frame.childFrames().size(), std::size_t(1));
+    QCOMPARE(menuBarTitles(frame), (QStringList{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
+    for (CMDIDoc* doc : shell.app().GetDocuments())
+        doc->SetModifiedFlag(false);
 }
 
 void tst_Transfer::cleanup()

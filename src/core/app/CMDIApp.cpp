@@ -9,6 +9,7 @@
 #include "core/transfer/TransferCommands.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/SyxFile.h"
+#include "core/ui/MidiSettings.h"
 #include "core/ui/UiPort.h"
 #include "core/view/CMyFormView.h"
 
@@ -414,13 +415,20 @@ bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
         leftOut.any() && DocumentFile::saveFormat(doc, DocumentFile::fullPath(path)) == DocumentFormat::Syx
         && m_ui.messageBox(leftOut.text() + " Save without them?", MessageBoxButtons::YesNo) != IDYES)
         return false;
+    // A document with no channel of its own goes out on the instrument's,
+    // and keeps it as the channel of the file it now is.
+    const std::optional<int> ownChannel = doc.m_syxChannel;
+    if (!ownChannel && DocumentFile::saveFormat(doc, DocumentFile::fullPath(path)) == DocumentFormat::Syx)
+        doc.m_syxChannel = MidiSettings::load(m_ui.profile()).channel;
     try {
         WaitCursor wait(m_ui);
         saveDocument(doc, DocumentFile::fullPath(path));
     } catch (const FileError& error) {
+        doc.m_syxChannel = ownChannel;
         m_ui.messageBox(error.message());
         return false;
     } catch (const std::exception&) {
+        doc.m_syxChannel = ownChannel;
         m_ui.messageBox(fileErrorMessage(FileErrorCode::SaveFailed, DocumentFile::fullPath(path)));
         return false;
     }

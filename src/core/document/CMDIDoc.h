@@ -10,6 +10,7 @@
 // std
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,12 @@ public:
     /// The format the document was read from, which Save writes again
     /// (DocumentFile::save chooses by the file's name when it is another one).
     DocumentFormat m_format = DocumentFormat::Pcg;
-    /// The channel .syx files are written on, 0-15 (MIDI channel 1-16); a .syx
-    /// file read sets it to the channel of its first message.
-    int m_syxChannel = 0;
+    /// The channel .syx files are written on, 0-15 (MIDI channel 1-16): a .syx
+    /// file read sets it to the channel of its first message, a receive to the
+    /// instrument's. Empty when the document has none of its own (a new one, a
+    /// PCG file's): the program then writes on the MIDI Settings channel, the
+    /// CLI on channel 1 unless told another.
+    std::optional<int> m_syxChannel;
     /// What reading passed over, one line each (.syx files only), to be shown
     /// once after opening.
     std::vector<std::string> m_readNotes;

@@ -389,7 +389,7 @@ void writeSyx(const CMDIDoc& doc, const std::function<void(std::span<const std::
     if (doc.m_drumKits.size() > kMaxDrumKits)
         unaddressable("the file holds " + std::to_string(doc.m_drumKits.size())
                       + " drum kits; SysEx addresses 24");
-    const int channel = std::clamp(doc.m_syxChannel, 0, 15);
+    const int channel = std::clamp(doc.m_syxChannel.value_or(0), 0, 15);
     MessageSink sink(emit);
     writeBanks(doc.m_programBanks, SyxItemKind::Program, channel, sink);
     writeBanks(doc.m_combinationBanks, SyxItemKind::Combination, channel, sink);

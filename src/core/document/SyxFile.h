@@ -29,7 +29,7 @@ class CMDIDoc;
 /// else but memory.
 void readSyx(CMDIDoc& doc, std::span<const std::uint8_t> bytes);
 
-/// Appends the document's messages to `out`, on channel `doc.m_syxChannel`:
+/// Appends the document's messages to `out`, on channel `doc.m_syxChannel` (MIDI channel 1 when empty):
 /// every full program and combination bank A-D as one bank dump, a bank not
 /// full as single dumps at its places, every drum kit as a single kit dump,
 /// every global block as a global dump. The Solo bank and the bytes kept

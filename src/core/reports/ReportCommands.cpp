@@ -14,6 +14,7 @@
 #include "core/document/FileError.h"
 #include "core/document/OpenDocuments.h"
 #include "core/resources/CommandIds.h"
+#include "core/ui/MidiSettings.h"
 #include "core/ui/UiPort.h"
 
 // std
@@ -163,7 +164,8 @@ void OnExportSelectionSyx(CMyFormView& view)
 
     WaitCursor wait(view.ui());
     try {
-        const auto bytes = reports::selectionAsSyx(doc, bank, items, doc.m_syxChannel);
+        const int channel = doc.m_syxChannel.value_or(MidiSettings::load(view.ui().profile()).channel);
+        const auto bytes = reports::selectionAsSyx(doc, bank, items, channel);
         DocumentFile().saveBytes(*path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     } catch (const FileError& error) {
         view.ui().messageBox(error.message());

@@ -1,8 +1,8 @@
 #pragma once
 
 // core
-#include "MidiSettings.h"
 #include "core/ui/CDialog.h"
+#include "core/ui/MidiSettings.h"
 #include "core/ui/MidiTransport.h"
 
 namespace quorvex {

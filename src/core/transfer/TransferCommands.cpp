@@ -5,12 +5,12 @@
 // core
 #include "CMidiSettingsDlg.h"
 #include "CReceiveDlg.h"
-#include "MidiSettings.h"
 #include "ReceivedDocument.h"
 #include "TransferError.h"
 #include "TransferTask.h"
 #include "core/document/CMDIDoc.h"
 #include "core/resources/CommandIds.h"
+#include "core/ui/MidiSettings.h"
 #include "core/ui/MidiTransport.h"
 #include "core/routing/CommandTarget.h"
 #include "core/ui/UiPort.h"

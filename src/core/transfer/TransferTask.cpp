@@ -1,9 +1,9 @@
 #include "TransferTask.h"
 
 // core
-#include "MidiSettings.h"
 #include "PortChoice.h"
 #include "TransferError.h"
+#include "core/ui/MidiSettings.h"
 #include "core/ui/MidiTransport.h"
 
 namespace quorvex {

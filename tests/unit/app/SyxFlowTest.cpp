@@ -7,6 +7,7 @@
 #include "core/sysex/Message.h"
 #include "core/sysex/SyxStream.h"
 #include "core/ui/HeadlessPort.h"
+#include "core/ui/MidiSettings.h"
 
 // std
 #include <filesystem>
@@ -80,4 +81,31 @@ TEST_F(SyxFlow, SaveAsSysExAsksBeforeLeavingSoloProgramsOut)
     port.queueAnswer(IDNO);
     EXPECT_FALSE(app.OnFileSave(*doc));
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(SyxFlow, SaveAsSysExUsesTheMidiSettingsChannelUnlessTheDocumentHasOne)
+{
+    MidiSettings{"", "", 5, true}.save(port.profile());
+    // A file of channel 10: opened, it keeps that channel.
+    std::vector<std::uint8_t> syx;
+    sysex::encode(sysex::programDump(9, sysex::DumpKind::Single, 0, 0, std::vector<std::uint8_t>(433, 0x41)), syx);
+    writeFile(dir.file("ten.syx"), syx);
+    const struct {
+        CMDIDoc* doc;
+        int channel;
+    } cases[] = {{app.OnFileNew(), 5}, {app.OpenDocumentFile(dir.file("ten.syx").string()), 9}};
+    int n = 0;
+    for (const auto& c : cases) {
+        ASSERT_NE(c.doc, nullptr);
+        fillBank(*c.doc, 1, 2);
+        const std::string target = dir.file("out" + std::to_string(++n) + ".syx").string();
+        port.queueSaveFileName(target);
+        ASSERT_TRUE(app.OnFileSaveAs(*c.doc));
+        EXPECT_EQ(sysex::readStream(readFileBytes(target)).channel, c.channel) << target;
+    }
+    // The file written is the document's: its channel stays when the settings change.
+    MidiSettings{"", "", 7, true}.save(port.profile());
+    cases[0].doc->SetModifiedFlag();
+    ASSERT_TRUE(app.OnFileSave(*cases[0].doc));
+    EXPECT_EQ(sysex::readStream(readFileBytes(dir.file("out1.syx"))).channel, 5);
 }

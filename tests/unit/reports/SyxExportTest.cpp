@@ -4,6 +4,7 @@
 #include "core/reports/SyxExport.h"
 #include "core/sysex/Message.h"
 #include "core/sysex/SyxStream.h"
+#include "core/ui/MidiSettings.h"
 
 // tests
 #include "ViewHarness.h"
@@ -48,6 +49,13 @@ TEST(ExportSelectionAsSysEx, WritesSingleDumpsAtTheirPlaces)
         EXPECT_EQ(m.channel, 9);
         EXPECT_TRUE(std::equal(m.data.begin(), m.data.end(), doc.m_combinationBanks[1][2 * i + 1].bytes.begin()));
     }
+
+    // A document with no channel of its own is written on the MIDI Settings one.
+    doc.m_syxChannel.reset();
+    MidiSettings{"", "", 4, true}.save(h.port().profile());
+    h.port().queueSaveFileName((dir.path() / "own.syx").string());
+    ASSERT_TRUE(h.run(ID_TOOLS_EXPORT_SYSEX));
+    EXPECT_EQ(sysex::readStream(readFileBytes(dir.path() / "own.syx")).channel, 4);
 
     const std::vector<int> one{1};
     const auto kits = sysex::readStream(reports::selectionAsSyx(doc, kBankDrums, one, 0));

@@ -186,7 +186,7 @@ TEST(Menus, TitlesAndItems)
     const Menu* noDocument = findMenu(128);
     ASSERT_NE(noDocument, nullptr);
     EXPECT_EQ(describe(noDocument->items),
-              "[&File 57600 57601 - 57616 - 57665] [&View 59392 59393] [&Help 57664]");
+              "[&File 57600 57601 - 57616 - 57665] [&View 59392 59393] [&Tools 32807 32808] [&Help 57664]");
 
     const Menu* document = findMenu(129);
     ASSERT_NE(document, nullptr);

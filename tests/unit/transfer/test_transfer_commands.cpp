@@ -9,7 +9,8 @@
 
 // core
 #include "core/app/CMDIApp.h"
-#include "core/transfer/MidiSettings.h"
+#include "core/routing/CommandRouter.h"
+#include "core/ui/MidiSettings.h"
 #include "core/transfer/TransferCommands.h"
 
 // gtest
@@ -190,6 +191,32 @@ TEST_F(ReceiveCommandTest, WhatArrivesOpensInANewDocument)
     EXPECT_TRUE(received.IsModified());
     EXPECT_FALSE(open.IsModified());
     EXPECT_EQ(bankStore(open, 2)->size(), 0u);
+}
+
+TEST_F(ReceiveCommandTest, WithNoDocumentOpenTheMenuRunsSettingsAndReceive)
+{
+    // With no document window the route holds the application alone.
+    CommandRouter router;
+    router.setRoute({nullptr, nullptr, nullptr, &app, nullptr});
+    EXPECT_TRUE(router.query(ID_TOOLS_MIDI_SETTINGS).enabled);
+    EXPECT_TRUE(router.query(ID_TOOLS_RECEIVE).enabled);
+    EXPECT_FALSE(router.query(ID_TOOLS_SEND).enabled);
+
+    instrument.channel = 4;
+    port.queueDialog(IDD_MIDI_SETTINGS, [](HeadlessDialogWindow& w) {
+        w.click(IDC_MIDI_DETECT);
+        w.click(IDOK);
+    });
+    ASSERT_TRUE(router.execute(ID_TOOLS_MIDI_SETTINGS, CommandSource::Menu));
+    EXPECT_EQ(MidiSettings::load(port.profile()).channel, 4);
+
+    choose(0); // everything
+    ASSERT_TRUE(router.execute(ID_TOOLS_RECEIVE, CommandSource::Menu));
+    ASSERT_EQ(app.GetDocuments().size(), 1u);
+    const CMDIDoc& received = *app.GetDocuments().front();
+    for (const BankIndex bank : {0, 3, kBankDrums})
+        EXPECT_EQ(bankBytes(received, bank), bankBytes(memory, bank)) << bank;
+    EXPECT_EQ(received.m_syxChannel, 4);
 }
 
 TEST_F(ReceiveCommandTest, SilenceOrCancelOpenNothing)

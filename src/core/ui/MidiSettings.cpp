@@ -1,7 +1,7 @@
 #include "MidiSettings.h"
 
 // core
-#include "core/ui/UiPort.h"
+#include "UiPort.h"
 
 // std
 #include <charconv>
