@@ -176,6 +176,37 @@ int duplicate(std::span<const std::string> args)
     });
 }
 
+// Where copy and paste-over save the destination: OUT, or the destination
+// itself. Saving the destination is the command's purpose; writing over the
+// source, when it is another file, is not.
+std::string destinationOutput(const ParsedArguments& parsed, const std::string& sourcePath,
+                              const std::string& destinationPath)
+{
+    std::string output = outputPath(parsed, destinationPath);
+    if (std::error_code ec; !std::filesystem::equivalent(sourcePath, destinationPath, ec))
+        refuseOutputOntoInput(output, {sourcePath});
+    return output;
+}
+
+// The first half of copy and paste-over: opens SOURCE, copies its ITEMS of
+// BANK to the clipboard both sessions share, then opens DESTINATION for
+// update and shows TO_BANK, ready for the paste. False when a step failed
+// (its message is already printed).
+bool copyAcross(CliSession& source, const std::string& sourcePath, BankIndex bank, const std::vector<int>& items,
+                CliSession& destination, const std::string& destinationPath, BankIndex toBank)
+{
+    if (!source.open(sourcePath))
+        return false;
+    source.showBank(bank);
+    if (!source.selectItems(items) || !source.run(ID_EDIT_COPY))
+        return false;
+
+    if (!destination.open(destinationPath, CliSession::kUpdate))
+        return false;
+    destination.showBank(toBank);
+    return true;
+}
+
 int copy(std::span<const std::string> args)
 {
     return runSubcommand(kCopyUsage, [&] {
@@ -186,25 +217,14 @@ int copy(std::span<const std::string> args)
         const std::string destinationPath = requiredValue(parsed, "--into", "DEST");
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
-        const std::string output = outputPath(parsed, destinationPath);
-        // Saving DEST is the command's purpose; writing over SRC, when it is
-        // another file, is not.
-        if (std::error_code ec; !std::filesystem::equivalent(sourcePath, destinationPath, ec))
-            refuseOutputOntoInput(output, {sourcePath});
+        const std::string output = destinationOutput(parsed, sourcePath, destinationPath);
 
         // Two files open side by side, sharing the program's one clipboard.
         CliSession source("copy");
         CliSession destination("copy", source);
         destination.setOutput(output);
-        if (!source.open(sourcePath))
+        if (!copyAcross(source, sourcePath, bank, items, destination, destinationPath, toBank))
             return kExitFailure;
-        source.showBank(bank);
-        if (!source.selectItems(items) || !source.run(ID_EDIT_COPY))
-            return kExitFailure;
-
-        if (!destination.open(destinationPath, CliSession::kUpdate))
-            return kExitFailure;
-        destination.showBank(toBank);
         return destination.runAddingAndSave(ID_EDIT_PASTE);
     });
 }
@@ -225,26 +245,15 @@ int pasteOver(std::span<const std::string> args)
             throw UsageError("--at takes one item number");
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
-        const std::string output = outputPath(parsed, destinationPath);
-        // Saving TO is the command's purpose; writing over FROM, when it is
-        // another file, is not.
-        if (std::error_code ec; !std::filesystem::equivalent(sourcePath, destinationPath, ec))
-            refuseOutputOntoInput(output, {sourcePath});
+        const std::string output = destinationOutput(parsed, sourcePath, destinationPath);
 
         // Two files open side by side, sharing the program's one clipboard.
         CliSession source("paste-over");
         CliSession destination("paste-over", source);
         destination.setOutput(output);
-        if (!source.open(sourcePath))
-            return kExitFailure;
-        source.showBank(bank);
-        if (!source.selectItems(items) || !source.run(ID_EDIT_COPY))
-            return kExitFailure;
-
-        if (!destination.open(destinationPath, CliSession::kUpdate))
+        if (!copyAcross(source, sourcePath, bank, items, destination, destinationPath, toBank))
             return kExitFailure;
         LinkKeeper::setOn(destination.port().profile(), parsed.has("--keep-links"));
-        destination.showBank(toBank);
         if (!destination.selectItems(at))
             return kExitFailure;
         return destination.runAndSave(ID_TOOLS_PASTE_OVER);
