@@ -14,16 +14,6 @@
 namespace quorvex::test {
 namespace {
 
-std::vector<std::uint8_t> bankBytes(const CMDIDoc& doc, BankIndex bank, std::size_t first = 0,
-                                    std::size_t count = SIZE_MAX)
-{
-    const RecordStore& store = *bankStore(doc, bank);
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = first; i < store.size() && i - first < count; ++i)
-        bytes.insert(bytes.end(), store.recordBytes(i), store.recordBytes(i) + store.recordSize());
-    return bytes;
-}
-
 /// One JACK server for the whole suite; a fake instrument per test, whose
 /// memory starts as a full patterned document and is written out when it ends.
 class CliMidiTest : public ::testing::Test {
@@ -43,12 +33,7 @@ protected:
     {
         fillAllBanks(m_memory);
         writeFile(m_dir.file("memory.pcg"), fileBytes(m_memory));
-        fillAllBanks(m_file);
-        for (BankIndex bank = 0; bank < kBankCount; ++bank) {
-            RecordStore& store = *bankStore(m_file, bank);
-            for (std::size_t i = 0; i < store.size(); ++i)
-                store.recordBytes(i)[store.recordSize() - 1] ^= 0x5A;
-        }
+        fillAllBanksDiffering(m_file);
         writeFile(m_dir.file("file.pcg"), fileBytes(m_file));
     }
 
@@ -120,7 +105,7 @@ TEST_F(CliMidiTest, ReceiveEverythingMakesTheInstrumentsMemoryAFile)
     readFile(received, m_dir.file("received.pcg"));
     for (BankIndex bank = 0; bank < kBankCount; ++bank)
         if (bank != kBankSolo) {
-            EXPECT_EQ(bankBytes(received, bank), bankBytes(m_memory, bank)) << kBanks[std::size_t(bank)].label;
+            EXPECT_EQ(bankRecordBytes(received, bank), bankRecordBytes(m_memory, bank)) << kBanks[std::size_t(bank)].label;
         }
 
     // As .syx, on the instrument's channel.
@@ -132,7 +117,7 @@ TEST_F(CliMidiTest, ReceiveEverythingMakesTheInstrumentsMemoryAFile)
     EXPECT_EQ(bytes[2], 0x34); // channel 5
     CMDIDoc bankB;
     DocumentFile().open(bankB, m_dir.file("b.syx").string());
-    EXPECT_EQ(bankBytes(bankB, 1), bankBytes(m_memory, 1));
+    EXPECT_EQ(bankRecordBytes(bankB, 1), bankRecordBytes(m_memory, 1));
 }
 
 TEST_F(CliMidiTest, SendStoresTheItemsAtTheirPlacesAndAuditionFillsTheEditBuffer)
@@ -153,12 +138,12 @@ TEST_F(CliMidiTest, SendStoresTheItemsAtTheirPlacesAndAuditionFillsTheEditBuffer
     ASSERT_EQ(played.exitCode, 0) << played.err;
 
     const CMDIDoc after = instrumentMemory();
-    EXPECT_EQ(bankBytes(after, 1, 0, 3), bankBytes(m_memory, 1, 0, 3));
-    EXPECT_EQ(bankBytes(after, 1, 3, 5), bankBytes(m_file, 1, 3, 5));
-    EXPECT_EQ(bankBytes(after, 1, 8), bankBytes(m_memory, 1, 8));
-    EXPECT_EQ(bankBytes(after, 7), bankBytes(m_file, 7));
-    EXPECT_EQ(bankBytes(after, 0), bankBytes(m_memory, 0));
-    EXPECT_EQ(readFileBytes(m_dir.file("edit.bin")), bankBytes(m_file, 0, 9, 1));
+    EXPECT_EQ(bankRecordBytes(after, 1, 0, 3), bankRecordBytes(m_memory, 1, 0, 3));
+    EXPECT_EQ(bankRecordBytes(after, 1, 3, 5), bankRecordBytes(m_file, 1, 3, 5));
+    EXPECT_EQ(bankRecordBytes(after, 1, 8), bankRecordBytes(m_memory, 1, 8));
+    EXPECT_EQ(bankRecordBytes(after, 7), bankRecordBytes(m_file, 7));
+    EXPECT_EQ(bankRecordBytes(after, 0), bankRecordBytes(m_memory, 0));
+    EXPECT_EQ(readFileBytes(m_dir.file("edit.bin")), bankRecordBytes(m_file, 0, 9, 1));
 }
 
 TEST_F(CliMidiTest, TheInstrumentsRefusalsReachTheUserInWords)
@@ -174,7 +159,7 @@ TEST_F(CliMidiTest, TheInstrumentsRefusalsReachTheUserInWords)
                                                     "--channel", "9"}, portArgs()));
     EXPECT_EQ(wrongChannel.exitCode, 1);
     EXPECT_NE(wrongChannel.err.find("Enable Exclusive is on"), std::string::npos) << wrongChannel.err;
-    EXPECT_EQ(bankBytes(instrumentMemory(), 0), bankBytes(m_memory, 0));
+    EXPECT_EQ(bankRecordBytes(instrumentMemory(), 0), bankRecordBytes(m_memory, 0));
 }
 
 } // namespace

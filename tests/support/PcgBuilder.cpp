@@ -118,6 +118,25 @@ void fillAllBanks(CMDIDoc& doc)
     }
 }
 
+void fillAllBanksDiffering(CMDIDoc& doc)
+{
+    fillAllBanks(doc);
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        RecordStore& records = store(doc, bank);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            records.recordBytes(i)[records.recordSize() - 1] ^= 0x5A;
+    }
+}
+
+std::vector<std::uint8_t> bankRecordBytes(const CMDIDoc& doc, BankIndex bank, std::size_t first, std::size_t count)
+{
+    const RecordStore& store = *bankStore(doc, bank);
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = first; i < store.size() && i - first < count; ++i)
+        bytes.insert(bytes.end(), store.recordBytes(i), store.recordBytes(i) + store.recordSize());
+    return bytes;
+}
+
 std::vector<std::string> bankNames(const CMDIDoc& doc, BankIndex bank)
 {
     const RecordStore* s = bankStore(doc, bank);

@@ -5,6 +5,7 @@
 #include "core/document/BankIndex.h"
 
 // std
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -48,6 +49,16 @@ std::size_t fillBankRandom(CMDIDoc& doc, BankIndex bank, const std::vector<std::
 /// Fills every bank to its capacity with patterned records: the document of
 /// the 522541-byte file.
 void fillAllBanks(CMDIDoc& doc);
+
+/// Fills every bank as fillAllBanks does, then changes the last byte of
+/// every record: a full document that differs from fillAllBanks's in each
+/// record, for telling which of the two a record came from.
+void fillAllBanksDiffering(CMDIDoc& doc);
+
+/// Every byte of the records of a bank, in order: `count` records from
+/// `first` on, or all of them to the bank's end.
+[[nodiscard]] std::vector<std::uint8_t> bankRecordBytes(const CMDIDoc& doc, BankIndex bank, std::size_t first = 0,
+                                                        std::size_t count = SIZE_MAX);
 
 /// The names of a bank's records, 16 characters each.
 [[nodiscard]] std::vector<std::string> bankNames(const CMDIDoc& doc, BankIndex bank);

@@ -19,16 +19,6 @@
 namespace quorvex::test {
 namespace {
 
-std::vector<std::uint8_t> bankBytes(const CMDIDoc& doc, BankIndex bank, std::size_t first = 0,
-                                    std::size_t count = SIZE_MAX)
-{
-    const RecordStore& store = *bankStore(doc, bank);
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = first; i < store.size() && i - first < count; ++i)
-        bytes.insert(bytes.end(), store.recordBytes(i), store.recordBytes(i) + store.recordSize());
-    return bytes;
-}
-
 TEST(MidiSettings, KeptInTheProfileByName)
 {
     HeadlessPort port;
@@ -77,8 +67,8 @@ TEST_F(TransferCommandsTest, SendAsksWhatGoesWhereAndStoresOnlyWhenTold)
     EXPECT_TRUE(instrument.received.empty());
 
     h.run(ID_TOOLS_SEND);
-    EXPECT_EQ(bankBytes(instrument.memory, 1, 3, 5), bankBytes(doc, 1, 3, 5));
-    EXPECT_EQ(bankBytes(instrument.memory, 1, 8, 2), bankBytes(memory, 1, 8, 2));
+    EXPECT_EQ(bankRecordBytes(instrument.memory, 1, 3, 5), bankRecordBytes(doc, 1, 3, 5));
+    EXPECT_EQ(bankRecordBytes(instrument.memory, 1, 8, 2), bankRecordBytes(memory, 1, 8, 2));
     EXPECT_EQ(h.port().statusTexts().back(), "Sent Program B 003\u2013007 to the instrument.");
     EXPECT_EQ(h.port().progressCaptions(), std::vector<std::string>{"Send To Instrument"});
     EXPECT_FALSE(doc.IsModified());
@@ -87,11 +77,11 @@ TEST_F(TransferCommandsTest, SendAsksWhatGoesWhereAndStoresOnlyWhenTold)
 TEST_F(TransferCommandsTest, ARefusalIsSaidAndTheDocumentStaysAsItWas)
 {
     instrument.protectBits = 1;
-    const auto before = bankBytes(doc, 0);
+    const auto before = bankRecordBytes(doc, 0);
     h.select({0});
     h.run(ID_TOOLS_SEND);
     EXPECT_NE(h.messages().back().find("Turn Memory Protect Program off"), std::string::npos);
-    EXPECT_EQ(bankBytes(doc, 0), before);
+    EXPECT_EQ(bankRecordBytes(doc, 0), before);
     EXPECT_FALSE(doc.IsModified());
 
     instrument.protectBits = 0;
@@ -129,7 +119,7 @@ TEST_F(TransferCommandsTest, AuditionPlaysTheItemAndSaysSo)
 {
     h.select({2});
     h.run(ID_TOOLS_AUDITION);
-    EXPECT_EQ(instrument.programEdit, bankBytes(doc, 0, 2, 1));
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 2, 1));
     EXPECT_EQ(h.port().statusTexts().back(), "Playing Program A 002 on the instrument.");
 }
 
@@ -148,7 +138,7 @@ TEST_F(TransferCommandsTest, SettingsDetectTheInstrumentAndAreKept)
     // The next transfer goes out on that channel, unpaced.
     h.select({0});
     h.run(ID_TOOLS_AUDITION);
-    EXPECT_EQ(instrument.programEdit, bankBytes(doc, 0, 0, 1));
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 0, 1));
 }
 
 /// The application, for Receive From Instrument.
@@ -186,7 +176,7 @@ TEST_F(ReceiveCommandTest, WhatArrivesOpensInANewDocument)
     app.OnReceiveFromInstrument();
     ASSERT_EQ(app.GetDocuments().size(), 2u);
     const CMDIDoc& received = *app.GetDocuments().back();
-    EXPECT_EQ(bankBytes(received, 2), bankBytes(memory, 2));
+    EXPECT_EQ(bankRecordBytes(received, 2), bankRecordBytes(memory, 2));
     EXPECT_EQ(bankStore(received, 0)->size(), 0u);
     EXPECT_TRUE(received.IsModified());
     EXPECT_FALSE(open.IsModified());
@@ -215,7 +205,7 @@ TEST_F(ReceiveCommandTest, WithNoDocumentOpenTheMenuRunsSettingsAndReceive)
     ASSERT_EQ(app.GetDocuments().size(), 1u);
     const CMDIDoc& received = *app.GetDocuments().front();
     for (const BankIndex bank : {0, 3, kBankDrums})
-        EXPECT_EQ(bankBytes(received, bank), bankBytes(memory, bank)) << bank;
+        EXPECT_EQ(bankRecordBytes(received, bank), bankRecordBytes(memory, bank)) << bank;
     EXPECT_EQ(received.m_syxChannel, 4);
 }
 

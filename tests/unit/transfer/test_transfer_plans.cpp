@@ -19,17 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Every byte of the records of a bank, in order.
-std::vector<std::uint8_t> bankBytes(const CMDIDoc& doc, BankIndex bank, std::size_t first = 0,
-                                    std::size_t count = SIZE_MAX)
-{
-    const RecordStore& store = *bankStore(doc, bank);
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = first; i < store.size() && i - first < count; ++i)
-        bytes.insert(bytes.end(), store.recordBytes(i), store.recordBytes(i) + store.recordSize());
-    return bytes;
-}
-
 /// A fake instrument whose memory holds a full, patterned document, and a
 /// connection to it.
 class TransferTest : public ::testing::Test {
@@ -38,13 +27,8 @@ protected:
     {
         fillAllBanks(instrumentDoc);
         instrument.loadMemory(instrumentDoc);
-        fillAllBanks(fileDoc);
         // The file's records differ from the instrument's in every byte pattern.
-        for (BankIndex bank = 0; bank < kBankCount; ++bank) {
-            RecordStore& store = *bankStore(fileDoc, bank);
-            for (std::size_t i = 0; i < store.size(); ++i)
-                store.recordBytes(i)[store.recordSize() - 1] ^= 0x5A;
-        }
+        fillAllBanksDiffering(fileDoc);
     }
 
     TransferResult run(const TransferPlan& plan, TransferSettings settings = {})
@@ -94,7 +78,7 @@ TEST_F(TransferTest, EachReceiveMakesANewDocumentOfWhatTheInstrumentHolds)
         for (BankIndex bank = 0; bank < kBankCount; ++bank) {
             const bool wanted = std::find(c.banks.begin(), c.banks.end(), bank) != c.banks.end();
             if (wanted)
-                EXPECT_EQ(bankBytes(doc, bank), bankBytes(instrumentDoc, bank)) << kBanks[std::size_t(bank)].label;
+                EXPECT_EQ(bankRecordBytes(doc, bank), bankRecordBytes(instrumentDoc, bank)) << kBanks[std::size_t(bank)].label;
             else
                 EXPECT_EQ(bankStore(doc, bank)->size(), 0u) << kBanks[std::size_t(bank)].label;
         }
@@ -144,7 +128,7 @@ TEST_F(TransferTest, SentItemsArriveAtTheirPlacesAndNothingElseChanges)
             for (std::size_t place = 0; place < places; ++place) {
                 const bool sent = bank == c.bank && std::find(c.items.begin(), c.items.end(), int(place)) != c.items.end();
                 const CMDIDoc& expected = sent ? fileDoc : instrumentDoc;
-                ASSERT_EQ(bankBytes(instrument.memory, bank, place, 1), bankBytes(expected, bank, place, 1))
+                ASSERT_EQ(bankRecordBytes(instrument.memory, bank, place, 1), bankRecordBytes(expected, bank, place, 1))
                     << kBanks[std::size_t(bank)].label << " " << place;
             }
         }
@@ -159,9 +143,9 @@ TEST_F(TransferTest, AWholeDocumentGoesToTheSamePlacesLeavingOutSolo)
                          "no address.");
     run(plan);
     for (BankIndex bank : {0, 1, 2, 4, 5, 6, 7, kBankDrums, kBankGlobals})
-        EXPECT_EQ(bankBytes(instrument.memory, bank), bankBytes(fileDoc, bank)) << kBanks[std::size_t(bank)].label;
-    EXPECT_EQ(bankBytes(instrument.memory, 3, 0, 10), bankBytes(fileDoc, 3));
-    EXPECT_EQ(bankBytes(instrument.memory, 3, 10), bankBytes(instrumentDoc, 3, 10));
+        EXPECT_EQ(bankRecordBytes(instrument.memory, bank), bankRecordBytes(fileDoc, bank)) << kBanks[std::size_t(bank)].label;
+    EXPECT_EQ(bankRecordBytes(instrument.memory, 3, 0, 10), bankRecordBytes(fileDoc, 3));
+    EXPECT_EQ(bankRecordBytes(instrument.memory, 3, 10), bankRecordBytes(instrumentDoc, 3, 10));
 }
 
 TEST_F(TransferTest, WhatHasNoPlaceInTheInstrumentIsRefusedBeforeAnythingIsSent)
@@ -187,15 +171,15 @@ TEST_F(TransferTest, AuditionPlaysTheItemFromTheEditBufferWithoutStoringIt)
     instrument.mode = sysex::kModeCombination;
     run(auditionPlan(fileDoc, 2, 9, 0));
     EXPECT_EQ(instrument.mode, sysex::kModeProgramEdit);
-    EXPECT_EQ(instrument.programEdit, bankBytes(fileDoc, 2, 9, 1));
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(fileDoc, 2, 9, 1));
 
     const TransferResult combination = run(auditionPlan(fileDoc, 7, 4, 0));
     EXPECT_EQ(instrument.mode, sysex::kModeCombinationEdit);
-    EXPECT_EQ(instrument.combinationEdit, bankBytes(fileDoc, 7, 4, 1));
+    EXPECT_EQ(instrument.combinationEdit, bankRecordBytes(fileDoc, 7, 4, 1));
     EXPECT_NE(combination.note.find("play the programs the instrument holds"), std::string::npos);
 
     for (BankIndex bank = 0; bank < 8; ++bank)
-        EXPECT_EQ(bankBytes(instrument.memory, bank), bankBytes(instrumentDoc, bank));
+        EXPECT_EQ(bankRecordBytes(instrument.memory, bank), bankRecordBytes(instrumentDoc, bank));
 }
 
 TEST_F(TransferTest, EveryRefusalStopsTheTransferWithItsCauseInWords)
@@ -234,7 +218,7 @@ TEST_F(TransferTest, EveryRefusalStopsTheTransferWithItsCauseInWords)
         const TransferError error = failure(sendItemsPlan(fileDoc, 1, items, 0));
         EXPECT_EQ(error.kind(), c.kind);
         EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
-        EXPECT_EQ(bankBytes(fresh.memory, 1, 3, 2), bankBytes(instrumentDoc, 1, 3, 2));
+        EXPECT_EQ(bankRecordBytes(fresh.memory, 1, 3, 2), bankRecordBytes(instrumentDoc, 1, 3, 2));
         // The connection goes before the system it belongs to.
         transport.reset();
     }
@@ -261,8 +245,8 @@ TEST_F(TransferTest, ALostAcknowledgementStopsAfterWhatArrived)
             << error.what();
     }
     EXPECT_EQ(instrument.received.size(), 3u); // nothing after the unanswered message
-    EXPECT_EQ(bankBytes(instrument.memory, 0, 10, 2), bankBytes(fileDoc, 0, 10, 2));
-    EXPECT_EQ(bankBytes(instrument.memory, 0, 12, 1), bankBytes(instrumentDoc, 0, 12, 1));
+    EXPECT_EQ(bankRecordBytes(instrument.memory, 0, 10, 2), bankRecordBytes(fileDoc, 0, 10, 2));
+    EXPECT_EQ(bankRecordBytes(instrument.memory, 0, 12, 1), bankRecordBytes(instrumentDoc, 0, 12, 1));
 }
 
 TEST_F(TransferTest, AnswersLateWithinTheTimeOutAreTakenLaterOnesAreNot)
@@ -289,7 +273,7 @@ TEST_F(TransferTest, OtherChannelsOtherMakersAndUnaskedMessagesArePassedOver)
     system.inject(sysex::encode(sysex::modeData(0, 2, 0)), soon);             // not what is waited for
     system.inject({0x90, 0x3C, 0x40}, soon);                                  // a note
     EXPECT_NO_THROW(run(auditionPlan(fileDoc, 0, 1, 0)));
-    EXPECT_EQ(instrument.programEdit, bankBytes(fileDoc, 0, 1, 1));
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(fileDoc, 0, 1, 1));
 }
 
 TEST_F(TransferTest, CancelStopsBeforeTheNextMessage)
