@@ -7,9 +7,13 @@
 // Qt
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -47,6 +51,27 @@ inline void whenShown(std::function<void(QWidget*)> answer, bool popup = false)
             shown->close();
     });
     timer->start();
+}
+
+/// Answers the next file dialog as a user who picks its second file type
+/// with the keyboard, types `name` and presses Return. The texts of every
+/// file type the dialog offered go into `offered`.
+inline void whenFileDialogShownPickSecondType(QStringList& offered, const QString& name)
+{
+    whenShown([&offered, name](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int i = 0; i < types->count(); ++i)
+            offered.append(types->itemText(i));
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setText(name);
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
 }
 
 /// A folder this thread cannot create files in while the object lives: its

@@ -130,6 +130,18 @@ inline QMenu* menuBarMenu(CMainFrame& frame, const QString& title)
     return nullptr;
 }
 
+/// The Tools menu's item for this command, after the menu has been about to
+/// show (which enables its items), or null.
+inline QAction* toolsAction(CMainFrame& frame, int id)
+{
+    QMenu* tools = menuBarMenu(frame, "&Tools");
+    emit tools->aboutToShow();
+    for (QAction* action : tools->actions())
+        if (action->data().toInt() == id)
+            return action;
+    return nullptr;
+}
+
 /// The texts of a menu's visible items after it has been about to show; separators are "-".
 inline QStringList menuTexts(QMenu* menu)
 {

@@ -61,16 +61,6 @@ QString writePrograms(const QString& path)
     return path;
 }
 
-QAction* toolsAction(CMainFrame& frame, int id)
-{
-    QMenu* tools = menuBarMenu(frame, "&Tools");
-    emit tools->aboutToShow();
-    for (QAction* action : tools->actions())
-        if (action->data().toInt() == id)
-            return action;
-    return nullptr;
-}
-
 } // namespace
 
 void tst_ProgramDetails::detailsOfEachOscillatorMode_data()

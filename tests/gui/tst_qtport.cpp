@@ -48,6 +48,7 @@ Q_DECLARE_METATYPE(MessageBoxButtons)
 namespace {
 
 using test::whenShown;
+using test::whenFileDialogShownPickSecondType;
 
 /// A dialog whose logic ends it at once, from OnInitDialog.
 class EndsAtOnce : public CDialog {
@@ -632,21 +633,8 @@ void tst_QtPort::sysExBesidePcgGivesItsExtension()
     QTemporaryDir folder;
     QStringList filters;
     QtPort port;
-    whenShown([&](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        QVERIFY(dialog);
-        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        QVERIFY(types);
-        for (int i = 0; i < types->count(); ++i)
-            filters.append(types->itemText(i));
-        // The user picks "SysEx Files" with the keyboard and types a bare name.
-        types->setFocus();
-        QTest::keyClick(types, Qt::Key_Down);
-        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(nameField);
-        nameField->setText(QStringLiteral("bank"));
-        QTest::keyClick(nameField, Qt::Key_Return);
-    });
+    // The user picks "SysEx Files" with the keyboard and types a bare name.
+    whenFileDialogShownPickSecondType(filters, QStringLiteral("bank"));
     FileDialogRequest request{"Save As", "Untitled.pcg", ".pcg", folder.path().toStdString()};
     request.alsoOffered = {{"SysEx Files", ".syx"}};
     const auto name = port.saveFileName(request);

@@ -42,20 +42,6 @@ private:
     QTemporaryDir m_files;
 };
 
-namespace {
-
-QAction* toolsAction(CMainFrame& frame, int id)
-{
-    QMenu* tools = menuBarMenu(frame, "&Tools");
-    emit tools->aboutToShow();
-    for (QAction* action : tools->actions())
-        if (action->data().toInt() == id)
-            return action;
-    return nullptr;
-}
-
-} // namespace
-
 void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
 {
     // Saving fills Program A with blank copies of its last item, which repeat
@@ -232,21 +218,8 @@ void tst_ReportsMenu::exportFileTypeGivesItsExtension()
     QTemporaryDir folder;
     QtPort port;
     QStringList filters;
-    whenShown([&](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        QVERIFY(dialog);
-        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        QVERIFY(types);
-        for (int i = 0; i < types->count(); ++i)
-            filters.append(types->itemText(i));
-        // The user picks the second type with the keyboard, then types a name.
-        types->setFocus();
-        QTest::keyClick(types, Qt::Key_Down);
-        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(nameField);
-        nameField->setText(typed);
-        QTest::keyClick(nameField, Qt::Key_Return);
-    });
+    // The user picks the second type with the keyboard, then types a name.
+    whenFileDialogShownPickSecondType(filters, typed);
     FileDialogRequest request{"Export List", "songs.txt", ".txt", folder.path().toStdString()};
     request.fileTypes = {{"Text Files", ".txt"}, {"CSV Files", ".csv"}, {"JSON Files", ".json"}, {"HTML Pages", ".html"}};
     const auto name = port.saveFileName(request);

@@ -44,16 +44,6 @@ private:
 
 namespace {
 
-QAction* toolsAction(CMainFrame& frame, int id)
-{
-    QMenu* tools = menuBarMenu(frame, "&Tools");
-    emit tools->aboutToShow();
-    for (QAction* action : tools->actions())
-        if (action->data().toInt() == id)
-            return action;
-    return nullptr;
-}
-
 /// Whether a shared object whose name holds `part` is mapped into this process.
 bool loaded(const QString& part)
 {
