@@ -15,6 +15,9 @@
 #include "core/document/DocumentFile.h"
 #include "core/document/RecordFields.h"
 
+// bench
+#include "BenchFiles.h"
+
 // std
 #include <chrono>
 #include <cstdio>
@@ -43,44 +46,13 @@ namespace {
 constexpr int kFolders = 60;
 constexpr int kFilesPerFolder = 1000;
 
-/// A folder under the system's temporary folder, removed at exit.
-struct Scratch {
-    fs::path path;
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quorvex-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~Scratch() { fs::remove_all(path); }
-};
-
 /// Every bank full; programs named "Program N", combinations "Combination N",
 /// with a seed in the first program's name so the files differ.
 void writeFullFile(const fs::path& path, int seed)
 {
-    CMDIDoc doc;
-    for (int i = 0; i < 128; ++i) {
-        ProgramRecord program;
-        setRecordName(program.data(), (i == 0 ? "Seed " + std::to_string(seed) : "Program " + std::to_string(i)));
-        program.bytes[kCategoriesOffset] = static_cast<std::uint8_t>(i);
-        for (auto& bank : doc.m_programBanks)
-            bank.append(program);
-        CombinationRecord combination;
-        setRecordName(combination.data(), "Combination " + std::to_string(i));
-        for (auto& bank : doc.m_combinationBanks)
-            bank.append(combination);
-        SoloRecord solo;
-        setRecordName(solo.data(), "Solo " + std::to_string(i));
-        doc.m_soloBank.append(solo);
-    }
-    for (int i = 0; i < 24; ++i) {
-        DrumKitRecord kit;
-        setRecordName(kit.data(), "Kit " + std::to_string(i));
-        doc.m_drumKits.append(kit);
-    }
-    doc.m_globals.append(GlobalRecord{});
+    CMDIDoc doc = namedFullDocument();
+    for (auto& bank : doc.m_programBanks)
+        setRecordName(bank[0].data(), "Seed " + std::to_string(seed));
     saveDocument(doc, path.string());
 }
 

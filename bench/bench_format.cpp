@@ -8,6 +8,9 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 
+// bench
+#include "BenchFiles.h"
+
 // std
 #include <chrono>
 #include <cstring>
@@ -20,28 +23,10 @@ using namespace quorvex;
 
 namespace {
 
-template <class Record>
-void fill(RecordContainer<Record>& bank, std::size_t n, int seed)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        Record r;
-        for (std::size_t b = 0; b < Record::kSize; ++b)
-            r.bytes[b] = static_cast<std::uint8_t>(seed + i * 7 + b * 3);
-        setRecordName(r.data(), "Bench " + std::to_string(i));
-        bank.append(r);
-    }
-}
-
 std::vector<std::uint8_t> fullFile()
 {
-    CMDIDoc doc;
-    for (int b = 0; b < 4; ++b) {
-        fill(doc.m_programBanks[b], 128, b);
-        fill(doc.m_combinationBanks[b], 128, 10 + b);
-    }
-    fill(doc.m_soloBank, 128, 20);
-    fill(doc.m_drumKits, 24, 30);
-    fill(doc.m_globals, 1, 40);
+    CMDIDoc doc = patternedDocument();
+    fillPatterned(doc.m_soloBank, 128, 20);
     MemoryWriteStream out;
     CArchive ar(out, CArchive::store);
     doc.Serialize(ar);

@@ -14,6 +14,9 @@
 #include "core/document/DocumentFile.h"
 #include "core/document/RecordFields.h"
 
+// bench
+#include "BenchFiles.h"
+
 // std
 #include <chrono>
 #include <cstdio>
@@ -40,19 +43,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A folder under the system's temporary folder, removed at exit.
-struct Scratch {
-    fs::path path;
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quorvex-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~Scratch() { fs::remove_all(path); }
-};
-
 Scratch& scratch()
 {
     static Scratch dir;
@@ -62,31 +52,15 @@ Scratch& scratch()
 /// Every bank full, named programs and combinations whose timbres play them.
 std::vector<char> fullFileBytes()
 {
-    CMDIDoc doc;
-    for (int i = 0; i < 128; ++i) {
-        ProgramRecord program;
-        setRecordName(program.data(), "Program " + std::to_string(i));
-        program.bytes[kCategoriesOffset] = static_cast<std::uint8_t>(i);
-        for (auto& bank : doc.m_programBanks)
-            bank.append(program);
-        CombinationRecord combination;
-        setRecordName(combination.data(), "Combination " + std::to_string(i));
-        for (int t = 0; t < kTimbreCount; ++t) {
-            setTimbreModeChannel(combination.data(), t, kTimbreInt, t);
-            setTimbreProgram(combination.data(), t, (i + t) % 128);
+    CMDIDoc doc = namedFullDocument();
+    for (auto& bank : doc.m_combinationBanks)
+        for (int i = 0; i < 128; ++i) {
+            std::uint8_t* combination = bank[static_cast<std::size_t>(i)].data();
+            for (int t = 0; t < kTimbreCount; ++t) {
+                setTimbreModeChannel(combination, t, kTimbreInt, t);
+                setTimbreProgram(combination, t, (i + t) % 128);
+            }
         }
-        for (auto& bank : doc.m_combinationBanks)
-            bank.append(combination);
-        SoloRecord solo;
-        setRecordName(solo.data(), "Solo " + std::to_string(i));
-        doc.m_soloBank.append(solo);
-    }
-    for (int i = 0; i < 24; ++i) {
-        DrumKitRecord kit;
-        setRecordName(kit.data(), "Kit " + std::to_string(i));
-        doc.m_drumKits.append(kit);
-    }
-    doc.m_globals.append(GlobalRecord{});
     const fs::path path = scratch().path / "template.pcg";
     saveDocument(doc, path.string());
     std::ifstream in(path, std::ios::binary);

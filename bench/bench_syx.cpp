@@ -12,6 +12,9 @@
 #include "core/document/DocumentFile.h"
 #include "core/document/RecordFields.h"
 
+// bench
+#include "BenchFiles.h"
+
 // std
 #include <chrono>
 #include <cstdlib>
@@ -28,18 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-template <class Record>
-void fill(RecordContainer<Record>& bank, std::size_t n, int seed)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        Record r;
-        for (std::size_t b = 0; b < Record::kSize; ++b)
-            r.bytes[b] = static_cast<std::uint8_t>(seed + i * 7 + b * 3);
-        setRecordName(r.data(), "Bench " + std::to_string(i));
-        bank.append(r);
-    }
-}
-
 std::vector<std::uint8_t> written(CMDIDoc& doc, DocumentFormat format)
 {
     doc.m_format = format;
@@ -49,22 +40,10 @@ std::vector<std::uint8_t> written(CMDIDoc& doc, DocumentFormat format)
     return out.bytes();
 }
 
-CMDIDoc fullDocument()
-{
-    CMDIDoc doc;
-    for (std::size_t b = 0; b < 4; ++b) {
-        fill(doc.m_programBanks[b], 128, static_cast<int>(b));
-        fill(doc.m_combinationBanks[b], 128, 10 + static_cast<int>(b));
-    }
-    fill(doc.m_drumKits, 24, 30);
-    fill(doc.m_globals, 1, 40);
-    return doc;
-}
-
 const std::vector<std::uint8_t>& pcgFile()
 {
     static const std::vector<std::uint8_t> file = [] {
-        CMDIDoc doc = fullDocument();
+        CMDIDoc doc = patternedDocument();
         return written(doc, DocumentFormat::Pcg);
     }();
     return file;
@@ -73,7 +52,7 @@ const std::vector<std::uint8_t>& pcgFile()
 const std::vector<std::uint8_t>& syxFile()
 {
     static const std::vector<std::uint8_t> file = [] {
-        CMDIDoc doc = fullDocument();
+        CMDIDoc doc = patternedDocument();
         return written(doc, DocumentFormat::Syx);
     }();
     return file;
