@@ -69,15 +69,17 @@ std::string otherProgramsText(int timbres, std::string_view keeper)
     return std::to_string(timbres) + " timbres now play other programs (" + std::string(keeper) + " keeps them)";
 }
 
+std::string linkCountsText(const LinkCounts& counts, std::string_view followed, std::string_view lost)
+{
+    std::string text = std::to_string(counts.followed) + " " + std::string(followed);
+    if (counts.lost > 0)
+        text += "; " + std::to_string(counts.lost) + " " + std::string(lost);
+    return text;
+}
+
 std::string followText(const LinkCounts& counts)
 {
-    char text[96];
-    if (counts.lost > 0)
-        std::snprintf(text, sizeof text, "%d timbres follow their programs; %d used removed programs", counts.followed,
-                      counts.lost);
-    else
-        std::snprintf(text, sizeof text, "%d timbres follow their programs", counts.followed);
-    return text;
+    return linkCountsText(counts, "timbres follow their programs", "used removed programs");
 }
 
 std::vector<int> unusedItems(const CMDIDoc& doc, int bankCode)

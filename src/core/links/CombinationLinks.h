@@ -33,6 +33,10 @@ LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map);
 /// KEEPER naming what keeps them ("Tools > Keep Combination Links").
 [[nodiscard]] std::string otherProgramsText(int timbres, std::string_view keeper);
 
+/// A status bar account of counts: "12 " + followed, and "; 2 " + lost when
+/// any were lost. followText and followKitsText give it their words.
+[[nodiscard]] std::string linkCountsText(const LinkCounts& counts, std::string_view followed, std::string_view lost);
+
 /// The status bar's account: "12 timbres follow their programs", and
 /// "; 2 used removed programs" when any did.
 [[nodiscard]] std::string followText(const LinkCounts& counts);

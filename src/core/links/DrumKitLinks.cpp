@@ -36,13 +36,7 @@ LinkCounts followKits(CMDIDoc& doc, const PositionMap& map)
 
 std::string followKitsText(const LinkCounts& counts)
 {
-    char text[96];
-    if (counts.lost > 0)
-        std::snprintf(text, sizeof text, "%d drum programs follow their kits; %d used removed kits", counts.followed,
-                      counts.lost);
-    else
-        std::snprintf(text, sizeof text, "%d drum programs follow their kits", counts.followed);
-    return text;
+    return linkCountsText(counts, "drum programs follow their kits", "used removed kits");
 }
 
 std::vector<int> unusedKits(const CMDIDoc& doc)
