@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 // std
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -171,11 +172,14 @@ TEST(CollectionSearch, AFifoSocketOrDeviceGivenAsAPathIsReported)
 {
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
-    const std::vector<std::string> paths{dir.file("pipe").string(), "/dev/null"};
+    std::vector<std::string> paths{dir.file("pipe").string(), "/dev/null"};
     const auto found = searchCollection(paths, "x");
+    // Paths given are searched in sorted order, and where the temporary folder sorts depends on
+    // the machine.
+    std::sort(paths.begin(), paths.end());
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].error, "/dev/null is no file or folder to search.");
-    EXPECT_EQ(found[1].error, dir.file("pipe").string() + " is no file or folder to search.");
+    EXPECT_EQ(found[0].error, paths[0] + " is no file or folder to search.");
+    EXPECT_EQ(found[1].error, paths[1] + " is no file or folder to search.");
 }
 
 TEST(CollectionSearch, AFolderThatMayBeReadButNotSearchedIsReportedAndTheSearchGoesOn)
