@@ -154,7 +154,7 @@ void readSection(CArchive& ar, CMDIDoc& doc, const Section& section, const PcgSe
         readWord(ar, what);
         const std::size_t n = (e.size - 2) / info.recordSize;
         if (n > info.fileLimit)
-            badFormat(what + " announces " + std::to_string(n) + " " + std::string(info.fileItems));
+            badFormat(what + " announces " + std::to_string(n) + " " + std::string(info.itemWords));
         readRecords(ar, doc.store(section.first), n, what);
         return;
     }
@@ -343,10 +343,17 @@ void CMDIDoc::write(CArchive& ar)
     h.reserved2 = 0;
     for (std::size_t entry = 0; entry < h.entries.size(); ++entry)
         h.entries[entry] = entryOf(*this, entry);
-    // Entry 5 describes the bytes kept from behind the last section; without
-    // them it is the fixed absent entry.
-    if (m_trailingBytes.empty())
+    // Entry 5 travels as raw bytes. Unless a bank lives in it, it describes
+    // the bytes kept from behind the last section; without them it is the
+    // fixed absent entry.
+    if (constexpr std::size_t last = PcgHeader::kEntryCount - 1; kSections[last].first >= 0) {
+        const PcgSectionEntry& e = h.entries[last];
+        writeBigEndian16(h.entry5Bytes.data(), e.kind);
+        writeBigEndian16(h.entry5Bytes.data() + 2, static_cast<std::uint16_t>(e.count));
+        writeBigEndian32(h.entry5Bytes.data() + 4, e.size);
+    } else if (m_trailingBytes.empty()) {
         h.entry5Bytes = kAbsentEntryBytes;
+    }
 
     // Step 3: the output.
     std::uint8_t headerBytes[PcgHeader::kSize];
