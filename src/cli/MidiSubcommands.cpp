@@ -205,7 +205,7 @@ int receive(std::span<const std::string> args)
                                  "address");
         }
         Connection c = connect(parsed, channel);
-        const TransferResult result = runPlan(c, receivePlan(kind, bank % 4, c.settings.channel), "receive");
+        const TransferResult result = runPlan(c, receivePlan(kind, bankNumber(bank), c.settings.channel), "receive");
         CMDIDoc doc;
         doc.OnNewDocument();
         // Saved as .syx, it goes back on the instrument's channel.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quorvex {
@@ -23,11 +24,12 @@ class RecordStore;
 using BankIndex = int;
 
 /// The kinds of bank; each kind has records of one size, and the document
-/// holds one container for each of its banks.
+/// holds one container for each of its banks. Items are pasted only between
+/// banks of one kind.
 enum class BankKind { Program, Combination, Solo, Drums, Globals };
 
-/// The groups of banks that items may be pasted between.
-enum class PasteGroup { Programs, Combinations, Solo, Drums, Globals };
+/// The kinds of item a single SysEx dump can carry.
+enum class SyxItemKind { Program, Combination, DrumKit, Global };
 
 /// How a bank's records stand in its section of a PCG file.
 enum class SectionForm {
@@ -55,16 +57,19 @@ struct BankInfo {
     int timbreBank = -1;         ///< the code a combination's timbre plays it by; -1 when none can
     bool hasCategories = false;  ///< program, solo and combination records
     CategoryKind categoryKind = CategoryKind::Program; ///< which name tables its items use (when hasCategories)
-    PasteGroup pasteGroup;
+    bool named = true;           ///< its records begin with a name; the global block has none
+    /// The single dump its items travel in as SysEx; none when the
+    /// instrument's MIDI implementation gives the bank no address.
+    std::optional<SyxItemKind> syxItem{};
 
     // Its place in a PCG file.
-    PcgSection section;          ///< the directory entry, which is also the section's code
+    int section;                 ///< the directory entry (PcgSection), which is also the section's code
     SectionForm form;
     int word = -1;               ///< the word written before its records (FullBanks: the number); -1 for none
     std::array<int, 2> fillSizes{}; ///< a SizedBank or CountedRecords bank is filled up to the first size that is not below it
     std::size_t fileLimit;       ///< the most records the file can describe
     std::string_view fileName;   ///< the section and the bank in a file's errors: "program section"
-    std::string_view fileItems;  ///< its records in a file's errors: "programs"
+    std::string_view itemWords;  ///< its records in a sentence: "programs"
 };
 
 /// The most drum kits or global blocks a directory entry can count (a signed
@@ -77,47 +82,47 @@ inline constexpr std::size_t kMaxCountedRecords = 0x7FFF;
 /// here (and a BankKind) with the size of its records from Records.h.
 inline constexpr auto kBanks = std::to_array<BankInfo>({
     {.label = "Program A", .recordSize = ProgramRecord::kSize, .capacity = 128, .kind = BankKind::Program, .number = 0,
-     .letter = 'A', .timbreBank = 0, .hasCategories = true, .pasteGroup = PasteGroup::Programs,
+     .letter = 'A', .timbreBank = 0, .hasCategories = true, .syxItem = SyxItemKind::Program,
      .section = kSectionPrograms, .form = SectionForm::FullBanks, .fileLimit = kRecordsPerBank,
-     .fileName = "program", .fileItems = "programs"},
+     .fileName = "program", .itemWords = "programs"},
     {.label = "Program B", .recordSize = ProgramRecord::kSize, .capacity = 128, .kind = BankKind::Program, .number = 1,
-     .letter = 'B', .timbreBank = 1, .hasCategories = true, .pasteGroup = PasteGroup::Programs,
+     .letter = 'B', .timbreBank = 1, .hasCategories = true, .syxItem = SyxItemKind::Program,
      .section = kSectionPrograms, .form = SectionForm::FullBanks, .fileLimit = kRecordsPerBank,
-     .fileName = "program", .fileItems = "programs"},
+     .fileName = "program", .itemWords = "programs"},
     {.label = "Program C", .recordSize = ProgramRecord::kSize, .capacity = 128, .kind = BankKind::Program, .number = 2,
-     .letter = 'C', .timbreBank = 2, .hasCategories = true, .pasteGroup = PasteGroup::Programs,
+     .letter = 'C', .timbreBank = 2, .hasCategories = true, .syxItem = SyxItemKind::Program,
      .section = kSectionPrograms, .form = SectionForm::FullBanks, .fileLimit = kRecordsPerBank,
-     .fileName = "program", .fileItems = "programs"},
+     .fileName = "program", .itemWords = "programs"},
     {.label = "Program D", .recordSize = ProgramRecord::kSize, .capacity = 128, .kind = BankKind::Program, .number = 3,
-     .letter = 'D', .timbreBank = 3, .hasCategories = true, .pasteGroup = PasteGroup::Programs,
+     .letter = 'D', .timbreBank = 3, .hasCategories = true, .syxItem = SyxItemKind::Program,
      .section = kSectionPrograms, .form = SectionForm::FullBanks, .fileLimit = kRecordsPerBank,
-     .fileName = "program", .fileItems = "programs"},
+     .fileName = "program", .itemWords = "programs"},
     {.label = "Combination A", .recordSize = CombinationRecord::kSize, .capacity = 128, .kind = BankKind::Combination,
      .number = 0, .letter = 'A', .hasCategories = true, .categoryKind = CategoryKind::Combination,
-     .pasteGroup = PasteGroup::Combinations, .section = kSectionCombinations, .form = SectionForm::FullBanks,
-     .fileLimit = kRecordsPerBank, .fileName = "combination", .fileItems = "combinations"},
+     .syxItem = SyxItemKind::Combination, .section = kSectionCombinations, .form = SectionForm::FullBanks,
+     .fileLimit = kRecordsPerBank, .fileName = "combination", .itemWords = "combinations"},
     {.label = "Combination B", .recordSize = CombinationRecord::kSize, .capacity = 128, .kind = BankKind::Combination,
      .number = 1, .letter = 'B', .hasCategories = true, .categoryKind = CategoryKind::Combination,
-     .pasteGroup = PasteGroup::Combinations, .section = kSectionCombinations, .form = SectionForm::FullBanks,
-     .fileLimit = kRecordsPerBank, .fileName = "combination", .fileItems = "combinations"},
+     .syxItem = SyxItemKind::Combination, .section = kSectionCombinations, .form = SectionForm::FullBanks,
+     .fileLimit = kRecordsPerBank, .fileName = "combination", .itemWords = "combinations"},
     {.label = "Combination C", .recordSize = CombinationRecord::kSize, .capacity = 128, .kind = BankKind::Combination,
      .number = 2, .letter = 'C', .hasCategories = true, .categoryKind = CategoryKind::Combination,
-     .pasteGroup = PasteGroup::Combinations, .section = kSectionCombinations, .form = SectionForm::FullBanks,
-     .fileLimit = kRecordsPerBank, .fileName = "combination", .fileItems = "combinations"},
+     .syxItem = SyxItemKind::Combination, .section = kSectionCombinations, .form = SectionForm::FullBanks,
+     .fileLimit = kRecordsPerBank, .fileName = "combination", .itemWords = "combinations"},
     {.label = "Combination D", .recordSize = CombinationRecord::kSize, .capacity = 128, .kind = BankKind::Combination,
      .number = 3, .letter = 'D', .hasCategories = true, .categoryKind = CategoryKind::Combination,
-     .pasteGroup = PasteGroup::Combinations, .section = kSectionCombinations, .form = SectionForm::FullBanks,
-     .fileLimit = kRecordsPerBank, .fileName = "combination", .fileItems = "combinations"},
+     .syxItem = SyxItemKind::Combination, .section = kSectionCombinations, .form = SectionForm::FullBanks,
+     .fileLimit = kRecordsPerBank, .fileName = "combination", .itemWords = "combinations"},
     {.label = "Solo", .recordSize = SoloRecord::kSize, .capacity = 128, .kind = BankKind::Solo, .letter = 'S',
-     .timbreBank = kTimbreBankSolo, .hasCategories = true, .pasteGroup = PasteGroup::Solo, .section = kSectionSolo,
+     .timbreBank = kTimbreBankSolo, .hasCategories = true, .section = kSectionSolo,
      .form = SectionForm::SizedBank, .word = 4, .fillSizes = {64, 128}, .fileLimit = 128, .fileName = "solo",
-     .fileItems = "programs"},
+     .itemWords = "programs"},
     {.label = "Drums", .recordSize = DrumKitRecord::kSize, .capacity = 24, .kind = BankKind::Drums,
-     .pasteGroup = PasteGroup::Drums, .section = kSectionDrumKits, .form = SectionForm::CountedRecords, .word = 0,
-     .fillSizes = {12, 24}, .fileLimit = kMaxCountedRecords, .fileName = "drum kit", .fileItems = "drum kits"},
+     .syxItem = SyxItemKind::DrumKit, .section = kSectionDrumKits, .form = SectionForm::CountedRecords, .word = 0,
+     .fillSizes = {12, 24}, .fileLimit = kMaxCountedRecords, .fileName = "drum kit", .itemWords = "drum kits"},
     {.label = "Globals", .recordSize = GlobalRecord::kSize, .capacity = 1, .kind = BankKind::Globals,
-     .pasteGroup = PasteGroup::Globals, .section = kSectionGlobals, .form = SectionForm::CountedRecords,
-     .fileLimit = kMaxCountedRecords, .fileName = "globals", .fileItems = "global blocks"},
+     .named = false, .syxItem = SyxItemKind::Global, .section = kSectionGlobals, .form = SectionForm::CountedRecords,
+     .fileLimit = kMaxCountedRecords, .fileName = "globals", .itemWords = "global blocks"},
 });
 
 inline constexpr int kBankCount = static_cast<int>(kBanks.size());
@@ -170,6 +175,11 @@ inline constexpr BankIndex kBankGlobals = firstBankOf(BankKind::Globals);
 }
 [[nodiscard]] constexpr bool isProgramBank(BankIndex bank) { return isBankOf(bank, BankKind::Program); }
 [[nodiscard]] constexpr bool isCombinationBank(BankIndex bank) { return isBankOf(bank, BankKind::Combination); }
+/// Whether the bank's records begin with a name (all but the global block's).
+[[nodiscard]] constexpr bool hasNames(BankIndex bank)
+{
+    return isBank(bank) && kBanks[static_cast<std::size_t>(bank)].named;
+}
 /// The bank's place among the banks of its kind (0-3 for A-D); -1 for a value that names no bank.
 [[nodiscard]] constexpr int bankNumber(BankIndex bank)
 {

@@ -76,7 +76,7 @@ void addItemSteps(TransferPlan& plan, const CMDIDoc& doc, BankIndex bank, std::s
     const RecordStore& store = *bankStore(doc, bank);
     // A whole bank goes as one dump: one answer to wait for instead of 128.
     const bool wholeBank = items.size() == sysex::kItemsPerBank && store.size() == sysex::kItemsPerBank;
-    const int letter = bank % 4;
+    const int letter = bankNumber(bank);
     if (isProgramBank(bank)) {
         plan.protectMask |= kProtectPrograms;
         if (wholeBank) {
@@ -184,9 +184,11 @@ TransferPlan receivePlan(ReceiveWhat what, int bank, int channel)
 
 TransferPlan sendItemsPlan(const CMDIDoc& doc, BankIndex bank, std::span<const int> items, int channel)
 {
-    if (bank == kBankSolo)
+    if (const BankInfo* info = isBank(bank) ? &kBanks[std::size_t(bank)] : nullptr; info && !info->syxItem)
         throw TransferError(TransferError::Kind::Unsendable,
-                            "Solo programs cannot be sent: the instrument's MIDI implementation gives the Solo bank no address.");
+                            std::string(info->label) + " " + std::string(info->itemWords)
+                                + " cannot be sent: the instrument's MIDI implementation gives the " + std::string(info->label)
+                                + " bank no address.");
     const RecordStore* store = bankStore(doc, bank);
     if (!store || items.empty())
         throw TransferError(TransferError::Kind::Unsendable, "No items are selected.");
