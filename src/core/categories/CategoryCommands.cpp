@@ -95,7 +95,7 @@ void OnEditCategories(CMyFormView& view)
 
     if (!isBank(view.currentBank()) || !kBanks[static_cast<std::size_t>(view.currentBank())].hasCategories)
         return; // Drums: nothing to set
-    const bool combinations = isCombinationBank(view.currentBank());
+    const bool combinations = usesCombinationCategories(view.currentBank());
     CSetCategoriesDlg dialog(combinations ? view.combinationCategoryNames() : view.programCategoryNames(), view.ui());
     if (dialog.DoModal() != IDOK)
         return;
@@ -122,7 +122,7 @@ void OnFindByCategory(CMyFormView& view)
     const BankIndex bank = view.currentBank();
     if (view.itemList() == nullptr || !isBank(bank) || !kBanks[static_cast<std::size_t>(bank)].hasCategories)
         return;
-    CFindByCategoryDlg dialog(isCombinationBank(bank) ? view.combinationCategoryNames() : view.programCategoryNames(),
+    CFindByCategoryDlg dialog(usesCombinationCategories(bank) ? view.combinationCategoryNames() : view.programCategoryNames(),
                               view.ui());
     if (dialog.DoModal() != IDOK)
         return;

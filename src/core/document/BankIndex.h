@@ -180,6 +180,12 @@ inline constexpr BankIndex kBankGlobals = firstBankOf(BankKind::Globals);
 {
     return isBank(bank) && kBanks[static_cast<std::size_t>(bank)].named;
 }
+/// Whether the bank's items take their category names from the combination
+/// tables (else from the program tables, when they have categories at all).
+[[nodiscard]] constexpr bool usesCombinationCategories(BankIndex bank)
+{
+    return isBank(bank) && kBanks[static_cast<std::size_t>(bank)].categoryKind == CategoryKind::Combination;
+}
 /// The bank's place among the banks of its kind (0-3 for A-D); -1 for a value that names no bank.
 [[nodiscard]] constexpr int bankNumber(BankIndex bank)
 {

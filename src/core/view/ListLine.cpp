@@ -49,8 +49,7 @@ ListLinePieces listLinePieces(BankIndex bank, int position, const std::uint8_t* 
         return pieces;
 
     pieces.hasCategories = true;
-    const bool combination = kBanks[static_cast<std::size_t>(bank)].categoryKind == CategoryKind::Combination;
-    lookUpCategoryNames(combination ? combinationNames : programNames, record[kCategoriesOffset],
+    lookUpCategoryNames(usesCombinationCategories(bank) ? combinationNames : programNames, record[kCategoriesOffset],
                         pieces.factory, pieces.user);
     pieces.factory = visibleText(pieces.factory);
     pieces.user = visibleText(pieces.user);
