@@ -18,7 +18,8 @@ namespace quorvex {
 class CMDIDoc;
 class RecordStore;
 
-/// The number of a bank, 0-10 in the order of the bank selector. As an
+/// The number of a bank, its row in the bank table (0-10 for the banks of the
+/// bank selector, in its order). As an
 /// argument -1 means the current bank; as a view's bank, a view not filled yet;
 /// as the clipboard's source bank, nothing copied yet.
 using BankIndex = int;
@@ -66,9 +67,11 @@ struct BankInfo {
     int section;                 ///< the directory entry (PcgSection), which is also the section's code
     SectionForm form;
     int word = -1;               ///< the word written before its records (FullBanks: the number); -1 for none
-    std::array<int, 2> fillSizes{}; ///< a SizedBank or CountedRecords bank is filled up to the first size that is not below it
+    /// Not FullBanks: saving fills a bank that is below one of these sizes
+    /// (0: none) up to the first such size, with copies of its last record.
+    std::array<int, 2> fillSizes{};
     std::size_t fileLimit;       ///< the most records the file can describe
-    std::string_view fileName;   ///< the section and the bank in a file's errors: "program section"
+    std::string_view fileName;   ///< "program": the "program section" and "program bank" of a file's errors
     std::string_view itemWords;  ///< its records in a sentence: "programs"
 };
 
