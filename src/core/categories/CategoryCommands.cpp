@@ -54,13 +54,16 @@ void registerCategoryCommands(CMyFormView& view)
     constexpr std::string_view kNoNames = "the file has no global block, so there are no category names";
     view.OnCommand(ID_EDIT_CATEGORIES, [&view] { OnEditCategories(view); },
                    [&view, noCategories, kNoNames](CCmdUI& cmd) {
-        cmd.Require(view.currentBank() != kBankDrums, noCategories);
+        // On the Globals bank it edits the category names its block holds.
+        const BankIndex bank = view.currentBank();
+        cmd.Require(!isBank(bank) || bank == kBankGlobals || kBanks[std::size_t(bank)].hasCategories, noCategories);
         cmd.Require(view.HasGlobals(), kNoNames);
         view.requireSelection(cmd);
     });
     view.OnCommand(ID_EDIT_FINDBYCATEGORY, [&view] { OnFindByCategory(view); },
               [&view, noCategories, kNoNames](CCmdUI& cmd) {
-                  cmd.Require(view.currentBank() != kBankDrums && view.currentBank() != kBankGlobals, noCategories);
+                  const BankIndex bank = view.currentBank();
+                  cmd.Require(!isBank(bank) || kBanks[std::size_t(bank)].hasCategories, noCategories);
                   cmd.Require(view.HasGlobals(), kNoNames);
                   view.requireListEntries(cmd);
               });
