@@ -60,13 +60,16 @@ struct CCmdUI {
     }
 };
 
+/// Why a command cannot run when nothing says more.
+inline constexpr const char* kNotAvailableHere = "not available here";
+
 /// The state of a command that nothing on the route handles (Undo, always,
 /// without a document): greyed. A menu with no one to ask shows every item so.
 [[nodiscard]] inline CCmdUI unhandledCommandState(int id)
 {
     CCmdUI ui;
     ui.id = id;
-    ui.Disable("not available here");
+    ui.Disable(kNotAvailableHere);
     return ui;
 }
 
