@@ -2,6 +2,7 @@
 
 // core
 #include "DocumentListing.h"
+#include "ReportItems.h"
 #include "core/document/ProgramFields.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
@@ -394,6 +395,31 @@ std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, s
     std::vector<SearchedFile> results;
     searchCollection(paths, text, options, [&](SearchedFile& file) { results.push_back(std::move(file)); });
     return results;
+}
+
+std::string SearchReport::start() const
+{
+    return m_json ? "[" : "";
+}
+
+std::string SearchReport::matches(const SearchedFile& file)
+{
+    std::string out;
+    for (const SearchMatch& match : file.matches) {
+        if (m_json)
+            out += (m_any ? ",\n  " : "\n  ") + fileItemJson(file.path, match.bank, match.number, match.name);
+        else
+            out += itemLine(file.path, match.bank, match.number, match.name) + "\n";
+        m_any = true;
+    }
+    return out;
+}
+
+std::string SearchReport::end() const
+{
+    if (!m_json)
+        return "";
+    return m_any ? "\n]\n" : "]\n";
 }
 
 } // namespace quorvex::reports

@@ -70,6 +70,25 @@ void searchCollection(std::span<const std::string> paths, std::string_view text,
 [[nodiscard]] std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,
                                                          const SearchOptions& options = {});
 
+/// The matches of a search as grep prints them, made file by file as the
+/// search reports them, so that nothing grows with the collection: a line
+/// each (itemLine), or one JSON array with an object a line (fileItemJson).
+class SearchReport {
+public:
+    explicit SearchReport(bool json) : m_json(json) {}
+
+    /// What comes before the first file's matches.
+    [[nodiscard]] std::string start() const;
+    /// The matches of one file searched.
+    [[nodiscard]] std::string matches(const SearchedFile& file);
+    /// What comes after the last file's matches.
+    [[nodiscard]] std::string end() const;
+
+private:
+    bool m_json;
+    bool m_any = false;
+};
+
 /// A file that a command over several files works on, or a path it could not look into.
 struct CollectedFile {
     std::string path;
