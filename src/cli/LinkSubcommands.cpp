@@ -33,8 +33,7 @@ std::string itemText(CliSession& session, BankIndex bank, int item)
     std::string text = itemNumberText(item);
     RecordBuffer record{};
     if (session.view().GetItem(item, record, bank)) {
-        std::string name = recordName(record.data());
-        name.erase(name.find_last_not_of(' ') + 1);
+        const std::string name = unpaddedName(recordName(record.data()));
         if (!name.empty())
             text += ' ' + nameText(name);
     }
