@@ -230,23 +230,6 @@ void refuseOutputOntoInput(const std::string& output, const std::vector<std::str
     }
 }
 
-std::vector<std::string> distinctFiles(std::string_view command, const std::vector<std::string>& paths)
-{
-    std::vector<std::string> kept;
-    for (const std::string& path : paths) {
-        const auto same = std::find_if(kept.begin(), kept.end(), [&](const std::string& earlier) {
-            std::error_code ec;
-            return earlier == path || std::filesystem::equivalent(earlier, path, ec);
-        });
-        if (same == kept.end())
-            kept.push_back(path);
-        else
-            std::cerr << "quorvex-cli: " << command << ": note: " << path << " is " << *same
-                      << " again; it is read once\n";
-    }
-    return kept;
-}
-
 std::string nameArgument(const ParsedArguments& parsed, const std::string& option)
 {
     const std::string text = requiredValue(parsed, option, "TEXT");

@@ -110,8 +110,11 @@ int duplicatesCommand(std::span<const std::string> args)
             }
             collected.push_back(file.path);
         }
-        // A file given twice would pair every item with itself.
-        const std::vector<std::string> files = distinctFiles("duplicates", collected);
+        std::vector<RepeatedPath> repeated;
+        const std::vector<std::string> files = distinctFiles(collected, repeated);
+        for (const RepeatedPath& again : repeated)
+            std::cerr << "quorvex-cli: duplicates: note: " << again.path << " is " << again.earlier
+                      << " again; it is read once\n";
         std::deque<CMDIDoc> docs;
         if (!openAll(files, docs))
             return kExitFailure;

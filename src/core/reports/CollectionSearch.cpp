@@ -389,6 +389,22 @@ std::vector<CollectedFile> collectFiles(std::span<const std::string> paths)
     return files;
 }
 
+std::vector<std::string> distinctFiles(std::span<const std::string> paths, std::vector<RepeatedPath>& repeated)
+{
+    std::vector<std::string> kept;
+    for (const std::string& path : paths) {
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const std::string& earlier) {
+            std::error_code ec;
+            return earlier == path || std::filesystem::equivalent(earlier, path, ec);
+        });
+        if (same == kept.end())
+            kept.push_back(path);
+        else
+            repeated.push_back({path, *same});
+    }
+    return kept;
+}
+
 std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,
                                            const SearchOptions& options)
 {

@@ -102,4 +102,18 @@ struct CollectedFile {
 /// twice is taken twice.
 [[nodiscard]] std::vector<CollectedFile> collectFiles(std::span<const std::string> paths);
 
+/// A path that names a file given before it, and that earlier path.
+struct RepeatedPath {
+    std::string path;
+    std::string earlier;
+};
+
+/// The paths without those that name a file given before them: the same
+/// path again, or the same file by another name or through a link; each one
+/// left out is added to `repeated`. For a command that reads each file once,
+/// as searchCollection searches a path given again once: duplicates would
+/// pair every item of a file given twice with itself.
+[[nodiscard]] std::vector<std::string> distinctFiles(std::span<const std::string> paths,
+                                                     std::vector<RepeatedPath>& repeated);
+
 } // namespace quorvex::reports

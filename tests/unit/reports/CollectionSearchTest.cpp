@@ -325,3 +325,28 @@ TEST(SearchReport, PrintsTheMatchesFileByFileAsLinesOrOneJsonArray)
     EXPECT_EQ(printed(SearchReport(true), {none}), "[]\n");
     EXPECT_EQ(printed(SearchReport(false), {none}), "");
 }
+
+TEST(DistinctFiles, KeepsTheFirstPathOfEachFileAndSaysWhichOnesRepeatIt)
+{
+    TempDir dir;
+    const std::string a = dir.file("a.pcg").string();
+    const std::string b = dir.file("b.pcg").string();
+    writeFile(a, pcgWith(0, {"A"}));
+    writeFile(b, pcgWith(0, {"B"}));
+    fs::create_symlink(a, dir.file("link.pcg"));
+    fs::create_hard_link(b, dir.file("hard.pcg"));
+    const std::string missing = dir.file("missing.pcg").string();
+    const std::string other = dir.file("other.pcg").string();
+
+    // Paths that name no file are the same only when spelled alike: each is the command's to report.
+    const std::vector<std::string> paths{a,       b, dir.file("link.pcg").string(), missing, dir.file("hard.pcg").string(),
+                                         missing, other, dir.file(".").string() + "/a.pcg"};
+    std::vector<RepeatedPath> repeated;
+    EXPECT_EQ(distinctFiles(paths, repeated), (std::vector<std::string>{a, b, missing, other}));
+    ASSERT_EQ(repeated.size(), 4u);
+    EXPECT_EQ(repeated[0].path, paths[2]);
+    EXPECT_EQ(repeated[0].earlier, a);
+    EXPECT_EQ(repeated[1].earlier, b);
+    EXPECT_EQ(repeated[2].path, missing);
+    EXPECT_EQ(repeated[3].earlier, a);
+}
