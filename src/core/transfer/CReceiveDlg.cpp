@@ -12,35 +12,24 @@ CReceiveDlg::CReceiveDlg(UiPort& ui) : CDialog(IDD_RECEIVE, ui) {}
 
 namespace {
 
-struct ReceiveChoice {
-    std::string text;
-    ReceiveWhat what;
-    int bank; ///< 0-3 for a bank choice
-};
-
-/// Everything, then each program and combination bank as the bank table
-/// names it, then the drum kits and the global block.
-std::vector<ReceiveChoice> receiveChoices()
+/// The banks offered after "Everything", in the bank table's order.
+std::vector<BankIndex> receivableBanks()
 {
-    std::vector<ReceiveChoice> list{{"Everything", ReceiveWhat::Everything, 0}};
-    for (const BankInfo& info : kBanks) {
-        if (info.syxItem == SyxItemKind::Program)
-            list.push_back({std::string(info.label), ReceiveWhat::ProgramBank, info.number});
-        else if (info.syxItem == SyxItemKind::Combination)
-            list.push_back({std::string(info.label), ReceiveWhat::CombinationBank, info.number});
-    }
-    list.push_back({"Drum Kits", ReceiveWhat::DrumKits, 0});
-    list.push_back({"Globals", ReceiveWhat::Global, 0});
-    return list;
+    std::vector<BankIndex> banks;
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        if (receivedAs(bank))
+            banks.push_back(bank);
+    return banks;
 }
 
 } // namespace
 
 std::vector<std::string> CReceiveDlg::choices()
 {
-    std::vector<std::string> list;
-    for (const ReceiveChoice& choice : receiveChoices())
-        list.push_back(choice.text);
+    std::vector<std::string> list{"Everything"};
+    for (const BankIndex bank : receivableBanks())
+        list.emplace_back(kBanks[std::size_t(bank)].kind == BankKind::Drums ? "Drum Kits"
+                                                                            : std::string(kBanks[std::size_t(bank)].label));
     return list;
 }
 
@@ -60,10 +49,12 @@ bool CReceiveDlg::DoDataExchange(bool saveAndValidate)
         list.setCurrentIndex(m_choice);
         return true;
     }
-    const std::vector<ReceiveChoice> all = receiveChoices();
-    m_choice = std::clamp(list.currentIndex(), 0, static_cast<int>(all.size()) - 1);
-    m_what = all[static_cast<std::size_t>(m_choice)].what;
-    m_bank = all[static_cast<std::size_t>(m_choice)].bank;
+    const std::vector<BankIndex> banks = receivableBanks();
+    m_choice = std::clamp(list.currentIndex(), 0, static_cast<int>(banks.size()));
+    const ReceivedBank chosen
+        = m_choice == 0 ? ReceivedBank{} : receivedAs(banks[static_cast<std::size_t>(m_choice - 1)]).value();
+    m_what = chosen.what;
+    m_bank = chosen.bank;
     return true;
 }
 
