@@ -147,14 +147,15 @@ std::size_t messageSize(std::size_t parameterBytes, std::size_t dataBytes)
 
 std::optional<ReceivedBank> receivedAs(BankIndex bank)
 {
-    if (!isBank(bank))
+    // A bank is received in the dump its items travel in; one the
+    // instrument gives no address (Solo) is not received at all.
+    if (!isBank(bank) || !kBanks[static_cast<std::size_t>(bank)].syxItem)
         return std::nullopt;
-    switch (kBanks[static_cast<std::size_t>(bank)].kind) {
-    case BankKind::Program: return ReceivedBank{ReceiveWhat::ProgramBank, bankNumber(bank)};
-    case BankKind::Combination: return ReceivedBank{ReceiveWhat::CombinationBank, bankNumber(bank)};
-    case BankKind::Drums: return ReceivedBank{ReceiveWhat::DrumKits, 0};
-    case BankKind::Globals: return ReceivedBank{ReceiveWhat::Global, 0};
-    case BankKind::Solo: break;
+    switch (*kBanks[static_cast<std::size_t>(bank)].syxItem) {
+    case SyxItemKind::Program: return ReceivedBank{ReceiveWhat::ProgramBank, bankNumber(bank)};
+    case SyxItemKind::Combination: return ReceivedBank{ReceiveWhat::CombinationBank, bankNumber(bank)};
+    case SyxItemKind::DrumKit: return ReceivedBank{ReceiveWhat::DrumKits, 0};
+    case SyxItemKind::Global: return ReceivedBank{ReceiveWhat::Global, 0};
     }
     return std::nullopt;
 }
