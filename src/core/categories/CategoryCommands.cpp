@@ -103,7 +103,7 @@ void OnEditCategories(CMyFormView& view)
 
     if (categoryEditOn(view.currentBank()) != CategoryEdit::ItemCategories)
         return; // Drums: nothing to set
-    const bool combinations = isCombinationBank(view.currentBank());
+    const bool combinations = usesCombinationCategories(view.currentBank());
     CSetCategoriesDlg dialog(combinations ? view.combinationCategoryNames() : view.programCategoryNames(), view.ui());
     if (dialog.DoModal() != IDOK)
         return;
@@ -130,7 +130,7 @@ void OnFindByCategory(CMyFormView& view)
     const BankIndex bank = view.currentBank();
     if (view.itemList() == nullptr || categoryEditOn(bank) != CategoryEdit::ItemCategories)
         return;
-    CFindByCategoryDlg dialog(isCombinationBank(bank) ? view.combinationCategoryNames() : view.programCategoryNames(),
+    CFindByCategoryDlg dialog(usesCombinationCategories(bank) ? view.combinationCategoryNames() : view.programCategoryNames(),
                               view.ui());
     if (dialog.DoModal() != IDOK)
         return;

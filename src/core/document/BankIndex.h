@@ -1,12 +1,16 @@
 #pragma once
 
 // core
+#include "PcgHeader.h"
 #include "RecordFields.h"
 #include "Records.h"
 
 // std
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quorvex {
@@ -14,55 +18,128 @@ namespace quorvex {
 class CMDIDoc;
 class RecordStore;
 
-/// The number of a bank, 0-10 in the order of the bank selector. As an
+/// The number of a bank, its row in the bank table (0-10 for the banks of the
+/// bank selector, in its order). As an
 /// argument -1 means the current bank; as a view's bank, a view not filled yet;
 /// as the clipboard's source bank, nothing copied yet.
 using BankIndex = int;
 
-/// The kinds of bank; each kind has records of one size and one container
-/// per bank in the document.
+/// The kinds of bank; each kind has records of one size, and the document
+/// holds one container for each of its banks. Items are pasted only between
+/// banks of one kind.
 enum class BankKind { Program, Combination, Solo, Drums, Globals };
 
-/// The groups of banks that items may be pasted between.
-enum class PasteGroup { Programs, Combinations, Solo, Drums, Globals };
+/// The kinds of item a single SysEx dump can carry.
+enum class SyxItemKind { Program, Combination, DrumKit, Global };
 
-/// One row of the bank table.
-struct BankInfo {
-    std::string_view label;      ///< the bank selector's label
-    std::size_t recordSize;      ///< bytes per record
-    int capacity;                ///< the most records the commands allow
-    bool hasCategories;          ///< program, solo and combination records
-    CategoryKind categoryKind;   ///< which name tables its items use (when hasCategories)
-    PasteGroup pasteGroup;
-    BankKind kind;
-    int number;                  ///< its place among the banks of its kind: 0-3 for A-D
-    char letter;                 ///< how its items are named in text ("B 007"); '?' when they are not
-    int timbreBank;              ///< the code a combination's timbre plays it by; -1 when none can
+/// How a bank's records stand in its section of a PCG file.
+enum class SectionForm {
+    /// The entry counts banks; each bank is a word holding its number, then
+    /// exactly 128 records. Saving fills a short bank to 128 from its last
+    /// record and an empty one from the first record of its partner (the
+    /// bank whose number differs in the lowest bit), when that has any.
+    FullBanks,
+    /// One bank: a word, then as many records as the entry's size holds.
+    SizedBank,
+    /// The entry counts records; they follow a word when the bank has one,
+    /// which is read even when there are no records.
+    CountedRecords,
 };
 
+/// One row of the bank table. What the document holds, how a PCG file
+/// stores it and how the commands treat it all come from here.
+struct BankInfo {
+    std::string_view label;      ///< the bank selector's label
+    std::size_t recordSize;      ///< bytes per record; every bank of a kind has the same
+    int capacity;                ///< the most records the commands allow
+    BankKind kind;
+    int number = 0;              ///< its place among the banks of its kind: 0-3 for A-D
+    char letter = '?';           ///< how its items are named in text ("B 007"); '?' when they are not
+    int timbreBank = -1;         ///< the code a combination's timbre plays it by; -1 when none can
+    bool hasCategories = false;  ///< program, solo and combination records
+    CategoryKind categoryKind = CategoryKind::Program; ///< which name tables its items use (when hasCategories)
+    bool named = true;           ///< its records begin with a name; the global block has none
+    /// The single dump its items travel in as SysEx; none when the
+    /// instrument's MIDI implementation gives the bank no address.
+    std::optional<SyxItemKind> syxItem{};
+
+    // Its place in a PCG file.
+    int section;                 ///< the directory entry (PcgSection), which is also the section's code
+    SectionForm form;
+    int word = -1;               ///< the word written before its records (FullBanks: the number); -1 for none
+    /// Not FullBanks: saving fills a bank that is below one of these sizes
+    /// (0: none) up to the first such size, with copies of its last record.
+    std::array<int, 2> fillSizes{};
+    std::size_t fileLimit;       ///< the most records the file can describe
+    std::string_view fileName;   ///< "program": the "program section" and "program bank" of a file's errors
+    std::string_view itemWords;  ///< its records in a sentence: "programs"
+};
+
+/// The most drum kits or global blocks a directory entry can count (a signed
+/// 16-bit number). Files hold more of them than the commands allow (24 kits,
+/// one block), and such a file is kept as it is.
+inline constexpr std::size_t kMaxCountedRecords = 0x7FFF;
+
 /// The bank table, in the order of the bank selector: the one place that
-/// numbers the banks. Everything else asks it.
+/// numbers the banks. Everything else asks it; a new kind of bank is a row
+/// here (and a BankKind) with the size of its records from Records.h.
 inline constexpr auto kBanks = std::to_array<BankInfo>({
-    {"Program A", ProgramRecord::kSize, 128, true, CategoryKind::Program, PasteGroup::Programs, BankKind::Program, 0, 'A', 0},
-    {"Program B", ProgramRecord::kSize, 128, true, CategoryKind::Program, PasteGroup::Programs, BankKind::Program, 1, 'B', 1},
-    {"Program C", ProgramRecord::kSize, 128, true, CategoryKind::Program, PasteGroup::Programs, BankKind::Program, 2, 'C', 2},
-    {"Program D", ProgramRecord::kSize, 128, true, CategoryKind::Program, PasteGroup::Programs, BankKind::Program, 3, 'D', 3},
-    {"Combination A", CombinationRecord::kSize, 128, true, CategoryKind::Combination, PasteGroup::Combinations,
-     BankKind::Combination, 0, 'A', -1},
-    {"Combination B", CombinationRecord::kSize, 128, true, CategoryKind::Combination, PasteGroup::Combinations,
-     BankKind::Combination, 1, 'B', -1},
-    {"Combination C", CombinationRecord::kSize, 128, true, CategoryKind::Combination, PasteGroup::Combinations,
-     BankKind::Combination, 2, 'C', -1},
-    {"Combination D", CombinationRecord::kSize, 128, true, CategoryKind::Combination, PasteGroup::Combinations,
-     BankKind::Combination, 3, 'D', -1},
-    {"Solo", SoloRecord::kSize, 128, true, CategoryKind::Program, PasteGroup::Solo, BankKind::Solo, 0, 'S',
-     kTimbreBankSolo},
-    {"Drums", DrumKitRecord::kSize, 24, false, CategoryKind::Program, PasteGroup::Drums, BankKind::Drums, 0, '?', -1},
-    {"Globals", GlobalRecord::kSize, 1, false, CategoryKind::Program, PasteGroup::Globals, BankKind::Globals, 0, '?',
-     -1},
+    {.label = "Program A", .recordSize = ProgramRecord::kSize, .capacity = 128, .kind = BankKind::Program, .number = 0,
+     .letter = 'A', .timbreBank = 0, .hasCategories = true, .syxItem = SyxItemKind::Program,
+     .section = kSectionPrograms, .form = SectionForm::FullBanks, .fileLimit = kRecordsPerBank,
+     .fileName = "program", .itemWords = "programs"},
+    {.label = "Program B", .recordSize = ProgramRecord::kSize, .capacity = 128, .kind = BankKind::Program, .number = 1,
+     .letter = 'B', .timbreBank = 1, .hasCategories = true, .syxItem = SyxItemKind::Program,
+     .section = kSectionPrograms, .form = SectionForm::FullBanks, .fileLimit = kRecordsPerBank,
+     .fileName = "program", .itemWords = "programs"},
+    {.label = "Program C", .recordSize = ProgramRecord::kSize, .capacity = 128, .kind = BankKind::Program, .number = 2,
+     .letter = 'C', .timbreBank = 2, .hasCategories = true, .syxItem = SyxItemKind::Program,
+     .section = kSectionPrograms, .form = SectionForm::FullBanks, .fileLimit = kRecordsPerBank,
+     .fileName = "program", .itemWords = "programs"},
+    {.label = "Program D", .recordSize = ProgramRecord::kSize, .capacity = 128, .kind = BankKind::Program, .number = 3,
+     .letter = 'D', .timbreBank = 3, .hasCategories = true, .syxItem = SyxItemKind::Program,
+     .section = kSectionPrograms, .form = SectionForm::FullBanks, .fileLimit = kRecordsPerBank,
+     .fileName = "program", .itemWords = "programs"},
+    {.label = "Combination A", .recordSize = CombinationRecord::kSize, .capacity = 128, .kind = BankKind::Combination,
+     .number = 0, .letter = 'A', .hasCategories = true, .categoryKind = CategoryKind::Combination,
+     .syxItem = SyxItemKind::Combination, .section = kSectionCombinations, .form = SectionForm::FullBanks,
+     .fileLimit = kRecordsPerBank, .fileName = "combination", .itemWords = "combinations"},
+    {.label = "Combination B", .recordSize = CombinationRecord::kSize, .capacity = 128, .kind = BankKind::Combination,
+     .number = 1, .letter = 'B', .hasCategories = true, .categoryKind = CategoryKind::Combination,
+     .syxItem = SyxItemKind::Combination, .section = kSectionCombinations, .form = SectionForm::FullBanks,
+     .fileLimit = kRecordsPerBank, .fileName = "combination", .itemWords = "combinations"},
+    {.label = "Combination C", .recordSize = CombinationRecord::kSize, .capacity = 128, .kind = BankKind::Combination,
+     .number = 2, .letter = 'C', .hasCategories = true, .categoryKind = CategoryKind::Combination,
+     .syxItem = SyxItemKind::Combination, .section = kSectionCombinations, .form = SectionForm::FullBanks,
+     .fileLimit = kRecordsPerBank, .fileName = "combination", .itemWords = "combinations"},
+    {.label = "Combination D", .recordSize = CombinationRecord::kSize, .capacity = 128, .kind = BankKind::Combination,
+     .number = 3, .letter = 'D', .hasCategories = true, .categoryKind = CategoryKind::Combination,
+     .syxItem = SyxItemKind::Combination, .section = kSectionCombinations, .form = SectionForm::FullBanks,
+     .fileLimit = kRecordsPerBank, .fileName = "combination", .itemWords = "combinations"},
+    {.label = "Solo", .recordSize = SoloRecord::kSize, .capacity = 128, .kind = BankKind::Solo, .letter = 'S',
+     .timbreBank = kTimbreBankSolo, .hasCategories = true, .section = kSectionSolo,
+     .form = SectionForm::SizedBank, .word = 4, .fillSizes = {64, 128}, .fileLimit = 128, .fileName = "solo",
+     .itemWords = "programs"},
+    {.label = "Drums", .recordSize = DrumKitRecord::kSize, .capacity = 24, .kind = BankKind::Drums,
+     .syxItem = SyxItemKind::DrumKit, .section = kSectionDrumKits, .form = SectionForm::CountedRecords, .word = 0,
+     .fillSizes = {12, 24}, .fileLimit = kMaxCountedRecords, .fileName = "drum kit", .itemWords = "drum kits"},
+    {.label = "Globals", .recordSize = GlobalRecord::kSize, .capacity = 1, .kind = BankKind::Globals,
+     .named = false, .syxItem = SyxItemKind::Global, .section = kSectionGlobals, .form = SectionForm::CountedRecords,
+     .fileLimit = kMaxCountedRecords, .fileName = "globals", .itemWords = "global blocks"},
 });
 
 inline constexpr int kBankCount = static_cast<int>(kBanks.size());
+
+/// The largest record size: a buffer of this many bytes holds a record of any bank.
+inline constexpr std::size_t kMaxRecordSize = [] {
+    std::size_t size = 0;
+    for (const BankInfo& info : kBanks)
+        size = std::max(size, info.recordSize);
+    return size;
+}();
+
+/// A caller's buffer for one record of whatever bank it reads from.
+using RecordBuffer = std::array<std::uint8_t, kMaxRecordSize>;
 
 /// The first bank of a kind in the table; -1 when the table has none.
 [[nodiscard]] constexpr BankIndex firstBankOf(BankKind kind)
@@ -72,6 +149,23 @@ inline constexpr int kBankCount = static_cast<int>(kBanks.size());
             return static_cast<BankIndex>(i);
     return -1;
 }
+
+/// How many banks of a kind the table has.
+[[nodiscard]] constexpr int bankCountOf(BankKind kind)
+{
+    int count = 0;
+    for (const BankInfo& info : kBanks)
+        count += info.kind == kind ? 1 : 0;
+    return count;
+}
+
+/// How many kinds the table has: BankKind runs from 0 to one below it.
+inline constexpr int kBankKindCount = [] {
+    int count = 0;
+    for (const BankInfo& info : kBanks)
+        count = std::max(count, static_cast<int>(info.kind) + 1);
+    return count;
+}();
 
 inline constexpr BankIndex kBankSolo = firstBankOf(BankKind::Solo);
 inline constexpr BankIndex kBankDrums = firstBankOf(BankKind::Drums);
@@ -84,6 +178,17 @@ inline constexpr BankIndex kBankGlobals = firstBankOf(BankKind::Globals);
 }
 [[nodiscard]] constexpr bool isProgramBank(BankIndex bank) { return isBankOf(bank, BankKind::Program); }
 [[nodiscard]] constexpr bool isCombinationBank(BankIndex bank) { return isBankOf(bank, BankKind::Combination); }
+/// Whether the bank's records begin with a name (all but the global block's).
+[[nodiscard]] constexpr bool hasNames(BankIndex bank)
+{
+    return isBank(bank) && kBanks[static_cast<std::size_t>(bank)].named;
+}
+/// Whether the bank's items take their category names from the combination
+/// tables (else from the program tables, when they have categories at all).
+[[nodiscard]] constexpr bool usesCombinationCategories(BankIndex bank)
+{
+    return isBank(bank) && kBanks[static_cast<std::size_t>(bank)].categoryKind == CategoryKind::Combination;
+}
 /// The bank's place among the banks of its kind (0-3 for A-D); -1 for a value that names no bank.
 [[nodiscard]] constexpr int bankNumber(BankIndex bank)
 {
@@ -108,6 +213,32 @@ inline constexpr BankIndex kBankGlobals = firstBankOf(BankKind::Globals);
 {
     return isBank(bank) ? kBanks[static_cast<std::size_t>(bank)].letter : '?';
 }
+
+/// The table holds together: every kind up to kBankKindCount has a bank; the
+/// banks of a kind follow one another, numbered 0, 1, ..., and share their
+/// record size, their section and its form; a section holds one kind, and
+/// only a section of full banks holds more than one bank.
+[[nodiscard]] constexpr bool bankTableHoldsTogether()
+{
+    for (int kind = 0; kind < kBankKindCount; ++kind)
+        if (bankCountOf(static_cast<BankKind>(kind)) == 0)
+            return false;
+    for (std::size_t i = 0; i < kBanks.size(); ++i) {
+        const BankInfo& info = kBanks[i];
+        const BankInfo& first = kBanks[static_cast<std::size_t>(firstBankOf(info.kind))];
+        if (info.number != static_cast<int>(i) - firstBankOf(info.kind) || info.recordSize != first.recordSize
+            || info.section != first.section || info.form != first.form
+            || (info.form != SectionForm::FullBanks && bankCountOf(info.kind) != 1))
+            return false;
+        for (const BankInfo& other : kBanks)
+            if (other.section == info.section && other.kind != info.kind)
+                return false;
+    }
+    return true;
+}
+static_assert(bankTableHoldsTogether(),
+              "each kind's banks follow one another, numbered from 0, alike in record size and section form, "
+              "one kind to a section and one bank to a section that is not of full banks");
 
 /// The document's container for a bank; null for a value that names no bank.
 /// This is the only mapping between bank numbers and containers.

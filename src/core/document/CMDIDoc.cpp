@@ -8,9 +8,9 @@
 
 // std
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 namespace quorvex {
 
@@ -21,22 +21,16 @@ static_assert(sizeof(ProgramRecord) == ProgramRecord::kSize && sizeof(SoloRecord
                   && sizeof(DrumKitRecord) == DrumKitRecord::kSize && sizeof(GlobalRecord) == GlobalRecord::kSize,
               "records must be packed byte blocks so that a bank is one contiguous run of bytes");
 
-constexpr int kMaxSoloRecords = 128;
-/// The most drum kits or global blocks a directory entry can count (a signed
-/// 16-bit number). Files hold more of them than the commands allow (24 kits,
-/// one block), and such a file is kept as it is.
-constexpr std::size_t kMaxCountedRecords = 0x7FFF;
-
 [[noreturn]] void badFormat(const std::string& detail)
 {
     throw FileError(FileErrorCode::BadFormat, detail);
 }
 
-std::uint16_t readWord(CArchive& ar, const char* what)
+std::uint16_t readWord(CArchive& ar, const std::string& what)
 {
     std::uint8_t bytes[2];
     if (ar.Read(bytes, 2) != 2)
-        badFormat(std::string("file ends inside the ") + what);
+        badFormat("file ends inside the " + what);
     return readBigEndian16(bytes);
 }
 
@@ -47,125 +41,216 @@ void writeWord(CArchive& ar, std::uint16_t value)
     ar.Write(bytes, 2);
 }
 
+/// The banks of one section of a PCG file: those of one kind of the bank table.
+struct Section {
+    BankIndex first = -1; ///< -1: no bank lives in the section
+    int banks = 0;
+
+    [[nodiscard]] const BankInfo& info() const { return kBanks[static_cast<std::size_t>(first)]; }
+    [[nodiscard]] std::string name() const { return std::string(info().fileName) + " section"; }
+};
+
+constexpr Section sectionAt(std::size_t entry)
+{
+    for (std::size_t i = 0; i < kBanks.size(); ++i)
+        if (static_cast<std::size_t>(kBanks[i].section) == entry)
+            return {static_cast<BankIndex>(i), bankCountOf(kBanks[i].kind)};
+    return {};
+}
+
+/// The sections by their directory entry, in file order.
+constexpr auto kSections = [] {
+    std::array<Section, PcgHeader::kEntryCount> sections{};
+    for (std::size_t entry = 0; entry < sections.size(); ++entry)
+        sections[entry] = sectionAt(entry);
+    return sections;
+}();
+
 /// Appends n records read from the archive to a container, or throws when the
 /// file ends before all n are complete; no record is kept that was not read
 /// whole. Memory follows the bytes that are really there, never a header's
 /// number alone: a stream that knows its length is checked first; otherwise
 /// the container grows by at most the number of records read so far.
-template <class Record>
-void readRecords(CArchive& ar, RecordContainer<Record>& container, std::size_t n, const char* what)
+void readRecords(CArchive& ar, RecordStore& container, std::size_t n, const std::string& what)
 {
+    const std::size_t recordSize = container.recordSize();
     const std::size_t old = container.size();
     const std::optional<std::size_t> remaining = ar.Remaining();
-    if (remaining && *remaining / Record::kSize < n)
-        badFormat(std::string("file ends inside the ") + what);
+    if (remaining && *remaining / recordSize < n)
+        badFormat("file ends inside the " + what);
     std::size_t done = 0;
     while (done < n) {
         const std::size_t step = remaining ? n : std::min(n - done, std::max<std::size_t>(done, 1));
         container.resize(old + done + step);
-        const std::size_t wanted = step * Record::kSize;
+        const std::size_t wanted = step * recordSize;
         if (ar.Read(container.recordBytes(old + done), wanted) != wanted) {
             container.resize(old);
-            badFormat(std::string("file ends inside the ") + what);
+            badFormat("file ends inside the " + what);
         }
         done += step;
     }
 }
 
-template <class Record>
-void writeRecords(CArchive& ar, const RecordContainer<Record>& container)
+void writeRecords(CArchive& ar, const RecordStore& container)
 {
-    if (!container.empty())
-        ar.Write(container.begin(), container.size() * Record::kSize);
+    if (container.size() > 0)
+        ar.Write(container.recordBytes(0), container.size() * container.recordSize());
 }
 
-/// Reads a program or combination section: count banks, each a bank word,
-/// then 128 records.
+/// Reads a section of full banks: count banks, each a bank word, then 128
+/// records.
 ///
 /// The low byte of the word names bank A-D; the high byte carries something
 /// else in instrument files and is not part of the number. Factory files hold
 /// words such as 0x0500 for their second bank, whose low byte repeats a bank
 /// already read: a word with a high byte whose low byte names a bank already
 /// read stands for the bank of its place in the section. A plain word that
-/// names a bank twice, or a low byte above 3, still makes the file malformed.
-template <class Record>
-void readBankSection(CArchive& ar, std::array<RecordContainer<Record>, 4>& banks, int count, const char* what)
+/// names a bank twice, or a low byte beyond the kind's banks, still makes the
+/// file malformed.
+void readFullBanks(CArchive& ar, CMDIDoc& doc, const Section& section, int count)
 {
-    std::array<bool, 4> seen{};
+    const std::string what = section.name();
+    std::bitset<kBankCount> seen;
     for (int i = 0; i < count; ++i) {
         const std::uint16_t word = readWord(ar, what);
         int bank = word & 0xFF;
-        if (bank > 3)
-            badFormat(std::string(what) + ": bank word names bank " + std::to_string(bank));
+        if (bank >= section.banks)
+            badFormat(what + ": bank word names bank " + std::to_string(bank));
         const bool marked = (word >> 8) != 0;
-        if (seen[bank] && marked)
+        if (seen[static_cast<std::size_t>(bank)] && marked)
             bank = i;
-        if (seen[bank] || !banks[bank].empty())
-            badFormat(std::string(what) + ": bank " + std::to_string(bank) + " appears twice");
-        seen[bank] = true;
-        readRecords(ar, banks[bank], kRecordsPerBank, what);
+        RecordStore& store = doc.store(section.first + bank);
+        if (seen[static_cast<std::size_t>(bank)] || store.size() > 0)
+            badFormat(what + ": bank " + std::to_string(bank) + " appears twice");
+        seen[static_cast<std::size_t>(bank)] = true;
+        readRecords(ar, store, kRecordsPerBank, what);
     }
 }
 
-template <class Banks>
-void checkCapacity(const Banks& banks, std::size_t capacity, const char* what)
+/// Reads one section into the banks that live in it.
+void readSection(CArchive& ar, CMDIDoc& doc, const Section& section, const PcgSectionEntry& e)
 {
-    for (const auto& bank : banks) {
-        std::size_t size;
-        if constexpr (std::is_pointer_v<std::decay_t<decltype(bank)>>)
-            size = bank->size();
-        else
-            size = bank.size();
-        if (size > capacity)
-            throw FileError(FileErrorCode::SaveFailed,
-                            std::string(what) + " holds " + std::to_string(size) + " records, more than "
-                                + std::to_string(capacity));
+    const BankInfo& info = section.info();
+    const std::string what = section.name();
+    if (!e.present())
+        return;
+    switch (info.form) {
+    case SectionForm::FullBanks:
+        if (e.count <= 0)
+            return;
+        if (e.count > section.banks)
+            badFormat(what + " announces " + std::to_string(e.count) + " banks");
+        readFullBanks(ar, doc, section, e.count);
+        return;
+    case SectionForm::SizedBank: {
+        if (e.count <= 0)
+            return;
+        // A second bank would be read with the whole section's record count
+        // and run into the sections behind it.
+        if (e.count > section.banks)
+            badFormat(what + " announces " + std::to_string(e.count) + " banks");
+        if (e.size < 2)
+            badFormat(what + " is " + std::to_string(e.size) + " bytes long");
+        readWord(ar, what);
+        const std::size_t n = (e.size - 2) / info.recordSize;
+        if (n > info.fileLimit)
+            badFormat(what + " announces " + std::to_string(n) + " " + std::string(info.itemWords));
+        readRecords(ar, doc.store(section.first), n, what);
+        return;
+    }
+    case SectionForm::CountedRecords:
+        // The leading word is consumed even when the section holds no records.
+        if (info.word >= 0)
+            readWord(ar, what);
+        if (e.count > 0)
+            readRecords(ar, doc.store(section.first), static_cast<std::size_t>(e.count), what);
+        return;
     }
 }
 
-/// A copy of the template record whose name is sixteen spaces.
-template <class Record>
-Record filler(const Record& templateRecord)
+/// A copy of a record whose name is sixteen spaces.
+RecordBuffer filler(const RecordStore& bank, std::size_t i)
 {
-    Record r = templateRecord;
+    RecordBuffer r{};
+    std::memcpy(r.data(), bank.recordBytes(i), bank.recordSize());
     std::memset(r.data(), ' ', kNameLength);
     return r;
 }
 
-template <class Record>
-void fillUpTo(RecordContainer<Record>& bank, std::size_t from, std::size_t to)
+void fillUpTo(RecordStore& bank, std::size_t from, std::size_t to)
 {
     if (bank.size() >= from && bank.size() < to)
-        bank.insert(bank.size(), to - bank.size(), filler(bank.back()));
+        bank.insertBytes(bank.size(), to - bank.size(), filler(bank, bank.size() - 1).data());
 }
 
-/// Fills program or combination banks A-D to 128 records: a short bank from
-/// its own last record, an empty bank from its partner's first record (A and B
-/// are partners, and so are C and D). The order A, B, C, D matters.
-template <class Record>
-void fillPartnerBanks(std::array<RecordContainer<Record>, 4>& banks)
+/// Fills a short bank to a size its section can describe. A bank of full
+/// banks is filled to 128 records: a short bank from its own last record, an
+/// empty bank from its partner's first record (A and B are partners, and so
+/// are C and D). The banks are filled in table order, A before B, which
+/// matters when one of them is empty. Any other bank is filled from its last
+/// record up to the first of its fill sizes that is not below it.
+void fillBank(CMDIDoc& doc, BankIndex bank)
 {
-    for (std::size_t i = 0; i < 4; ++i) {
-        auto& bank = banks[i];
-        const auto& partner = banks[i ^ 1];
-        if (!bank.empty())
-            fillUpTo(bank, 1, kRecordsPerBank);
-        else if (!partner.empty())
-            bank.insert(0, kRecordsPerBank, filler(partner[0]));
+    const BankInfo& info = kBanks[static_cast<std::size_t>(bank)];
+    RecordStore& store = doc.store(bank);
+    if (info.form == SectionForm::FullBanks) {
+        const int partner = info.number ^ 1;
+        if (store.size() > 0)
+            fillUpTo(store, 1, kRecordsPerBank);
+        else if (partner < bankCountOf(info.kind)) {
+            const RecordStore& other = doc.store(firstBankOf(info.kind) + partner);
+            if (other.size() > 0)
+                store.insertBytes(0, kRecordsPerBank, filler(other, 0).data());
+        }
+        return;
+    }
+    std::size_t from = 1;
+    for (const int size : info.fillSizes) {
+        if (size <= 0)
+            break;
+        fillUpTo(store, from, static_cast<std::size_t>(size));
+        from = static_cast<std::size_t>(size) + 1;
     }
 }
 
-template <class Record>
-int nonEmptyBanks(const std::array<RecordContainer<Record>, 4>& banks)
+/// The directory entry that describes a section as the document now holds it.
+PcgSectionEntry entryOf(const CMDIDoc& doc, std::size_t entry)
 {
-    return static_cast<int>(std::count_if(banks.begin(), banks.end(), [](const auto& b) { return !b.empty(); }));
+    const Section& section = kSections[entry];
+    if (section.first < 0)
+        return {};
+    const BankInfo& info = section.info();
+    const auto code = static_cast<std::uint16_t>(entry);
+    if (info.form == SectionForm::FullBanks) {
+        int banks = 0;
+        for (int i = 0; i < section.banks; ++i)
+            banks += doc.store(section.first + i).size() > 0 ? 1 : 0;
+        if (banks == 0)
+            return {};
+        const std::size_t bankBytes = 2 + kRecordsPerBank * info.recordSize;
+        return {code, static_cast<std::int16_t>(banks), static_cast<std::uint32_t>(banks * bankBytes)};
+    }
+    const std::size_t records = doc.store(section.first).size();
+    if (records == 0)
+        return {};
+    const std::size_t bytes = (info.word >= 0 ? 2 : 0) + records * info.recordSize;
+    const std::size_t count = info.form == SectionForm::SizedBank ? 1 : records;
+    return {code, static_cast<std::int16_t>(count), static_cast<std::uint32_t>(bytes)};
 }
 
-PcgSectionEntry entry(bool present, std::uint16_t kind, std::size_t count, std::size_t size)
+void writeSection(CArchive& ar, const CMDIDoc& doc, const Section& section)
 {
-    if (!present)
-        return {};
-    return {kind, static_cast<std::int16_t>(count), static_cast<std::uint32_t>(size)};
+    const BankInfo& info = section.info();
+    for (int i = 0; i < section.banks; ++i) {
+        const RecordStore& store = doc.store(section.first + i);
+        if (store.size() == 0)
+            continue;
+        if (info.form == SectionForm::FullBanks)
+            writeWord(ar, static_cast<std::uint16_t>(i));
+        else if (info.word >= 0)
+            writeWord(ar, static_cast<std::uint16_t>(info.word));
+        writeRecords(ar, store);
+    }
 }
 
 } // namespace
@@ -206,44 +291,9 @@ void CMDIDoc::read(CArchive& ar)
         badFormat("file ends inside the header");
     m_header = PcgHeader::decode(headerBytes);
     m_header.reserved2 = 0;
-    const auto& entries = m_header.entries;
-
-    if (const auto& e = entries[kSectionPrograms]; e.present() && e.count > 0) {
-        if (e.count > 4)
-            badFormat("program section announces " + std::to_string(e.count) + " banks");
-        readBankSection(ar, m_programBanks, e.count, "program section");
-    }
-
-    if (const auto& e = entries[kSectionSolo]; e.present() && e.count > 0) {
-        // A second solo bank would be read with the whole section's record
-        // count and run into the sections behind it.
-        if (e.count > 1)
-            badFormat("solo section announces " + std::to_string(e.count) + " banks");
-        if (e.size < 2)
-            badFormat("solo section is " + std::to_string(e.size) + " bytes long");
-        readWord(ar, "solo section");
-        const std::uint32_t n = (e.size - 2) / SoloRecord::kSize;
-        if (n > kMaxSoloRecords)
-            badFormat("solo section announces " + std::to_string(n) + " programs");
-        readRecords(ar, m_soloBank, n, "solo section");
-    }
-
-    if (const auto& e = entries[kSectionCombinations]; e.present() && e.count > 0) {
-        if (e.count > 4)
-            badFormat("combination section announces " + std::to_string(e.count) + " banks");
-        readBankSection(ar, m_combinationBanks, e.count, "combination section");
-    }
-
-    if (const auto& e = entries[kSectionDrumKits]; e.present()) {
-        // The leading word is consumed even when the section holds no kits.
-        readWord(ar, "drum kit section");
-        if (e.count > 0)
-            readRecords(ar, m_drumKits, static_cast<std::size_t>(e.count), "drum kit section");
-    }
-
-    if (const auto& e = entries[kSectionGlobals]; e.present() && e.count > 0) {
-        readRecords(ar, m_globals, static_cast<std::size_t>(e.count), "globals section");
-    }
+    for (std::size_t entry = 0; entry < kSections.size(); ++entry)
+        if (kSections[entry].first >= 0)
+            readSection(ar, *this, kSections[entry], m_header.entries[entry]);
 
     // Whatever follows the last section is kept as it stands, so that saving
     // gives it back (V3 instruments put their MOSS programs there).
@@ -266,19 +316,17 @@ void CMDIDoc::write(CArchive& ar)
     // the wrong banks, or one this program refuses to open, so nothing is
     // written at all. More drum kits or global blocks than the commands allow
     // come only from a file, which described them, and are written back.
-    checkCapacity(m_programBanks, kRecordsPerBank, "program bank");
-    checkCapacity(m_combinationBanks, kRecordsPerBank, "combination bank");
-    checkCapacity(std::array{&m_soloBank}, kMaxSoloRecords, "solo bank");
-    checkCapacity(std::array{&m_drumKits}, kMaxCountedRecords, "drum kit bank");
-    checkCapacity(std::array{&m_globals}, kMaxCountedRecords, "globals bank");
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        const BankInfo& info = kBanks[static_cast<std::size_t>(bank)];
+        if (const std::size_t size = store(bank).size(); size > info.fileLimit)
+            throw FileError(FileErrorCode::SaveFailed, std::string(info.fileName) + " bank holds "
+                                                           + std::to_string(size) + " records, more than "
+                                                           + std::to_string(info.fileLimit));
+    }
 
     // Step 1: fill short banks to the sizes the layout expects.
-    fillPartnerBanks(m_programBanks);
-    fillPartnerBanks(m_combinationBanks);
-    fillUpTo(m_soloBank, 1, 64);
-    fillUpTo(m_soloBank, 65, 128);
-    fillUpTo(m_drumKits, 1, 12);
-    fillUpTo(m_drumKits, 13, 24);
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        fillBank(*this, bank);
     // The fillers belong to the last change: undoing it takes them away too,
     // and redoing it gives back the document as it was saved.
     m_history.amend(*this);
@@ -293,46 +341,27 @@ void CMDIDoc::write(CArchive& ar)
     h.reserved1 = {};
     h.headerSize = 80;
     h.reserved2 = 0;
-    const int programBanks = nonEmptyBanks(m_programBanks);
-    const int combinationBanks = nonEmptyBanks(m_combinationBanks);
-    h.entries[kSectionPrograms] = entry(programBanks > 0, 0, programBanks, programBanks * kProgramBankBytes);
-    h.entries[kSectionSolo] = entry(!m_soloBank.empty(), 1, 1, 2 + SoloRecord::kSize * m_soloBank.size());
-    h.entries[kSectionCombinations]
-        = entry(combinationBanks > 0, 2, combinationBanks, combinationBanks * kCombinationBankBytes);
-    h.entries[kSectionDrumKits]
-        = entry(!m_drumKits.empty(), 3, m_drumKits.size(), 2 + DrumKitRecord::kSize * m_drumKits.size());
-    h.entries[kSectionGlobals] = entry(!m_globals.empty(), 4, m_globals.size(), GlobalRecord::kSize * m_globals.size());
-    h.entries[5] = {};
-    // Entry 5 describes the bytes kept from behind the last section; without
-    // them it is the fixed absent entry.
-    if (m_trailingBytes.empty())
+    for (std::size_t entry = 0; entry < h.entries.size(); ++entry)
+        h.entries[entry] = entryOf(*this, entry);
+    // Entry 5 travels as raw bytes. Unless a bank lives in it, it describes
+    // the bytes kept from behind the last section; without them it is the
+    // fixed absent entry.
+    if (constexpr std::size_t last = PcgHeader::kEntryCount - 1; kSections[last].first >= 0) {
+        const PcgSectionEntry& e = h.entries[last];
+        writeBigEndian16(h.entry5Bytes.data(), e.kind);
+        writeBigEndian16(h.entry5Bytes.data() + 2, static_cast<std::uint16_t>(e.count));
+        writeBigEndian32(h.entry5Bytes.data() + 4, e.size);
+    } else if (m_trailingBytes.empty()) {
         h.entry5Bytes = kAbsentEntryBytes;
+    }
 
     // Step 3: the output.
     std::uint8_t headerBytes[PcgHeader::kSize];
     h.encode(headerBytes);
     ar.Write(headerBytes, sizeof headerBytes);
-    for (std::uint16_t i = 0; i < 4; ++i) {
-        if (!m_programBanks[i].empty()) {
-            writeWord(ar, i);
-            writeRecords(ar, m_programBanks[i]);
-        }
-    }
-    if (!m_soloBank.empty()) {
-        writeWord(ar, 4);
-        writeRecords(ar, m_soloBank);
-    }
-    for (std::uint16_t i = 0; i < 4; ++i) {
-        if (!m_combinationBanks[i].empty()) {
-            writeWord(ar, i);
-            writeRecords(ar, m_combinationBanks[i]);
-        }
-    }
-    if (!m_drumKits.empty()) {
-        writeWord(ar, 0);
-        writeRecords(ar, m_drumKits);
-    }
-    writeRecords(ar, m_globals);
+    for (const Section& section : kSections)
+        if (section.first >= 0)
+            writeSection(ar, *this, section);
     if (!m_trailingBytes.empty())
         ar.Write(m_trailingBytes.data(), m_trailingBytes.size());
 }

@@ -2,10 +2,9 @@
 
 // core
 #include "CDocument.h"
+#include "DocumentBanks.h"
 #include "DocumentHistory.h"
 #include "PcgHeader.h"
-#include "RecordContainer.h"
-#include "Records.h"
 
 // std
 #include <array>
@@ -22,17 +21,13 @@ enum class DocumentFormat {
     Syx, ///< MIDI System Exclusive messages (.syx)
 };
 
-/// One open PCG file in memory: its header and eleven record containers, one
-/// per bank. The document only holds data; it reads and writes itself through
-/// Serialize and is opened and saved by the procedures of DocumentFile.h.
-class CMDIDoc : public CDocument {
+/// One open PCG file in memory: its header and one record container per bank
+/// of the bank table (DocumentBanks). The document only holds data; it reads
+/// and writes itself through Serialize and is opened and saved by the
+/// procedures of DocumentFile.h.
+class CMDIDoc : public CDocument, public DocumentBanks {
 public:
-    PcgHeader m_header;                                          ///< used only by reading and writing
-    std::array<RecordContainer<ProgramRecord>, 4> m_programBanks; ///< program banks A-D
-    RecordContainer<SoloRecord> m_soloBank;
-    std::array<RecordContainer<CombinationRecord>, 4> m_combinationBanks; ///< combination banks A-D
-    RecordContainer<DrumKitRecord> m_drumKits;
-    RecordContainer<GlobalRecord> m_globals;
+    PcgHeader m_header; ///< used only by reading and writing
 
     /// Bytes that followed the last section of the file it was read from (the
     /// MOSS programs of a V3 instrument, for one); empty for files without them.

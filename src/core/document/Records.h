@@ -20,16 +20,13 @@ struct RecordBlock {
     friend bool operator==(const RecordBlock&, const RecordBlock&) = default;
 };
 
-struct ProgramRecord : RecordBlock<433> {};
-struct CombinationRecord : RecordBlock<388> {};
-struct SoloRecord : RecordBlock<521> {};
-struct DrumKitRecord : RecordBlock<1426> {};
-struct GlobalRecord : RecordBlock<1177> {};
-
-/// The largest record size: a buffer of this many bytes holds a record of any bank.
-inline constexpr std::size_t kMaxRecordSize = DrumKitRecord::kSize;
-
-/// A caller's buffer for one record of whatever bank it reads from.
-using RecordBuffer = std::array<std::uint8_t, kMaxRecordSize>;
+/// The records of each kind of bank. A record is known by its size alone: the
+/// bank table (BankIndex.h) names a kind's size and the document holds its
+/// records as blocks of that size.
+using ProgramRecord = RecordBlock<433>;
+using CombinationRecord = RecordBlock<388>;
+using SoloRecord = RecordBlock<521>;
+using DrumKitRecord = RecordBlock<1426>;
+using GlobalRecord = RecordBlock<1177>;
 
 } // namespace quorvex

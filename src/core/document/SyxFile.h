@@ -1,6 +1,10 @@
 #pragma once
 
 // std
+// core
+#include "BankIndex.h"
+
+// std
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,9 +61,6 @@ struct SyxLeftOut {
 /// What saving `doc` as .syx to `path` leaves out (the passed-over messages
 /// only when `path` is the .syx file the document was read from).
 [[nodiscard]] SyxLeftOut syxLeftOut(const CMDIDoc& doc, const std::string& path);
-
-/// The kinds of item a single dump can carry.
-enum class SyxItemKind { Program, Combination, DrumKit, Global };
 
 /// Appends the single dump of one item to `out`: a program or combination
 /// of bank 0-3 (A-D) at place 0-127, a drum kit at place 0-23, or a global

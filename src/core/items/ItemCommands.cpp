@@ -28,7 +28,7 @@ void registerItemCommands(CMyFormView& view)
     // Both commands therefore stay disabled while the Globals bank is shown
     // (and their handlers refuse it, for callers that skip the rule).
     const auto outsideGlobals = [&view](CCmdUI& cmd) {
-        cmd.Require(view.currentBank() != kBankGlobals, "not available on the Globals bank, whose block has no name");
+        cmd.Require(hasNames(view.currentBank()), "not available on the Globals bank, whose block has no name");
     };
 
     view.OnCommand(ID_EDIT_SELECT_ALL, [&view] { OnEditSelectAll(view); }, whenListHasEntries);
@@ -78,7 +78,7 @@ void OnEditFind(CMyFormView& view)
 
 void OnEditRename(CMyFormView& view)
 {
-    if (view.currentBank() == kBankGlobals)
+    if (!hasNames(view.currentBank()))
         return;
     CRenameDlg dialog(view.ui());
     if (dialog.DoModal() != IDOK || dialog.m_strEntry.empty())
@@ -112,7 +112,7 @@ void OnEditClear(CMyFormView& view)
 
 void OnEditClearEmpties(CMyFormView& view)
 {
-    if (view.currentBank() == kBankGlobals)
+    if (!hasNames(view.currentBank()))
         return;
     if (view.ui().messageBox("Are you sure you want to clear the empty items?",
                              MessageBoxButtons::YesNo)

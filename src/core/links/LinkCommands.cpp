@@ -14,10 +14,22 @@
 
 namespace quorvex {
 
+namespace {
+
+/// The banks whose items have links to view: programs, solos, combinations
+/// and drum kits.
+bool hasLinks(BankIndex bank)
+{
+    return isProgramBank(bank) || isCombinationBank(bank) || bank == kBankSolo || bank == kBankDrums;
+}
+
+} // namespace
+
 void registerLinkCommands(CMyFormView& view)
 {
     view.OnCommand(ID_EDIT_VIEWLINKS, [&view] { OnViewLinks(view); }, [&view](CCmdUI& cmd) {
-        cmd.Require(view.currentBank() != kBankGlobals, "only programs, solos, combinations and drum kits have links");
+        cmd.Require(!isBank(view.currentBank()) || hasLinks(view.currentBank()),
+                    "only programs, solos, combinations and drum kits have links");
         view.requireSelection(cmd);
     });
     // Keep Combination Links follows every command of the view that moves or
@@ -36,7 +48,7 @@ void registerKeepLinksCommand(CCmdTarget& app, UiPort& ui)
 void OnViewLinks(CMyFormView& view)
 {
     const BankIndex bank = view.currentBank();
-    if (!isProgramBank(bank) && !isCombinationBank(bank) && bank != kBankSolo && bank != kBankDrums)
+    if (!hasLinks(bank))
         return;
     // The wait cursor stays up while the report is built and until its dialog closes.
     WaitCursor wait(view.ui());

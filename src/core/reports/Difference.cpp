@@ -111,7 +111,7 @@ Comparison compareDocuments(const CMDIDoc& a, const CMDIDoc& b, BankIndex bank)
             if (leftA && leftB) {
                 const std::string_view ra = recordView(a, k, i);
                 const std::string_view rb = recordView(b, k, i);
-                const bool renamed = k != kBankGlobals && ra.substr(kNameLength) == rb.substr(kNameLength);
+                const bool renamed = hasNames(k) && ra.substr(kNameLength) == rb.substr(kNameLength);
                 result.differences.push_back({renamed ? Difference::Renamed : Difference::Changed,
                                               placeOf(listingA, k, i), placeOf(listingB, k, i)});
             } else if (leftA) {

@@ -65,7 +65,7 @@ std::string DocumentListing::line(BankIndex bank, int number) const
 
 std::string DocumentListing::name(BankIndex bank, int number) const
 {
-    if (bank == kBankGlobals)
+    if (!hasNames(bank))
         return {};
     return visibleText(recordName(record(bank, number)));
 }

@@ -19,7 +19,7 @@ std::string_view comparedBytes(const CMDIDoc& doc, BankIndex bank, int number, b
     const RecordStore* store = bankStore(doc, bank);
     const auto* bytes = reinterpret_cast<const char*>(store->recordBytes(static_cast<std::size_t>(number)));
     std::size_t skip = 0;
-    if (ignoreNames && bank != kBankGlobals)
+    if (ignoreNames && hasNames(bank))
         skip = kBanks[static_cast<std::size_t>(bank)].hasCategories ? kCategoriesOffset + 1 : kNameLength;
     return std::string_view(bytes + skip, store->recordSize() - skip);
 }

@@ -334,7 +334,7 @@ std::string htmlList(const DocumentListing& listing, const ListExportOptions& op
         }
         const bool categories = kBanks[static_cast<std::size_t>(bank)].hasCategories;
         out += "<table>\n<thead><tr><th>No.</th>";
-        if (bank != kBankGlobals)
+        if (hasNames(bank))
             out += "<th>Name</th>";
         if (categories)
             out += "<th>Factory Category</th><th>User Category</th>";
@@ -347,7 +347,7 @@ std::string htmlList(const DocumentListing& listing, const ListExportOptions& op
         out += "</tr></thead>\n<tbody>\n";
         for (int i = 0; i < count; ++i) {
             const ListLinePieces pieces = reportPieces(listing, bank, i);
-            out += "<tr><td>" + (bank == kBankGlobals ? htmlEscaped(pieces.lead) : numberText(i)) + "</td>";
+            out += "<tr><td>" + (hasNames(bank) ? numberText(i) : htmlEscaped(pieces.lead)) + "</td>";
             if (pieces.hasName)
                 out += "<td class=\"text\">" + htmlEscaped(pieces.name) + "</td>";
             if (pieces.hasCategories)

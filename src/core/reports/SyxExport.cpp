@@ -92,10 +92,10 @@ void describe(const sysex::Message& m, SyxInfoMessage& out)
 
 std::optional<std::string> syxExportRefusal(BankIndex bank)
 {
-    if (bank == kBankSolo)
-        return std::string("the Solo bank has no SysEx address");
     if (!isBank(bank))
         return std::string("no bank is shown");
+    if (const BankInfo& info = kBanks[static_cast<std::size_t>(bank)]; !info.syxItem)
+        return "the " + std::string(info.label) + " bank has no SysEx address";
     return std::nullopt;
 }
 
@@ -104,11 +104,8 @@ std::vector<std::uint8_t> selectionAsSyx(const CMDIDoc& doc, BankIndex bank, std
     if (const auto refusal = syxExportRefusal(bank))
         throw FileError(FileErrorCode::SaveFailed, *refusal);
     const RecordStore& store = *bankStore(doc, bank);
-    const SyxItemKind kind = isProgramBank(bank) ? SyxItemKind::Program
-        : isCombinationBank(bank)                ? SyxItemKind::Combination
-        : bank == kBankDrums                     ? SyxItemKind::DrumKit
-                                                 : SyxItemKind::Global;
-    const int letter = isProgramBank(bank) ? bank : isCombinationBank(bank) ? bank - 4 : 0;
+    const SyxItemKind kind = *kBanks[static_cast<std::size_t>(bank)].syxItem;
+    const int letter = bankNumber(bank);
     std::vector<std::uint8_t> out;
     for (const int item : items) {
         if (item < 0 || static_cast<std::size_t>(item) >= store.size())

@@ -85,7 +85,10 @@ void registerTransferCommands(CMyFormView& view)
     view.OnCommand(ID_TOOLS_SEND, [&view] { OnSendToInstrument(view); }, [&view](CCmdUI& cmd) {
         view.requireListEntries(cmd);
         view.requireSelection(cmd);
-        cmd.Require(view.currentBank() != kBankSolo, "the Solo bank has no address in the instrument's memory");
+        const BankIndex bank = view.currentBank();
+        cmd.Require(!isBank(bank) || kBanks[std::size_t(bank)].syxItem, [bank] {
+            return "the " + std::string(kBanks[std::size_t(bank)].label) + " bank has no address in the instrument's memory";
+        });
     });
     view.OnCommand(ID_TOOLS_AUDITION, [&view] { OnAudition(view); }, [&view](CCmdUI& cmd) {
         cmd.Require(isProgramBank(view.currentBank()) || isCombinationBank(view.currentBank()),

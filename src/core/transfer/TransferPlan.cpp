@@ -76,7 +76,7 @@ void addItemSteps(TransferPlan& plan, const CMDIDoc& doc, BankIndex bank, std::s
     const RecordStore& store = *bankStore(doc, bank);
     // A whole bank goes as one dump: one answer to wait for instead of 128.
     const bool wholeBank = items.size() == sysex::kItemsPerBank && store.size() == sysex::kItemsPerBank;
-    const int letter = bank % 4;
+    const int letter = bankNumber(bank);
     if (isProgramBank(bank)) {
         plan.protectMask |= kProtectPrograms;
         if (wholeBank) {
@@ -147,14 +147,15 @@ std::size_t messageSize(std::size_t parameterBytes, std::size_t dataBytes)
 
 std::optional<ReceivedBank> receivedAs(BankIndex bank)
 {
-    if (!isBank(bank))
+    // A bank is received in the dump its items travel in; one the
+    // instrument gives no address (Solo) is not received at all.
+    if (!isBank(bank) || !kBanks[static_cast<std::size_t>(bank)].syxItem)
         return std::nullopt;
-    switch (kBanks[static_cast<std::size_t>(bank)].kind) {
-    case BankKind::Program: return ReceivedBank{ReceiveWhat::ProgramBank, bankNumber(bank)};
-    case BankKind::Combination: return ReceivedBank{ReceiveWhat::CombinationBank, bankNumber(bank)};
-    case BankKind::Drums: return ReceivedBank{ReceiveWhat::DrumKits, 0};
-    case BankKind::Globals: return ReceivedBank{ReceiveWhat::Global, 0};
-    case BankKind::Solo: break;
+    switch (*kBanks[static_cast<std::size_t>(bank)].syxItem) {
+    case SyxItemKind::Program: return ReceivedBank{ReceiveWhat::ProgramBank, bankNumber(bank)};
+    case SyxItemKind::Combination: return ReceivedBank{ReceiveWhat::CombinationBank, bankNumber(bank)};
+    case SyxItemKind::DrumKit: return ReceivedBank{ReceiveWhat::DrumKits, 0};
+    case SyxItemKind::Global: return ReceivedBank{ReceiveWhat::Global, 0};
     }
     return std::nullopt;
 }
@@ -198,9 +199,11 @@ TransferPlan receivePlan(ReceiveWhat what, int bank, int channel)
 
 TransferPlan sendItemsPlan(const CMDIDoc& doc, BankIndex bank, std::span<const int> items, int channel)
 {
-    if (bank == kBankSolo)
+    if (const BankInfo* info = isBank(bank) ? &kBanks[std::size_t(bank)] : nullptr; info && !info->syxItem)
         throw TransferError(TransferError::Kind::Unsendable,
-                            "Solo programs cannot be sent: the instrument's MIDI implementation gives the Solo bank no address.");
+                            std::string(info->label) + " " + std::string(info->itemWords)
+                                + " cannot be sent: the instrument's MIDI implementation gives the " + std::string(info->label)
+                                + " bank no address.");
     const RecordStore* store = bankStore(doc, bank);
     if (!store || items.empty())
         throw TransferError(TransferError::Kind::Unsendable, "No items are selected.");

@@ -139,8 +139,8 @@ bool CMyFormView::CanPaste()
 {
     if (m_clipboard.clipboardItems.empty() || !isBank(m_nBank) || !isBank(m_clipboard.clipboardBank))
         return false;
-    return kBanks[static_cast<std::size_t>(m_clipboard.clipboardBank)].pasteGroup
-        == kBanks[static_cast<std::size_t>(m_nBank)].pasteGroup;
+    return kBanks[static_cast<std::size_t>(m_clipboard.clipboardBank)].kind
+        == kBanks[static_cast<std::size_t>(m_nBank)].kind;
 }
 
 int CMyFormView::GetItemCount(int bank)

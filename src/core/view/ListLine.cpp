@@ -36,8 +36,8 @@ ListLinePieces listLinePieces(BankIndex bank, int position, const std::uint8_t* 
                               const CategoryNameCache& programNames, const CategoryNameCache& combinationNames)
 {
     ListLinePieces pieces;
-    if (bank == kBankGlobals) {
-        pieces.lead = "Globals " + std::to_string(position + 1);
+    if (isBank(bank) && !hasNames(bank)) {
+        pieces.lead = std::string(kBanks[static_cast<std::size_t>(bank)].label) + " " + std::to_string(position + 1);
         return pieces;
     }
     char number[16];
@@ -49,7 +49,7 @@ ListLinePieces listLinePieces(BankIndex bank, int position, const std::uint8_t* 
         return pieces;
 
     pieces.hasCategories = true;
-    lookUpCategoryNames(isCombinationBank(bank) ? combinationNames : programNames, record[kCategoriesOffset],
+    lookUpCategoryNames(usesCombinationCategories(bank) ? combinationNames : programNames, record[kCategoriesOffset],
                         pieces.factory, pieces.user);
     pieces.factory = visibleText(pieces.factory);
     pieces.user = visibleText(pieces.user);

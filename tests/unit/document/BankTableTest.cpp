@@ -36,5 +36,47 @@ TEST(BankTable, EveryRowHasItsOwnContainerAndConsistentNames)
     EXPECT_EQ(bankIndexOfTimbreBank(5), -1);
 }
 
+/// The containers a document's named banks and bankStore reach agree, bank by bank.
+void expectOwnContainers(CMDIDoc& doc)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(bankStore(doc, static_cast<BankIndex>(i)), &doc.m_programBanks[i]);
+        EXPECT_EQ(bankStore(doc, firstBankOf(BankKind::Combination) + static_cast<BankIndex>(i)),
+                  &doc.m_combinationBanks[i]);
+    }
+    EXPECT_EQ(bankStore(doc, kBankSolo), &doc.m_soloBank);
+    EXPECT_EQ(bankStore(doc, kBankDrums), &doc.m_drumKits);
+    EXPECT_EQ(bankStore(doc, kBankGlobals), &doc.m_globals);
+}
+
+// A copied, assigned or moved document holds the records in containers of
+// its own: its named banks must not go on naming the source's.
+TEST(BankTable, CopiesAndMovesKeepTheirOwnContainers)
+{
+    CMDIDoc doc;
+    doc.m_programBanks[1].append(ProgramRecord{});
+    doc.m_soloBank.resize(3);
+    doc.m_globals.resize(1);
+
+    CMDIDoc copy = doc;
+    expectOwnContainers(copy);
+    copy.m_programBanks[1].resize(5);
+    copy.m_soloBank.resize(0);
+    EXPECT_EQ(doc.m_programBanks[1].size(), 1u);
+    EXPECT_EQ(doc.m_soloBank.size(), 3u);
+
+    CMDIDoc assigned;
+    assigned = doc;
+    expectOwnContainers(assigned);
+    doc.m_globals.resize(0);
+    EXPECT_EQ(assigned.m_globals.size(), 1u);
+
+    CMDIDoc moved = std::move(copy);
+    expectOwnContainers(moved);
+    EXPECT_EQ(moved.m_programBanks[1].size(), 5u);
+    EXPECT_EQ(bankStore(moved, 1)->size(), 5u);
+    EXPECT_EQ(moved.m_soloBank.size(), 0u);
+}
+
 } // namespace
 } // namespace quorvex
