@@ -342,8 +342,8 @@ std::string htmlList(const DocumentListing& listing, const ListExportOptions& op
             out += "<th>Timbres</th>";
         const bool details = options.details && isProgramBank(bank);
         if (details)
-            for (const std::string_view title : kDetailTitles)
-                out.append("<th>").append(title).append("</th>");
+            for (const std::string_view detailTitle : kDetailTitles)
+                out.append("<th>").append(detailTitle).append("</th>");
         out += "</tr></thead>\n<tbody>\n";
         for (int i = 0; i < count; ++i) {
             const ListLinePieces pieces = reportPieces(listing, bank, i);
