@@ -123,7 +123,8 @@ std::string brokenLinksText(const CMDIDoc& doc, int combinationBank, int item)
         if (programCount(doc, code) < 0)
             std::snprintf(part, sizeof part, "timbre %d plays no bank (%d)", t + 1, code);
         else
-            std::snprintf(part, sizeof part, "timbre %d plays %c %03d", t + 1, "ABCDS"[code], program);
+            std::snprintf(part, sizeof part, "timbre %d plays %c %03d", t + 1,
+                          bankLetter(bankIndexOfTimbreBank(code)), program);
         text += (text.empty() ? "" : ", ") + std::string(part);
     }
     return text;
