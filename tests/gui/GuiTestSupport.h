@@ -20,6 +20,7 @@
 #include <QtTest>
 
 // std
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -51,6 +52,14 @@ inline void whenShown(std::function<void(QWidget*)> answer, bool popup = false)
             shown->close();
     });
     timer->start();
+}
+
+/// True when no top-level window is visible: what a test leaves behind once
+/// every dialog it opened has been answered.
+inline bool noWindowShows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.cbegin(), windows.cend(), [](const QWidget* widget) { return widget->isVisible(); });
 }
 
 /// Answers the next file dialog as a user who picks its second file type

@@ -168,9 +168,7 @@ private slots:
 
 void TestAbout::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
-            std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                         [](const QWidget* widget) { return widget->isVisible(); }));
+    QVERIFY(noWindowShows());
 }
 
 void TestAbout::boxShowsTheFirstLineAndDisablesTheButton_data()

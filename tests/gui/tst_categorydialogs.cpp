@@ -131,8 +131,7 @@ private slots:
 
 void tst_CategoryDialogs::cleanup()
 {
-    QTRY_VERIFY(std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                             [](QWidget* widget) { return widget->isVisible(); }));
+    QTRY_VERIFY(test::noWindowShows());
 }
 
 void tst_CategoryDialogs::categoryNamesEditor()

@@ -48,9 +48,7 @@ private slots:
 
 void TestQtHttp::cleanup()
 {
-    QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
-            std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                         [](const QWidget* widget) { return widget->isVisible(); }));
+    QVERIFY(noWindowShows());
 }
 
 void TestQtHttp::responseBodyArrivesWhateverTheStatus_data()

@@ -137,9 +137,7 @@ private slots:
 
 void tst_QtPort::cleanup()
 {
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()
-                || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                                [](QWidget* widget) { return widget->isVisible(); }));
+    QTRY_VERIFY(test::noWindowShows());
 }
 
 void tst_QtPort::entryDialogs_data()
