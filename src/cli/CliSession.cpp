@@ -83,7 +83,7 @@ bool CliSession::run(int commandId)
     const CCmdUI state = m_headless->state(commandId);
     if (state.enabled && m_headless->run(commandId))
         return true;
-    fail(state.reason.empty() ? "not available here" : state.reason);
+    fail(state.reason.empty() ? kNotAvailableHere : state.reason);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 // qt
 #include "CChildFrame.h"
+#include "CommandAction.h"
 #include "FormWidget.h"
 #include "KeyTranslation.h"
 #include "LockPanes.h"
@@ -227,7 +228,7 @@ void CMainFrame::updateToolbarStates()
 {
     const QHash<int, QAction*>& actions = m_toolbar->actions();
     for (auto it = actions.cbegin(); it != actions.cend(); ++it)
-        it.value()->setEnabled(commandState(it.key()).enabled);
+        applyCommandState(*it.value(), commandState(it.key()), CommandActionKind::Button);
 }
 
 QToolBar* CMainFrame::toolBar() const

@@ -89,8 +89,9 @@ public:
     [[nodiscard]] std::vector<CChildFrame*> childFrames() const;
     [[nodiscard]] CChildFrame* frameOf(const CMyFormView& view) const;
 
-    /// Greys the toolbar's buttons by the enable rules; the program calls it
-    /// whenever it goes idle.
+    /// Gives the toolbar's buttons their states by the enable rules, as the
+    /// menus show them (applyCommandState); the program calls it whenever it
+    /// goes idle.
     void updateToolbarStates();
 
 protected:

@@ -10,21 +10,38 @@ namespace quorvex {
 
 namespace {
 
+/// The Qt key of each key the command table names (kNamedKeys).
+struct QtNamedKey {
+    Qt::Key qtKey;
+    AcceleratorKey key;
+};
+constexpr QtNamedKey kQtKeys[] = {
+    {Qt::Key_Backspace, kKeyBackspace},
+    {Qt::Key_Insert, kKeyInsert},
+    {Qt::Key_Delete, kKeyDelete},
+    {Qt::Key_F6, kKeyF6},
+};
+
+constexpr bool translatesEveryNamedKey()
+{
+    for (const NamedKey& named : kNamedKeys) {
+        bool found = false;
+        for (const QtNamedKey& entry : kQtKeys)
+            found = found || entry.key == named.key;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+static_assert(translatesEveryNamedKey(), "a key the command table names has no Qt key here");
+
 /// The table's code of a Qt key other than a letter or digit; 0 for keys the table does not use.
 int acceleratorKeyOf(int qtKey)
 {
-    switch (qtKey) {
-    case Qt::Key_Backspace:
-        return kKeyBackspace;
-    case Qt::Key_Insert:
-        return kKeyInsert;
-    case Qt::Key_Delete:
-        return kKeyDelete;
-    case Qt::Key_F6:
-        return kKeyF6;
-    default:
-        return 0;
-    }
+    for (const QtNamedKey& entry : kQtKeys)
+        if (entry.qtKey == qtKey)
+            return entry.key;
+    return 0;
 }
 
 /// The control character a press types, for the table's character entries
@@ -40,13 +57,10 @@ int controlCharacterOf(const QKeyEvent& event)
     const QString text = event.text();
     if (text.size() == 1 && text.at(0).unicode() < 32)
         return text.at(0).unicode();
-    // Where the window system gives no text with Ctrl, the key tells it.
-    if (event.modifiers() & Qt::ControlModifier) {
-        if (key == Qt::Key_BracketLeft)
-            return 27;
-        if (key == Qt::Key_BracketRight)
-            return 29;
-    }
+    // Where the window system gives no text with Ctrl, the key tells it: Qt
+    // numbers the keys of [ \ ] ^ _ by their characters.
+    if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_BracketLeft && key <= Qt::Key_Underscore)
+        return controlCharacterTypedWith(static_cast<char>(key));
     return 0;
 }
 

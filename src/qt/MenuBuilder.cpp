@@ -1,6 +1,7 @@
 #include "MenuBuilder.h"
 
 // qt
+#include "CommandAction.h"
 #include "QtText.h"
 
 // Qt
@@ -56,34 +57,8 @@ void MenuBuilder::applyStates(QMenu& menu) const
         const int id = action->data().toInt();
         if (id == 0)
             continue;
-        CCmdUI state;
-        state.id = id;
-        // No one to ask: nobody handles it, so it shows greyed.
-        state.enabled = false;
-        if (m_stateOf)
-            state = m_stateOf(id);
-        action->setEnabled(state.enabled);
-        applyText(*action, state);
-        action->setCheckable(state.checked.has_value());
-        if (state.checked)
-            action->setChecked(*state.checked);
+        applyCommandState(*action, m_stateOf ? m_stateOf(id) : unhandledCommandState(id), CommandActionKind::MenuItem);
     }
-}
-
-void MenuBuilder::applyText(QAction& action, const CCmdUI& state)
-{
-    // The item's own text is kept aside the first time a rule names it anew
-    // ("&Undo Sort"), and comes back when the rule no longer does.
-    constexpr const char* kOwnText = "quorvexOwnText";
-    constexpr const char* kOwnPrompt = "quorvexOwnPrompt";
-    if (!action.property(kOwnText).isValid()) {
-        if (!state.text && !state.prompt)
-            return;
-        action.setProperty(kOwnText, action.text());
-        action.setProperty(kOwnPrompt, action.statusTip());
-    }
-    action.setText(state.text ? displayText(*state.text) : action.property(kOwnText).toString());
-    action.setStatusTip(state.prompt ? displayText(*state.prompt) : action.property(kOwnPrompt).toString());
 }
 
 void MenuBuilder::replaceEntries(QMenu& menu, QAction* before, QList<QAction*>& shown,

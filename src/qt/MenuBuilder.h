@@ -33,7 +33,8 @@ public:
     using StateOf = std::function<CCmdUI(int id)>;
     using Run = std::function<void(int id)>;
 
-    /// Items ask stateOf for their states; without it every item shows greyed.
+    /// Items ask stateOf for their states; without it every item shows greyed,
+    /// as a command nobody handles.
     /// A chosen item runs its command through run; without it nothing runs
     /// and the caller reads the chosen action's number (data) itself.
     MenuBuilder(StateOf stateOf, Run run);
@@ -58,8 +59,6 @@ public:
     void replaceEntries(QMenu& menu, QAction* before, QList<QAction*>& shown, const std::vector<Entry>& entries) const;
 
 private:
-    /// The text and prompt a rule gives the item now, or its own.
-    static void applyText(QAction& action, const CCmdUI& state);
     QAction* addCommand(QMenu& menu, int id, const QString& text, QAction* before) const;
 
     StateOf m_stateOf;

@@ -1,35 +1,17 @@
 #include "QtHttp.h"
 
+// core
+#include "core/about/VersionCheck.h"
+
 // qt
 #include "ProgramPart.h"
 #include "parts/Parts.h"
 
-// std
-#include <cstdlib>
-
 namespace quorvex {
-
-namespace {
-
-constexpr std::chrono::milliseconds kStandardTimeout{60'000};
-
-} // namespace
-
-std::chrono::milliseconds defaultHttpTimeout()
-{
-    const char* value = std::getenv("QUORVEX_HTTP_TIMEOUT_MS");
-    if (value == nullptr)
-        return kStandardTimeout;
-    char* end = nullptr;
-    const long milliseconds = std::strtol(value, &end, 10);
-    if (end == value || *end != '\0' || milliseconds <= 0)
-        return kStandardTimeout;
-    return std::chrono::milliseconds(milliseconds);
-}
 
 HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent)
 {
-    return qtHttpGet(url, userAgent, defaultHttpTimeout());
+    return qtHttpGet(url, userAgent, httpTransferTimeout());
 }
 
 HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent,

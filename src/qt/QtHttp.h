@@ -13,11 +13,6 @@ namespace quorvex {
 // is loaded with the network part on the first GET, not at start-up; without
 // the part every GET gives NoResponse.
 
-/// How long a transfer may go without any data before it is given up: the
-/// value of QUORVEX_HTTP_TIMEOUT_MS when it is a positive number of
-/// milliseconds, otherwise 60 seconds, a desktop HTTP layer's usual default.
-[[nodiscard]] std::chrono::milliseconds defaultHttpTimeout();
-
 /// GETs an http or https address with the given user agent and the system's
 /// proxy settings, and no other header lines of its own. It waits in a local
 /// event loop that takes no user input, so the program answers nothing until
@@ -34,7 +29,7 @@ namespace quorvex {
 HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent,
                        std::chrono::milliseconds transferTimeout);
 
-/// The same with defaultHttpTimeout().
+/// The same with the version check's time-out (httpTransferTimeout).
 HttpResponse qtHttpGet(const std::string& url, const std::string& userAgent);
 
 } // namespace quorvex

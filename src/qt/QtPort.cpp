@@ -4,6 +4,7 @@
 #include "core/resources/CommandIds.h"
 #include "core/resources/Resources.h"
 #include "core/ui/CDialog.h"
+#include "core/ui/SaveFileName.h"
 
 // Qt
 #include "MenuBuilder.h"
@@ -310,51 +311,31 @@ std::optional<std::string> QtPort::saveFileName(const FileDialogRequest& request
     QFileDialog dialog(ownerOr(m_mainWindow), displayText(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    QString extension = fromUtf8(request.defaultExtension);
-    if (extension.startsWith(QLatin1Char('.')))
-        extension.remove(0, 1);
-    // A name typed without an extension gets the default one.
-    dialog.setDefaultSuffix(extension);
     prepareFileDialog(dialog, request);
-    if (request.fileTypes.empty()) {
-        // One of the types offered beside PCG files gives its extension to a
-        // name typed without one; PCG and all files give the default.
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&, extension](const QString& filter) {
-            QString suffix = extension;
-            for (const FileType& type : request.alsoOffered)
-                if (filter.startsWith(fromUtf8(type.label) + QStringLiteral(" (")))
-                    suffix = suffixOf(type);
-            dialog.setDefaultSuffix(suffix);
-        });
-        return runFileDialog(dialog);
-    }
-
-    // The chosen type gives its extension to a name typed without one.
-    const QStringList filters = typeFilters(request);
-    const auto chosenType = [&] {
-        const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
-        return request.fileTypes[static_cast<std::size_t>(index < 0 ? 0 : index)];
+    // The type chosen, counted as the core counts the types offered.
+    const auto chosenType = [&dialog] {
+        return static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     };
-    dialog.setDefaultSuffix(suffixOf(chosenType()));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&] { dialog.setDefaultSuffix(suffixOf(chosenType())); });
-    std::optional<std::string> path = runFileDialog(dialog);
-    if (!path)
-        return path;
-    const QString suffix = QFileInfo(fromUtf8(*path)).suffix().toLower();
-    const bool offered = std::any_of(request.fileTypes.begin(), request.fileTypes.end(),
-                                     [&](const FileType& type) { return suffixOf(type).toLower() == suffix; });
-    if (!offered) {
-        *path += chosenType().extension;
-        // The dialog asked about replacing the name as typed; the name with
-        // the type's extension is another file, which is asked about too.
-        const QFileInfo named(fromUtf8(*path));
-        if (named.exists()) {
-            const std::string question = toUtf8(named.fileName()) + " already exists.\nDo you want to replace it?";
-            if (messageBox(question, MessageBoxButtons::YesNo) != IDYES)
-                return std::nullopt;
-        }
-    }
+    // The dialog gives a name typed without an extension the one of the
+    // chosen type, and asks itself before that name replaces a file.
+    const auto followType = [&] {
+        QString suffix = fromUtf8(addedExtension(request, chosenType()));
+        if (suffix.startsWith(QLatin1Char('.')))
+            suffix.remove(0, 1);
+        dialog.setDefaultSuffix(suffix);
+    };
+    followType();
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followType);
+    std::optional<std::string> typed = runFileDialog(dialog);
+    if (!typed)
+        return typed;
+    // What the dialog cannot do: a name with an extension none of the types
+    // has gets the chosen type's, and that name is another file, which is
+    // asked about too.
+    std::string path = savedFileName(request, *typed, chosenType());
+    if (path != *typed && QFileInfo::exists(fromUtf8(path))
+        && messageBox(replaceQuestion(path), MessageBoxButtons::YesNo) != IDYES)
+        return std::nullopt;
     return path;
 }
 

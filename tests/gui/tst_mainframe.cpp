@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 
 // std
 #include <algorithm>
+#include <functional>
 
 using namespace quorvex;
 using namespace quorvex::test;
@@ -52,6 +54,7 @@ private slots:
     void undoRedoAndPasteOverFromMenusAndKeys();
     void contextMenuTakesTheCommandRoute();
     void barTogglesShowTheirState();
+    void buttonsShowTheStateOfTheirMenuItems();
     void floatingToolbarWrapsIntoRows();
     void severalWindowsOnOneDocument();
     void windowCommandsArrangeTheWindows();
@@ -427,6 +430,40 @@ void tst_MainFrame::barTogglesShowTheirState()
     toggle(ID_VIEW_STATUS_BAR)->trigger();
     QVERIFY(frame().statusBar()->isHidden());
     QVERIFY(!toggle(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+void tst_MainFrame::buttonsShowTheStateOfTheirMenuItems()
+{
+    // A document with one item selected: some commands can run, some not.
+    const QString path = writePcgFile(m_files.filePath("states.pcg"), {"Organ", "Strings"});
+    QVERIFY(m_shell->app().OpenDocumentFile(path.toStdString()));
+    QListWidget* list = listOf(frame().frameOf(*m_shell->app().GetActiveView()));
+    QVERIFY(list && list->count() > 1);
+    list->item(1)->setSelected(true);
+    QHash<int, bool> itemEnabled;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                collect(action->menu());
+            else if (!action->isSeparator() && action->data().toInt() != 0)
+                itemEnabled.insert(action->data().toInt(), action->isEnabled());
+        }
+    };
+    const auto differing = [&] {
+        itemEnabled.clear();
+        for (QAction* popup : frame().menuBar()->actions())
+            collect(popup->menu());
+        QList<int> ids;
+        for (const int id : toolbarButtons())
+            if (id != 0 && frame().toolbarAction(id)->isEnabled() != itemEnabled.value(id, !frame().toolbarAction(id)->isEnabled()))
+                ids.append(id);
+        return ids;
+    };
+    frame().updateToolbarStates();
+    QCOMPARE(differing(), QList<int>());
+    QVERIFY(itemEnabled.value(ID_EDIT_CUT));
+    QVERIFY(!itemEnabled.value(ID_EDIT_PASTE, true));
 }
 
 void tst_MainFrame::floatingToolbarWrapsIntoRows()

@@ -16,6 +16,19 @@ std::string versionCheckUrl()
     return value;
 }
 
+std::chrono::milliseconds httpTransferTimeout()
+{
+    constexpr std::chrono::milliseconds kStandardTimeout{60'000};
+    const char* value = std::getenv(kHttpTimeoutVariable);
+    if (value == nullptr)
+        return kStandardTimeout;
+    char* end = nullptr;
+    const long milliseconds = std::strtol(value, &end, 10);
+    if (end == value || *end != '\0' || milliseconds <= 0)
+        return kStandardTimeout;
+    return std::chrono::milliseconds(milliseconds);
+}
+
 std::string firstLineOfBody(std::string_view body)
 {
     const auto lineFeed = body.find('\n');

@@ -1,6 +1,7 @@
 #pragma once
 
 // std
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,16 @@ inline constexpr const char* kVersionCheckUrlVariable = "QUORVEX_VERSION_CHECK_U
 /// is set and not empty, otherwise kDefaultVersionCheckUrl. Read on each call,
 /// so a changed environment takes effect at the next check.
 [[nodiscard]] std::string versionCheckUrl();
+
+/// The environment variable that sets how long the check's transfer may go
+/// without any data, in milliseconds (tests, slow networks).
+inline constexpr const char* kHttpTimeoutVariable = "QUORVEX_HTTP_TIMEOUT_MS";
+
+/// How long the check's transfer may go without any data before it is given
+/// up: the value of QUORVEX_HTTP_TIMEOUT_MS when it is a positive number of
+/// milliseconds, otherwise 60 seconds, a desktop HTTP layer's usual default.
+/// Read on each call.
+[[nodiscard]] std::chrono::milliseconds httpTransferTimeout();
 
 /// The first line of a response body: the bytes up to the first line feed,
 /// without that line feed and without any carriage return before it. A body

@@ -4,6 +4,7 @@
 // core
 #include "core/document/CMDIDoc.h"
 #include "core/resources/CommandIds.h"
+#include "core/resources/Resources.h"
 #include "core/view/CMyFormView.h"
 
 namespace quorvex {
@@ -14,13 +15,13 @@ void registerHistoryCommands(CMyFormView& view)
         const DocumentHistory& history = view.GetDocument()->history();
         cmd.Require(history.canUndo(), "there is nothing to undo");
         if (cmd.enabled)
-            cmd.SetText("&Undo " + history.undoName() + "\tCtrl+Z", "Undo " + history.undoName());
+            cmd.SetText(menuTextWith(ID_EDIT_UNDO, " " + history.undoName()), "Undo " + history.undoName());
     });
     view.OnCommand(ID_EDIT_REDO, [&view] { OnEditRedo(view); }, [&view](CCmdUI& cmd) {
         const DocumentHistory& history = view.GetDocument()->history();
         cmd.Require(history.canRedo(), "there is nothing to redo");
         if (cmd.enabled)
-            cmd.SetText("&Redo " + history.redoName() + "\tCtrl+Y", "Redo " + history.redoName());
+            cmd.SetText(menuTextWith(ID_EDIT_REDO, " " + history.redoName()), "Redo " + history.redoName());
     });
 }
 

@@ -198,19 +198,15 @@ constexpr Accelerator parseKey(std::string_view text, int command)
         return entry;
     }
     // Ctrl with [ \ ] ^ _ types a control character; the entry stands for the character.
-    if (text.size() == 1 && text[0] >= '[' && text[0] <= '_' && entry.ctrl && !entry.shift && !entry.alt)
-        return Accelerator{text[0] - 0x40, true, false, false, false, command};
-    if (text == "Backspace")
-        entry.key = kKeyBackspace;
-    else if (text == "Insert")
-        entry.key = kKeyInsert;
-    else if (text == "Delete")
-        entry.key = kKeyDelete;
-    else if (text == "F6")
-        entry.key = kKeyF6;
-    else
-        throw "a key text the accelerator table cannot read";
-    return entry;
+    if (text.size() == 1 && controlCharacterTypedWith(text[0]) != 0 && entry.ctrl && !entry.shift && !entry.alt)
+        return Accelerator{controlCharacterTypedWith(text[0]), true, false, false, false, command};
+    for (const NamedKey& named : kNamedKeys) {
+        if (text == named.name) {
+            entry.key = named.key;
+            return entry;
+        }
+    }
+    throw "a key text the accelerator table cannot read";
 }
 
 /// Calls f with each key text of a command's list ("Ctrl+Z, Alt+Backspace").
@@ -691,6 +687,17 @@ const CommandInfo* findCommand(int id)
         id = ID_FILE_MRU_FILE1;
     const auto it = std::ranges::find(kCommands, id, &CommandInfo::id);
     return it == kCommands.end() ? nullptr : &*it;
+}
+
+std::string menuTextWith(int id, std::string_view words)
+{
+    const CommandInfo* info = findCommand(id);
+    if (!info)
+        return {};
+    // The key a menu item shows follows its name after a tab.
+    std::string text(info->menuText);
+    text.insert(std::min(text.find('\t'), text.size()), words);
+    return text;
 }
 
 std::string_view stepNameOf(int id)

@@ -3,6 +3,7 @@
 // std
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace quorvex {
@@ -108,6 +109,27 @@ enum AcceleratorKey : int {
     kKeyF6 = 0x75,
 };
 
+/// The keys other than letters and digits that key texts name ("Shift+Delete"),
+/// with their codes: the one list of key names. The Qt shell checks at
+/// compile time that it translates each of them.
+struct NamedKey {
+    std::string_view name;
+    AcceleratorKey key;
+};
+inline constexpr NamedKey kNamedKeys[] = {
+    {"Backspace", kKeyBackspace},
+    {"Insert", kKeyInsert},
+    {"Delete", kKeyDelete},
+    {"F6", kKeyF6},
+};
+
+/// The control character that Ctrl with one of [ \ ] ^ _ types (27 for
+/// Ctrl+[); 0 for any other character.
+[[nodiscard]] constexpr int controlCharacterTypedWith(char c)
+{
+    return c >= '[' && c <= '_' ? c - 0x40 : 0;
+}
+
 struct Accelerator {
     int key;         ///< an AcceleratorKey, an ASCII capital or digit, or (character entries) the character code
     bool character;  ///< true: bound to the character the keyboard produces (27, 29), not to a key
@@ -169,6 +191,10 @@ struct CommandInfo {
 [[nodiscard]] std::span<const CommandInfo> commandTable();
 /// The entry of a command; the recent-file range 57616-57631 has one shared entry. Null for unknown ids.
 [[nodiscard]] const CommandInfo* findCommand(int id);
+/// A command's menu text with words added to its name, before the key it
+/// shows: menuTextWith(ID_EDIT_UNDO, " Sort") is "&Undo Sort\tCtrl+Z". Empty
+/// for unknown ids.
+[[nodiscard]] std::string menuTextWith(int id, std::string_view words);
 /// The name of the change a command makes, as "Undo Sort" shows it; empty for unknown ids.
 [[nodiscard]] std::string_view stepNameOf(int id);
 

@@ -22,8 +22,7 @@ CCmdUI CommandRouter::query(int id) const
         if (target && target->OnUpdateCmdUI(ui))
             return ui;
     }
-    ui.Disable("not available here"); // nobody handles it (Undo, always)
-    return ui;
+    return unhandledCommandState(id);
 }
 
 bool CommandRouter::execute(int id, CommandSource source)

@@ -60,6 +60,19 @@ struct CCmdUI {
     }
 };
 
+/// Why a command cannot run when nothing says more.
+inline constexpr const char* kNotAvailableHere = "not available here";
+
+/// The state of a command that nothing on the route handles (Undo, always,
+/// without a document): greyed. A menu with no one to ask shows every item so.
+[[nodiscard]] inline CCmdUI unhandledCommandState(int id)
+{
+    CCmdUI ui;
+    ui.id = id;
+    ui.Disable(kNotAvailableHere);
+    return ui;
+}
+
 /// Where a command came from: menus, keys and buttons ask the enable rule once
 /// more on arrival; code that calls a handler directly does not.
 enum class CommandSource { Menu, Key, Button, Code };

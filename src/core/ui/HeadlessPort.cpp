@@ -2,11 +2,13 @@
 #include "HeadlessPort.h"
 #include "CDialog.h"
 #include "MidiTransport.h"
+#include "SaveFileName.h"
 #include "core/resources/CommandIds.h"
 
 // std
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -166,9 +168,16 @@ std::optional<std::string> HeadlessPort::saveFileName(const FileDialogRequest& r
     m_saveRequests.push_back(request);
     if (m_saveNames.empty())
         return std::nullopt;
-    auto answer = std::move(m_saveNames.front());
+    QueuedSaveName answer = std::move(m_saveNames.front());
     m_saveNames.pop_front();
-    return answer;
+    if (!answer.typed)
+        return std::nullopt;
+    std::string path = savedFileName(request, std::move(*answer.typed), answer.chosenType);
+    std::error_code error;
+    if (std::filesystem::exists(path, error)
+        && messageBox(replaceQuestion(path), MessageBoxButtons::YesNo) != IDYES)
+        return std::nullopt;
+    return path;
 }
 
 // --- HTTP ---

@@ -46,7 +46,9 @@ namespace quorvex {
 /// The rest: the wait cursor's depth and the number of times it began; the
 /// tones sounded; the context menus asked for (a queued command choice is
 /// passed to the command sink, as if the user had picked that item); queued
-/// answers for the file dialogs (none queued: cancelled); queued HTTP
+/// answers for the file dialogs (none queued: cancelled), where a name saved
+/// gets its extension and a file that exists is asked about as on screen (see
+/// queueSaveFileName); queued HTTP
 /// responses, with every request's URL and user agent logged (none queued: the
 /// unscripted response, an Error with code 1 unless changed); an in-memory
 /// profile; and a home folder that a test sets.
@@ -127,7 +129,15 @@ public:
     }
     /// The next Open dialog answers these paths (the one-file dialog the first).
     void queueOpenFileNames(std::vector<std::string> paths) { m_openNames.push_back(std::move(paths)); }
-    void queueSaveFileName(std::optional<std::string> path) { m_saveNames.push_back(std::move(path)); }
+    /// The next Save dialog is given this name, typed while the type at
+    /// `chosenType` is chosen (SaveFileName.h counts the types), or is
+    /// cancelled for std::nullopt. The name returned is savedFileName's; when
+    /// that file exists, the replace question is asked as the next message
+    /// box, and any answer but Yes cancels the dialog.
+    void queueSaveFileName(std::optional<std::string> path, int chosenType = 0)
+    {
+        m_saveNames.push_back({std::move(path), chosenType});
+    }
     [[nodiscard]] const std::vector<FileDialogRequest>& openRequests() const { return m_openRequests; }
     [[nodiscard]] const std::vector<FileDialogRequest>& saveRequests() const { return m_saveRequests; }
 
@@ -180,7 +190,11 @@ private:
     std::function<void(int)> m_commandSink;
 
     std::deque<std::vector<std::string>> m_openNames; ///< empty: cancelled
-    std::deque<std::optional<std::string>> m_saveNames;
+    struct QueuedSaveName {
+        std::optional<std::string> typed;
+        int chosenType;
+    };
+    std::deque<QueuedSaveName> m_saveNames;
     std::vector<FileDialogRequest> m_openRequests;
     std::vector<FileDialogRequest> m_saveRequests;
 

@@ -131,6 +131,9 @@ public:
 
     /// The system's file dialogs; empty when the user cancels.
     virtual std::optional<std::string> openFileName(const FileDialogRequest& request) = 0;
+    /// Save gives back the name typed as savedFileName makes it (its
+    /// extension from the type chosen), and a file that exists only once the
+    /// user has answered Yes to replaceQuestion (both in SaveFileName.h).
     virtual std::optional<std::string> saveFileName(const FileDialogRequest& request) = 0;
     /// The open-file dialog where several files may be chosen; empty when the
     /// user cancels. A port without such a dialog offers its one-file dialog.

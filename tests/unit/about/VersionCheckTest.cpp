@@ -3,6 +3,7 @@
 #include "ScopedEnvironment.h"
 
 // std
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,20 @@ TEST(VersionCheckUrl, IsTheMakersAddressUnlessTheEnvironmentNamesAnother)
 
     variable.set("");
     EXPECT_EQ(versionCheckUrl(), kDefaultVersionCheckUrl);
+}
+
+TEST(HttpTransferTimeout, ComesFromTheEnvironmentWhenItIsAPositiveNumber)
+{
+    using namespace std::chrono_literals;
+    ScopedEnvironment variable(kHttpTimeoutVariable, nullptr);
+    const struct {
+        const char* value;
+        std::chrono::milliseconds expected;
+    } cases[] = {{nullptr, 60s}, {"250", 250ms}, {"0", 60s}, {"-5", 60s}, {"soon", 60s}, {"12x", 60s}};
+    for (const auto& c : cases) {
+        variable.set(c.value);
+        EXPECT_EQ(httpTransferTimeout().count(), c.expected.count()) << (c.value ? c.value : "unset");
+    }
 }
 
 } // namespace

@@ -144,15 +144,30 @@ TEST_F(ExportList, CancelOrAFailedWriteLeavesNoFile)
 
 TEST_F(ExportList, TheDocumentsOwnFileIsNotReplacedByTheList)
 {
+    // Typed as it is, the name of the PCG file gets the chosen type's
+    // extension: the list goes beside the file.
     writeFile(doc.GetPathName(), fileBytes(doc));
     const auto before = readFileBytes(doc.GetPathName());
+    {
+        ViewHarness h(doc);
+        h.port().queueAnswer(IDYES);
+        h.port().queueSaveFileName(doc.GetPathName());
+        ASSERT_TRUE(h.run(ID_TOOLS_EXPORT_LIST));
+        EXPECT_EQ(h.port().statusTexts().back(), "The list was written to songs.pcg.txt.");
+        EXPECT_EQ(readFileBytes(doc.GetPathName()), before);
+    }
+
+    // A file with a list's extension, by its name or a link, is refused.
+    doc.SetPathName((dir.path() / "songs.txt").string());
+    doc.SetTitle("songs.txt");
+    writeFile(doc.GetPathName(), fileBytes(doc));
     std::filesystem::create_symlink(doc.GetPathName(), dir.path() / "link.csv");
     ViewHarness h(doc);
-    for (const std::string name : {"songs.pcg", "link.csv"}) {
+    for (const std::string name : {"songs.txt", "link.csv"}) {
         h.port().queueAnswer(IDYES);
         h.port().queueSaveFileName((dir.path() / name).string());
         ASSERT_TRUE(h.run(ID_TOOLS_EXPORT_LIST));
-        EXPECT_EQ(h.port().lastMessage(), "The list cannot replace songs.pcg, the file of this document.") << name;
+        EXPECT_EQ(h.port().lastMessage(), "The list cannot replace songs.txt, the file of this document.") << name;
         EXPECT_EQ(readFileBytes(doc.GetPathName()), before) << name;
     }
 }

@@ -210,6 +210,14 @@ TEST(Menus, ItemTextsComeFromTheCommandTable)
     EXPECT_EQ(edit.items.back().items[3].text, "Move To Bottom\tCtrl+4");
 }
 
+TEST(Menus, ARuleNamesAnItemAnewBeforeTheKeyItShows)
+{
+    EXPECT_EQ(menuTextWith(ID_EDIT_UNDO, " Sort"), "&Undo Sort\tCtrl+Z");
+    EXPECT_EQ(menuTextWith(ID_EDIT_REDO, " Move To Top"), "&Redo Move To Top\tCtrl+Y");
+    EXPECT_EQ(menuTextWith(ID_TOOLS_EXPORT_LIST, " Now"), "&Export List... Now"); // an item without a key
+    EXPECT_EQ(menuTextWith(999, " Sort"), "");
+}
+
 // A combo box's height includes its dropped-down list, which may reach past
 // the dialog; only its closed part has to fit.
 constexpr int kClosedComboHeight = 12;
