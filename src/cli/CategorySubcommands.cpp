@@ -9,6 +9,7 @@
 #include "Subcommand.h"
 
 // core
+#include "core/categories/CategoryRules.h"
 #include "core/document/NameText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
@@ -74,14 +75,15 @@ int choice(const std::string& text, const std::string& option, const std::array<
     throw UsageError(option + " takes " + all + ", not '" + text + "'");
 }
 
-/// The category name tables live in the global block; a file without one has
-/// none to print or rename, which is what Edit Categories' enable rule says too.
-bool requireGlobals(CliSession& session)
+/// Whether the file has category names to print or rename; when it has
+/// none, the reason Edit Categories gives is printed.
+bool requireCategoryNames(CliSession& session)
 {
-    if (session.view().HasGlobals())
-        return true;
-    session.fail("the file has no global block, so there are no category names");
-    return false;
+    if (const auto refusal = categoryNamesRefusal(session.view())) {
+        session.fail(*refusal);
+        return false;
+    }
+    return true;
 }
 
 
@@ -129,7 +131,7 @@ int categories(std::span<const std::string> args)
     return runSubcommand(kCategoriesUsage, [&] {
         const auto parsed = parseArguments(args, {{}, {}});
         CliSession session("categories");
-        if (!session.open(parsed, CliSession::kFileOnly) || !requireGlobals(session))
+        if (!session.open(parsed, CliSession::kFileOnly) || !requireCategoryNames(session))
             return kExitFailure;
         // The names the view itself shows.
         for (const TableInfo& table : kTables) {
@@ -158,9 +160,9 @@ int renameCategory(std::span<const std::string> args)
         const std::string name = nameArgument(parsed, "--name");
 
         CliSession session("rename-category");
-        if (!session.open(parsed, CliSession::kFileOnly, CliSession::kUpdate) || !requireGlobals(session))
+        if (!session.open(parsed, CliSession::kFileOnly, CliSession::kUpdate) || !requireCategoryNames(session))
             return kExitFailure;
-        session.showBank(kBankGlobals);
+        session.showBank(kCategoryNamesBank);
         if (!session.selectItems({0}))
             return kExitFailure;
         session.port().queueDialog(IDD_CATEGORY_NAMES, [&](HeadlessDialogWindow& w) {
@@ -191,9 +193,9 @@ int setCategories(std::span<const std::string> args)
         CliSession session("set-categories");
         if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
-        // On the Globals bank Edit Categories edits the category names instead,
-        // which is rename-category's work.
-        if (session.bank() == kBankGlobals)
+        // Where Edit Categories edits the category names instead, which is
+        // rename-category's work.
+        if (categoryEditOn(session.bank()) == CategoryEdit::CategoryNames)
             return session.fail("Globals items have no categories (rename-category edits the category names)");
         session.port().queueDialog(IDD_SET_CATEGORIES, [&](HeadlessDialogWindow& w) {
             w.click(radio);

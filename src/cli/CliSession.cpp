@@ -46,7 +46,6 @@ bool CliSession::open(const std::string& path, Access access)
 {
     if (!openDocumentForCli(m_doc, path, nullptr, access == kUpdate ? &m_lock : nullptr))
         return false;
-    m_opened = recordBytes();
     m_headless = std::make_unique<HeadlessView>(m_doc, m_port, m_clipboard);
     m_headless->show();
     return true;
@@ -108,23 +107,12 @@ int CliSession::runAddingAndSave(int commandId)
     return saveChanges();
 }
 
-std::vector<std::vector<std::uint8_t>> CliSession::recordBytes() const
-{
-    std::vector<std::vector<std::uint8_t>> banks;
-    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
-        const RecordStore& store = *bankStore(m_doc, bank);
-        const std::uint8_t* first = store.size() == 0 ? nullptr : store.recordBytes(0);
-        banks.emplace_back(first, first + store.size() * store.recordSize());
-    }
-    return banks;
-}
-
 int CliSession::saveChanges()
 {
     // Sort and the Move commands mark the document modified even when no
     // record moved; saving then would still fill short banks and grow the
-    // file, for a command that changed nothing.
-    if (!m_doc.IsModified() || recordBytes() == m_opened) {
+    // file, for a command that changed nothing. The history knows.
+    if (!m_doc.history().hasChangesToSave(m_doc)) {
         std::cerr << "quorvex-cli: " << m_name << ": nothing changed, so " << m_output << " was not written\n";
         return kExitOk;
     }

@@ -101,10 +101,10 @@ public:
     /// otherwise as runAndSave().
     [[nodiscard]] int runAddingAndSave(int commandId);
 
-    /// Saves to output() when the command changed the document; one that it
-    /// left unmodified, or whose records are byte for byte as they were read
-    /// (a sort of a sorted bank, a Move Down of the last item), is not
-    /// written, and stderr says so. The exit code.
+    /// Saves to output() when the document's history says the command left
+    /// a change to save (DocumentHistory::hasChangesToSave); otherwise, as
+    /// after a sort of a sorted bank, nothing is written and stderr says so.
+    /// The exit code.
     [[nodiscard]] int saveChanges();
     /// Saves the document as Save does, to `path`; on failure prints why and returns false.
     [[nodiscard]] bool save(const std::string& path);
@@ -133,9 +133,6 @@ public:
     [[nodiscard]] HeadlessViewWindow& window() { return m_headless->window(); }
 
 private:
-    /// Every bank's records, one run of bytes per bank.
-    [[nodiscard]] std::vector<std::vector<std::uint8_t>> recordBytes() const;
-
     std::string m_name;
     ItemClipboard m_ownClipboard;
     ItemClipboard& m_clipboard;
@@ -144,8 +141,6 @@ private:
     CMDIDoc m_doc;
     HeadlessPort m_port;
     std::unique_ptr<HeadlessView> m_headless;
-    /// Every bank's records as open() read them, one run of bytes per bank.
-    std::vector<std::vector<std::uint8_t>> m_opened;
     std::size_t m_messagesTaken = 0;
     std::size_t m_statusTaken = 0;
 };

@@ -230,23 +230,6 @@ void refuseOutputOntoInput(const std::string& output, const std::vector<std::str
     }
 }
 
-std::vector<std::string> distinctFiles(std::string_view command, const std::vector<std::string>& paths)
-{
-    std::vector<std::string> kept;
-    for (const std::string& path : paths) {
-        const auto same = std::find_if(kept.begin(), kept.end(), [&](const std::string& earlier) {
-            std::error_code ec;
-            return earlier == path || std::filesystem::equivalent(earlier, path, ec);
-        });
-        if (same == kept.end())
-            kept.push_back(path);
-        else
-            std::cerr << "quorvex-cli: " << command << ": note: " << path << " is " << *same
-                      << " again; it is read once\n";
-    }
-    return kept;
-}
-
 std::string nameArgument(const ParsedArguments& parsed, const std::string& option)
 {
     const std::string text = requiredValue(parsed, option, "TEXT");
@@ -292,21 +275,21 @@ bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* byte
 bool saveDocumentForCli(CMDIDoc& doc, const std::string& path, WriteLock* lock)
 {
     try {
-        const SyxLeftOut leftOut = syxLeftOut(doc, path);
         if (isStandardOutput(path)) {
             // The bytes a save writes, in the document's own format; runSubcommand checks that they got out.
+            const SyxLeftOut leftOut = doc.m_format == DocumentFormat::Syx ? syxLeftOut(doc, path) : SyxLeftOut{};
             MemoryWriteStream bytes;
             CArchive ar(bytes, CArchive::store);
             doc.Serialize(ar);
             std::cout.write(reinterpret_cast<const char*>(bytes.bytes().data()),
                             static_cast<std::streamsize>(bytes.bytes().size()));
-            if (doc.m_format == DocumentFormat::Syx && leftOut.any())
+            if (leftOut.any())
                 std::cerr << "quorvex-cli: " << path << ": " << leftOut.text() << "\n";
             return true;
         }
-        const bool syx = DocumentFile::saveFormat(doc, path) == DocumentFormat::Syx;
+        const SyxLeftOut leftOut = DocumentFile::leftOutBySave(doc, path);
         saveDocument(doc, path, lock);
-        if (syx && leftOut.any())
+        if (leftOut.any())
             std::cerr << "quorvex-cli: " << path << ": " << leftOut.text() << "\n";
         return true;
     } catch (const FileError& e) {

@@ -77,11 +77,6 @@ struct ParsedArguments {
 /// exist yet are no input.
 void refuseOutputOntoInput(const std::string& output, const std::vector<std::string>& inputs);
 
-/// The paths without those that name a file given before them (the same
-/// file through another name or a link); for each one left out a note
-/// "quorvex-cli: NAME: note: B is A again; it is read once" goes to stderr.
-[[nodiscard]] std::vector<std::string> distinctFiles(std::string_view command, const std::vector<std::string>& paths);
-
 /// What --help says about names.
 inline constexpr std::string_view kNameRule =
     "A name (--name, --text) holds 1 to 16 characters from space to ~ (printable ASCII), each stored as\n"

@@ -8,8 +8,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/reports/CollectionSearch.h"
-#include "core/reports/ListExport.h"
-#include "core/document/BankIndex.h"
+#include "core/reports/DocumentInfo.h"
 
 // std
 #include <array>
@@ -35,25 +34,8 @@ int info(std::span<const std::string> args)
         std::size_t size = 0;
         if (!openDocumentForCli(doc, path, &size))
             return kExitFailure;
-        const std::size_t trailing = doc.m_trailingBytes.size();
-        const int trailingPrograms = doc.trailingProgramCount();
-
-        if (parsed.has("--json")) {
-            std::cout << "{\"file\": " << reports::jsonQuoted(path) << ", \"size\": " << size
-                      << ", \"trailingBytes\": " << trailing << ", \"mossPrograms\": " << trailingPrograms
-                      << ", \"banks\": {";
-            for (BankIndex bank = 0; bank < kBankCount; ++bank)
-                std::cout << (bank ? ", " : "") << reports::jsonQuoted(kBanks[static_cast<std::size_t>(bank)].label) << ": "
-                          << bankStore(doc, bank)->size();
-            std::cout << "}}\n";
-            return kExitOk;
-        }
-        std::cout << "File: " << path << "\nSize: " << size << " bytes\n";
-        for (BankIndex bank = 0; bank < kBankCount; ++bank)
-            std::cout << kBanks[static_cast<std::size_t>(bank)].label << ": " << bankStore(doc, bank)->size() << "\n";
-        std::cout << "Trailing bytes: " << trailing << "\n";
-        if (trailingPrograms > 0)
-            std::cout << "MOSS programs: " << trailingPrograms << "\n";
+        std::cout << (parsed.has("--json") ? reports::documentInfoJson(path, size, doc)
+                                           : reports::documentInfoText(path, size, doc));
         return kExitOk;
     });
 }

@@ -9,6 +9,7 @@
 #include "Subcommand.h"
 
 // core
+#include "core/items/ItemCommands.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/HeadlessDialogWindow.h"
@@ -140,10 +141,9 @@ int move(std::span<const std::string> args)
         CliSession session("move");
         if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
-        const std::size_t tonesBefore = session.port().tones().size();
         if (!session.run(command))
             return kExitFailure;
-        if (session.port().tones().size() != tonesBefore) {
+        if (selectionCannotMove(session.view())) {
             // The program sounds its tone here: nothing moved, nothing is written.
             return session.fail("every item of " + std::string(kBanks[static_cast<std::size_t>(session.bank())].label)
                                 + " is selected, so nothing can move");

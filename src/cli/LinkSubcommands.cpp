@@ -10,8 +10,7 @@
 #include "core/document/BankIndex.h"
 #include "core/document/NameText.h"
 #include "core/document/RecordFields.h"
-#include "core/links/CombinationLinks.h"
-#include "core/links/DrumKitLinks.h"
+#include "core/links/ToolsCommands.h"
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
 
@@ -34,8 +33,7 @@ std::string itemText(CliSession& session, BankIndex bank, int item)
     std::string text = itemNumberText(item);
     RecordBuffer record{};
     if (session.view().GetItem(item, record, bank)) {
-        std::string name = recordName(record.data());
-        name.erase(name.find_last_not_of(' ') + 1);
+        const std::string name = unpaddedName(recordName(record.data()));
         if (!name.empty())
             text += ' ' + nameText(name);
     }
@@ -46,9 +44,7 @@ std::string itemText(CliSession& session, BankIndex bank, int item)
 /// a drum program whose kit is gone: "003 Big Kit: plays drum kit 020".
 std::string brokenText(CliSession& session, BankIndex bank, int item)
 {
-    const std::string links = isProgramBank(bank) ? brokenKitText(session.document(), bankNumber(bank), item)
-                                                  : brokenLinksText(session.document(), bankNumber(bank), item);
-    return itemText(session, bank, item) + ": " + links;
+    return itemText(session, bank, item) + ": " + brokenLinksOf(session.document(), bank, item);
 }
 
 int unused(std::span<const std::string> args)

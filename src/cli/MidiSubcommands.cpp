@@ -12,6 +12,7 @@
 #include "core/transfer/PortChoice.h"
 #include "core/transfer/ReceivedDocument.h"
 #include "core/transfer/TransferError.h"
+#include "core/transfer/TransferPlan.h"
 #include "core/transfer/TransferRunner.h"
 
 // midi
@@ -188,24 +189,17 @@ int receive(std::span<const std::string> args)
         if (out.empty())
             throw UsageError("-o needs a file name");
         const std::optional<int> channel = channelArgument(parsed);
-        ReceiveWhat kind = ReceiveWhat::Everything;
-        BankIndex bank = 0;
+        ReceivedBank received;
         if (what != "all") {
-            bank = parseBank(what);
-            if (isProgramBank(bank))
-                kind = ReceiveWhat::ProgramBank;
-            else if (isCombinationBank(bank))
-                kind = ReceiveWhat::CombinationBank;
-            else if (bank == kBankDrums)
-                kind = ReceiveWhat::DrumKits;
-            else if (bank == kBankGlobals)
-                kind = ReceiveWhat::Global;
-            else
+            const std::optional<ReceivedBank> bank = receivedAs(parseBank(what));
+            if (!bank)
                 throw UsageError("the Solo bank cannot be received: the instrument's MIDI implementation gives it no "
                                  "address");
+            received = *bank;
         }
         Connection c = connect(parsed, channel);
-        const TransferResult result = runPlan(c, receivePlan(kind, bank % 4, c.settings.channel), "receive");
+        const TransferResult result
+            = runPlan(c, receivePlan(received.what, received.bank, c.settings.channel), "receive");
         CMDIDoc doc;
         doc.OnNewDocument();
         // Saved as .syx, it goes back on the instrument's channel.

@@ -15,6 +15,7 @@
 #include "core/reports/Duplicates.h"
 #include "core/reports/ListExport.h"
 #include "core/reports/ReportFile.h"
+#include "core/reports/ReportItems.h"
 #include "core/document/NameText.h"
 
 // std
@@ -44,27 +45,6 @@ BankIndex bankOption(const ParsedArguments& parsed)
 {
     const auto text = parsed.value("--bank");
     return text ? parseBank(*text) : -1;
-}
-
-std::string_view labelOf(BankIndex bank)
-{
-    return kBanks[static_cast<std::size_t>(bank)].label;
-}
-
-/// One item as a line: file, bank label, number and name, separated by tabs.
-/// The file's path stands as given, as `info` prints it, so that it names the
-/// file also when it is not UTF-8; names are report text.
-std::string itemLine(std::string_view file, BankIndex bank, int number, std::string_view name)
-{
-    return std::string(file) + "\t" + std::string(labelOf(bank)) + "\t" + numberText(number) + "\t" + nameText(name);
-}
-
-/// Paths in JSON as `info --json` writes them: bytes that are no UTF-8 as
-/// \udc80-\udcff, which decode back to the file's name.
-std::string jsonItem(std::string_view file, BankIndex bank, int number, std::string_view name)
-{
-    return "{\"file\": " + jsonQuoted(file) + ", \"bank\": " + jsonQuoted(labelOf(bank))
-        + ", \"number\": " + std::to_string(number) + ", \"name\": " + jsonQuoted(nameText(name)) + "}";
 }
 
 int exportCommand(std::span<const std::string> args)
@@ -130,8 +110,11 @@ int duplicatesCommand(std::span<const std::string> args)
             }
             collected.push_back(file.path);
         }
-        // A file given twice would pair every item with itself.
-        const std::vector<std::string> files = distinctFiles("duplicates", collected);
+        std::vector<RepeatedPath> repeated;
+        const std::vector<std::string> files = distinctFiles(collected, repeated);
+        for (const RepeatedPath& again : repeated)
+            std::cerr << "quorvex-cli: duplicates: note: " << again.path << " is " << again.earlier
+                      << " again; it is read once\n";
         std::deque<CMDIDoc> docs;
         if (!openAll(files, docs))
             return kExitFailure;
@@ -156,20 +139,6 @@ int duplicatesCommand(std::span<const std::string> args)
     });
 }
 
-std::string jsonPlace(const std::optional<Place>& place)
-{
-    if (!place)
-        return "null";
-    return "{\"bank\": " + jsonQuoted(labelOf(place->bank)) + ", \"number\": " + std::to_string(place->number)
-        + ", \"name\": " + jsonQuoted(nameText(place->name)) + "}";
-}
-
-std::string jsonTrailing(const Trailing& trailing)
-{
-    return "{\"bytes\": " + std::to_string(trailing.bytes) + ", \"mossPrograms\": " + std::to_string(trailing.mossPrograms)
-        + "}";
-}
-
 int diffCommand(std::span<const std::string> args)
 {
     // A usage error ends in 2 as well, which is diff's trouble.
@@ -183,20 +152,7 @@ int diffCommand(std::span<const std::string> args)
             return kDiffTrouble;
         const Comparison comparison = compareDocuments(docs[0], docs[1], bank);
         if (parsed.has("--json")) {
-            std::cout << "{\"a\": " << jsonQuoted(parsed.positionals[0])
-                      << ", \"b\": " << jsonQuoted(parsed.positionals[1])
-                      << ", \"same\": " << comparison.same << ", \"differences\": [";
-            for (std::size_t i = 0; i < comparison.differences.size(); ++i) {
-                const Difference& d = comparison.differences[i];
-                std::cout << (i ? ",\n  " : "\n  ") << "{\"kind\": " << jsonQuoted(kindText(d.kind))
-                          << ", \"a\": " << jsonPlace(d.a) << ", \"b\": " << jsonPlace(d.b) << "}";
-            }
-            std::cout << (comparison.differences.empty() ? "]" : "\n]");
-            if (!isBank(bank))
-                std::cout << ", \"afterLastSection\": {\"same\": " << (comparison.trailingDiffers ? "false" : "true")
-                          << ", \"a\": " << jsonTrailing(comparison.trailingA)
-                          << ", \"b\": " << jsonTrailing(comparison.trailingB) << "}";
-            std::cout << "}\n";
+            std::cout << comparisonJson(parsed.positionals[0], parsed.positionals[1], comparison, bank);
         } else {
             for (const std::string& line : differenceLines(comparison))
                 std::cout << line << "\n";
@@ -244,14 +200,12 @@ int grepCommand(std::span<const std::string> args)
             text = *bytes;
             paths.erase(paths.begin());
         }
-        const bool json = parsed.has("--json");
 
         // Each file's lines are printed as soon as it has been searched, so
         // memory does not grow with the collection.
         bool allRead = true;
-        bool firstMatch = true;
-        if (json)
-            std::cout << "[";
+        SearchReport report(parsed.has("--json"));
+        std::cout << report.start();
         searchCollection(paths, text, options, [&](const SearchedFile& file) {
             if (!file.note.empty()) {
                 std::cerr << "quorvex-cli: grep: note: " << file.note << "\n";
@@ -262,18 +216,9 @@ int grepCommand(std::span<const std::string> args)
                 std::cerr << "quorvex-cli: grep: " << file.error << "\n";
                 return;
             }
-            std::string out;
-            for (const SearchMatch& match : file.matches) {
-                if (json)
-                    out += (firstMatch ? "\n  " : ",\n  ") + jsonItem(file.path, match.bank, match.number, match.name);
-                else
-                    out += itemLine(file.path, match.bank, match.number, match.name) + "\n";
-                firstMatch = false;
-            }
-            std::cout << out;
+            std::cout << report.matches(file);
         });
-        if (json)
-            std::cout << (firstMatch ? "]\n" : "\n]\n");
+        std::cout << report.end();
         return allRead ? kExitOk : kExitFailure;
     });
 }

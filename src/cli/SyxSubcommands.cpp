@@ -44,18 +44,11 @@ int syxInfo(std::span<const std::string> args)
             return kExitFailure;
         }
         // Printed message by message: a file of countless messages is never held as a list.
-        const bool json = parsed.has("--json");
-        if (json)
-            std::cout << reports::syxInfoJsonHead(path);
-        bool first = true;
-        const reports::SyxInfo info = reports::syxInfo(bytes, [&](const reports::SyxInfoMessage& message) {
-            if (json)
-                std::cout << (first ? "" : ", ") << reports::syxInfoJson(message);
-            else
-                std::cout << reports::syxInfoText(message, printable);
-            first = false;
-        });
-        std::cout << (json ? reports::syxInfoJsonTail(info) : reports::syxInfoSummary(info));
+        reports::SyxInfoReport report(parsed.has("--json"), printable);
+        std::cout << report.start(path);
+        const reports::SyxInfo info = reports::syxInfo(
+            bytes, [&](const reports::SyxInfoMessage& message) { std::cout << report.message(message); });
+        std::cout << report.end(info);
         return info.faults ? kExitFailure : kExitOk;
     });
 }

@@ -118,6 +118,13 @@ TEST_F(CliMidiTest, ReceiveEverythingMakesTheInstrumentsMemoryAFile)
     CMDIDoc bankB;
     DocumentFile().open(bankB, m_dir.file("b.syx").string());
     EXPECT_EQ(bankRecordBytes(bankB, 1), bankRecordBytes(m_memory, 1));
+
+    // Solo has no address to ask for: refused before any port is opened.
+    const ProcessResult solo = runCli({"midi", "receive", "solo", "-o", m_dir.file("solo.pcg").string()});
+    EXPECT_EQ(solo.exitCode, 2);
+    EXPECT_EQ(solo.err.rfind("quorvex-cli: the Solo bank cannot be received: the instrument's MIDI implementation "
+                             "gives it no address\n", 0), 0u) << solo.err;
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("solo.pcg")));
 }
 
 TEST_F(CliMidiTest, SendStoresTheItemsAtTheirPlacesAndAuditionFillsTheEditBuffer)

@@ -100,6 +100,9 @@ TEST_F(CliRefusals, TheReasonIsTheEnableRulesOwn)
         {{"edit-timbre", file(), "--bank", "Solo", "--item", "0", "--timbre", "1", "--channel", "3"},
          "only combinations have timbres to edit"},
         {{"sort", file(), "--bank", "Program C"}, "Program C holds no items"},
+        // On Globals Edit Categories edits the names; the CLI names the subcommand that does.
+        {{"set-categories", file(), "--bank", "Globals", "--items", "0", "--user", "1", "-o", out()},
+         "Globals items have no categories (rename-category edits the category names)"},
     };
     for (const auto& c : cases) {
         const Result r = runCli(c.args);

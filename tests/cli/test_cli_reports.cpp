@@ -325,3 +325,42 @@ TEST_F(CliReports, GrepSearchesAFolderTreeAndReportsWhatItCannotRead)
     EXPECT_EQ(broken.err, "quorvex-cli: grep: " + (tree / "link.pcg").string() + " was not found.\n");
     EXPECT_EQ(runCli({"grep", "piano"}).exitCode, 2);
 }
+
+TEST_F(CliReports, DiffJsonIsWrittenByteForByte)
+{
+    // Drums hold a change, a rename (to a name outside ASCII) and a move; only
+    // B has a global block and two MOSS programs behind its last section.
+    CMDIDoc a;
+    test::fillBank(a, kBankDrums, {"Kit", "Snare", "Toms", "Hats"});
+    CMDIDoc b;
+    test::fillBank(b, kBankDrums, {"Kit", "Snar\xE9", "Hats", "Toms"});
+    b.m_drumKits[0].bytes[100] ^= 0x01;
+    test::fillBank(b, kBankGlobals, 1);
+    std::vector<std::uint8_t> withMoss = test::fileBytes(b);
+    const std::uint8_t entry5[8] = {0x00, 0x05, 0x00, 0x01, 0x00, 0x00, 0x04, 0x14}; // size 2 + 2 * 521
+    std::copy(entry5, entry5 + 8, withMoss.begin() + 72);
+    withMoss.insert(withMoss.end(), {0x00, 0x04});
+    withMoss.insert(withMoss.end(), 2 * 521, 0x5C);
+    const std::string pathA = write("a.pcg", a);
+    const std::string pathB = m_dir.file("b.pcg").string();
+    test::writeFile(pathB, withMoss);
+
+    const Result json = runCli({"diff", pathA, pathB, "--json"});
+    EXPECT_EQ(json.exitCode, 1) << json.err;
+    const auto drum = [](int number, const std::string& name) {
+        return "{\"bank\": \"Drums\", \"number\": " + std::to_string(number) + ", \"name\": \"" + name + "\"}";
+    };
+    EXPECT_EQ(json.out,
+              "{\"a\": \"" + pathA + "\", \"b\": \"" + pathB + "\", \"same\": 8, \"differences\": [\n"
+              "  {\"kind\": \"changed\", \"a\": " + drum(0, "Kit             ") + ", \"b\": " + drum(0, "Kit             ") + "},\n"
+              "  {\"kind\": \"renamed\", \"a\": " + drum(1, "Snare           ") + ", \"b\": " + drum(1, "Snar\u00E9           ") + "},\n"
+              "  {\"kind\": \"moved\", \"a\": " + drum(3, "Hats            ") + ", \"b\": " + drum(2, "Hats            ") + "},\n"
+              "  {\"kind\": \"moved\", \"a\": " + drum(2, "Toms            ") + ", \"b\": " + drum(3, "Toms            ") + "},\n"
+              "  {\"kind\": \"only in B\", \"a\": null, \"b\": {\"bank\": \"Globals\", \"number\": 0, \"name\": \"\"}}\n"
+              "], \"afterLastSection\": {\"same\": false, \"a\": {\"bytes\": 0, \"mossPrograms\": 0}, "
+              "\"b\": {\"bytes\": 1044, \"mossPrograms\": 2}}}\n");
+    // One bank compared: nothing about what follows the last section.
+    const Result same = runCli({"diff", pathA, pathA, "--json", "--bank", "Drums"});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out, "{\"a\": \"" + pathA + "\", \"b\": \"" + pathA + "\", \"same\": 12, \"differences\": []}\n");
+}

@@ -90,6 +90,15 @@ TEST_F(CliSyx, ExportSyxAndSyxInfo)
                         "2  byte 454  combination dump  channel 1  A 007\n"
                         "    Combi 007       \n"
                         "2 messages, 0 of other makers or models, 0 faults, 0 bytes outside messages\n");
+    const auto infoJson = runCli({"syx-info", two, "--json"});
+    EXPECT_EQ(infoJson.exitCode, 0);
+    EXPECT_EQ(infoJson.out, "{\"file\": \"" + two + "\", \"messages\": ["
+                            "{\"number\": 1, \"offset\": 0, \"length\": 454, \"function\": \"combination dump\", "
+                            "\"channel\": 1, \"bank\": \"A\", \"place\": \"005\", \"names\": [\"Combi 005       \"], "
+                            "\"fault\": null}, "
+                            "{\"number\": 2, \"offset\": 454, \"length\": 454, \"function\": \"combination dump\", "
+                            "\"channel\": 1, \"bank\": \"A\", \"place\": \"007\", \"names\": [\"Combi 007       \"], "
+                            "\"fault\": null}], \"strayBytes\": 0, \"otherMessages\": 0, \"faults\": 0}\n");
 
     auto cut = slurp(two);
     cut.pop_back();

@@ -411,9 +411,8 @@ bool CMDIApp::doSave(CMDIDoc& doc, std::string path)
     }
     // A .syx file cannot hold everything a PCG file can: nothing is left out
     // unless the user agrees.
-    if (const SyxLeftOut leftOut = syxLeftOut(doc, DocumentFile::fullPath(path));
-        leftOut.any() && DocumentFile::saveFormat(doc, DocumentFile::fullPath(path)) == DocumentFormat::Syx
-        && m_ui.messageBox(leftOut.text() + " Save without them?", MessageBoxButtons::YesNo) != IDYES)
+    if (const SyxLeftOut leftOut = DocumentFile::leftOutBySave(doc, DocumentFile::fullPath(path));
+        leftOut.any() && m_ui.messageBox(leftOut.text() + " Save without them?", MessageBoxButtons::YesNo) != IDYES)
         return false;
     // A document with no channel of its own goes out on the instrument's,
     // and keeps it as the channel of the file it now is.

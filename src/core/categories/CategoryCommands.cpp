@@ -8,6 +8,7 @@
 #include "CCategoryNamesDlg.h"
 #include "CFindByCategoryDlg.h"
 #include "CSetCategoriesDlg.h"
+#include "CategoryRules.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
@@ -51,17 +52,24 @@ void registerCategoryCommands(CMyFormView& view)
     // Each rule names the bank first, then the file, then the selection, so a
     // refusal gives the reason that no other selection would mend.
     const auto noCategories = [&view] { return view.bankLabel() + " items have no categories"; };
-    constexpr std::string_view kNoNames = "the file has no global block, so there are no category names";
+    const auto requireNames = [&view](CCmdUI& cmd) {
+        const std::optional<std::string> refusal = categoryNamesRefusal(view);
+        cmd.Require(!refusal, refusal.value_or(""));
+    };
+    // A view not filled yet has no bank to refuse by; its empty list refuses.
+    const auto edits = [&view] {
+        return isBank(view.currentBank()) ? categoryEditOn(view.currentBank()) : CategoryEdit::ItemCategories;
+    };
     view.OnCommand(ID_EDIT_CATEGORIES, [&view] { OnEditCategories(view); },
-                   [&view, noCategories, kNoNames](CCmdUI& cmd) {
-        cmd.Require(view.currentBank() != kBankDrums, noCategories);
-        cmd.Require(view.HasGlobals(), kNoNames);
+                   [&view, noCategories, requireNames, edits](CCmdUI& cmd) {
+        cmd.Require(edits() != CategoryEdit::Nothing, noCategories);
+        requireNames(cmd);
         view.requireSelection(cmd);
     });
     view.OnCommand(ID_EDIT_FINDBYCATEGORY, [&view] { OnFindByCategory(view); },
-              [&view, noCategories, kNoNames](CCmdUI& cmd) {
-                  cmd.Require(view.currentBank() != kBankDrums && view.currentBank() != kBankGlobals, noCategories);
-                  cmd.Require(view.HasGlobals(), kNoNames);
+              [&view, noCategories, requireNames, edits](CCmdUI& cmd) {
+                  cmd.Require(edits() == CategoryEdit::ItemCategories, noCategories);
+                  requireNames(cmd);
                   view.requireListEntries(cmd);
               });
     // A double click in the list runs Edit Categories.
@@ -73,7 +81,7 @@ void OnEditCategories(CMyFormView& view)
     if (view.itemList() == nullptr)
         return;
 
-    if (view.currentBank() == kBankGlobals) {
+    if (categoryEditOn(view.currentBank()) == CategoryEdit::CategoryNames) {
         const int position = view.itemList()->caretIndex();
         if (position < 0)
             return; // a double-click on an empty Globals list
@@ -93,7 +101,7 @@ void OnEditCategories(CMyFormView& view)
         return;
     }
 
-    if (!isBank(view.currentBank()) || !kBanks[static_cast<std::size_t>(view.currentBank())].hasCategories)
+    if (categoryEditOn(view.currentBank()) != CategoryEdit::ItemCategories)
         return; // Drums: nothing to set
     const bool combinations = isCombinationBank(view.currentBank());
     CSetCategoriesDlg dialog(combinations ? view.combinationCategoryNames() : view.programCategoryNames(), view.ui());
@@ -120,7 +128,7 @@ void OnEditCategories(CMyFormView& view)
 void OnFindByCategory(CMyFormView& view)
 {
     const BankIndex bank = view.currentBank();
-    if (view.itemList() == nullptr || !isBank(bank) || !kBanks[static_cast<std::size_t>(bank)].hasCategories)
+    if (view.itemList() == nullptr || categoryEditOn(bank) != CategoryEdit::ItemCategories)
         return;
     CFindByCategoryDlg dialog(isCombinationBank(bank) ? view.combinationCategoryNames() : view.programCategoryNames(),
                               view.ui());

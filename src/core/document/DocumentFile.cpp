@@ -517,6 +517,11 @@ DocumentFormat DocumentFile::saveFormat(const CMDIDoc& doc, const std::string& p
     return isSyxPath(path) ? DocumentFormat::Syx : DocumentFormat::Pcg;
 }
 
+SyxLeftOut DocumentFile::leftOutBySave(const CMDIDoc& doc, const std::string& path)
+{
+    return saveFormat(doc, path) == DocumentFormat::Syx ? syxLeftOut(doc, path) : SyxLeftOut{};
+}
+
 void DocumentFile::save(CMDIDoc& doc, const std::string& path, WriteLock* lock)
 {
     const DocumentFormat previous = doc.m_format;

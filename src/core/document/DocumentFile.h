@@ -2,6 +2,7 @@
 
 // core
 #include "FileError.h"
+#include "SyxFile.h"
 
 // std
 #include <chrono>
@@ -195,6 +196,12 @@ public:
     /// whatever the names); else .syx for a name ending in ".syx" (any case)
     /// and PCG for any other.
     [[nodiscard]] static DocumentFormat saveFormat(const CMDIDoc& doc, const std::string& path);
+
+    /// What saving `doc` to `path` leaves out: what syxLeftOut says when the
+    /// save writes .syx (saveFormat), nothing when it writes a PCG file, which
+    /// holds everything. Asked before the save, which gives the document its
+    /// new path and format.
+    [[nodiscard]] static SyxLeftOut leftOutBySave(const CMDIDoc& doc, const std::string& path);
 
     /// Writes `bytes` to `path` exactly as save() writes a document: through a
     /// temporary file renamed over the target, following a symbolic link,

@@ -171,6 +171,21 @@ void DocumentHistory::markSaved()
     m_saved = m_done;
 }
 
+bool DocumentHistory::hasChangesToSave(const CMDIDoc& doc) const
+{
+    if (!doc.IsModified())
+        return false;
+    // Nothing is known of the document before its history began.
+    if (m_current.empty())
+        return true;
+    if (!atSavedState())
+        return true;
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        if (!sameBytes(*bankStore(doc, bank), *m_current[static_cast<std::size_t>(bank)]))
+            return true;
+    return false;
+}
+
 std::size_t DocumentHistory::bytesHeld() const
 {
     std::unordered_set<const std::vector<std::uint8_t>*> seen;

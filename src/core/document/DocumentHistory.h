@@ -93,6 +93,12 @@ public:
     void markSaved();
     /// True while the document stands where it was last saved (or opened).
     [[nodiscard]] bool atSavedState() const { return m_saved && *m_saved == m_done; }
+    /// Whether saving doc would keep a change: it is marked modified, and
+    /// either a step has been done or undone since it was last saved (or
+    /// opened) or a bank differs from the history's copy. A command that
+    /// marked it and changed no record (a sort of a sorted bank, a Move Down
+    /// of the last item) leaves nothing to save.
+    [[nodiscard]] bool hasChangesToSave(const CMDIDoc& doc) const;
 
     [[nodiscard]] std::size_t stepCount() const { return m_steps.size(); }
     /// The bytes of bank copies the history holds, each shared copy counted once.

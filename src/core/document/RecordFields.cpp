@@ -29,6 +29,12 @@ std::string visibleText(std::string_view field)
     return std::string(field.substr(0, field.find('\0')));
 }
 
+std::string unpaddedName(std::string_view name)
+{
+    const std::size_t end = name.find_last_not_of(' ');
+    return std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
 bool isEmptyName(const std::uint8_t* record)
 {
     return std::all_of(record, record + kNameLength, [](std::uint8_t c) { return c == ' '; });

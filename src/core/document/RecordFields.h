@@ -30,6 +30,11 @@ void setRecordName(std::uint8_t* record, std::string_view text);
 /// The visible part of a 16-byte field: the text up to its first zero byte.
 [[nodiscard]] std::string visibleText(std::string_view field);
 
+/// A name without the spaces that pad it to its field ("Piano" of
+/// "Piano           "), for text read by programs or people rather than lined
+/// up in a list. The other bytes stay as they are.
+[[nodiscard]] std::string unpaddedName(std::string_view name);
+
 /// True when all 16 name bytes are spaces: the mark of an empty item.
 [[nodiscard]] bool isEmptyName(const std::uint8_t* record);
 

@@ -163,7 +163,7 @@ void runMove(CMyFormView& view, Moves moves)
 {
     IListBox& list = *view.itemList();
     const int n = list.count();
-    if (list.selectedCount() == n) {
+    if (selectionCannotMove(view)) {
         view.ui().tone(440, 250);
         return;
     }
@@ -181,6 +181,12 @@ void runMove(CMyFormView& view, Moves moves)
 }
 
 } // namespace
+
+bool selectionCannotMove(CMyFormView& view)
+{
+    const IListBox* list = view.itemList();
+    return list != nullptr && list->selectedCount() == list->count();
+}
 
 void OnMoveToTop(CMyFormView& view)
 {

@@ -20,4 +20,8 @@ void OnMoveUp(CMyFormView& view);
 void OnMoveDown(CMyFormView& view);
 void OnMoveToBottom(CMyFormView& view);
 
+/// Whether the Move commands leave the items where they are: every entry of
+/// the list is selected, so there is no place to move to (they sound a tone).
+[[nodiscard]] bool selectionCannotMove(CMyFormView& view);
+
 } // namespace quorvex

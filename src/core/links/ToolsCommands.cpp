@@ -56,10 +56,26 @@ void OnSelectUnused(CMyFormView& view)
 
 void OnSelectBrokenLinks(CMyFormView& view)
 {
-    if (isProgramBank(view.currentBank()))
-        selectOnly(view, programsWithBrokenKits(*view.GetDocument(), bankNumber(view.currentBank())));
-    else if (isCombinationBank(view.currentBank()))
-        selectOnly(view, combinationsWithBrokenLinks(*view.GetDocument(), bankNumber(view.currentBank())));
+    if (isProgramBank(view.currentBank()) || isCombinationBank(view.currentBank()))
+        selectOnly(view, itemsWithBrokenLinks(*view.GetDocument(), view.currentBank()));
+}
+
+std::vector<int> itemsWithBrokenLinks(const CMDIDoc& doc, BankIndex bank)
+{
+    if (isProgramBank(bank))
+        return programsWithBrokenKits(doc, bankNumber(bank));
+    if (isCombinationBank(bank))
+        return combinationsWithBrokenLinks(doc, bankNumber(bank));
+    return {};
+}
+
+std::string brokenLinksOf(const CMDIDoc& doc, BankIndex bank, int item)
+{
+    if (isProgramBank(bank))
+        return brokenKitText(doc, bankNumber(bank), item);
+    if (isCombinationBank(bank))
+        return brokenLinksText(doc, bankNumber(bank), item);
+    return {};
 }
 
 } // namespace quorvex

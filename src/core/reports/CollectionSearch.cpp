@@ -2,6 +2,7 @@
 
 // core
 #include "DocumentListing.h"
+#include "ReportItems.h"
 #include "core/document/ProgramFields.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
@@ -388,12 +389,53 @@ std::vector<CollectedFile> collectFiles(std::span<const std::string> paths)
     return files;
 }
 
+std::vector<std::string> distinctFiles(std::span<const std::string> paths, std::vector<RepeatedPath>& repeated)
+{
+    std::vector<std::string> kept;
+    for (const std::string& path : paths) {
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const std::string& earlier) {
+            std::error_code ec;
+            return earlier == path || std::filesystem::equivalent(earlier, path, ec);
+        });
+        if (same == kept.end())
+            kept.push_back(path);
+        else
+            repeated.push_back({path, *same});
+    }
+    return kept;
+}
+
 std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,
                                            const SearchOptions& options)
 {
     std::vector<SearchedFile> results;
     searchCollection(paths, text, options, [&](SearchedFile& file) { results.push_back(std::move(file)); });
     return results;
+}
+
+std::string SearchReport::start() const
+{
+    return m_json ? "[" : "";
+}
+
+std::string SearchReport::matches(const SearchedFile& file)
+{
+    std::string out;
+    for (const SearchMatch& match : file.matches) {
+        if (m_json)
+            out += (m_any ? ",\n  " : "\n  ") + fileItemJson(file.path, match.bank, match.number, match.name);
+        else
+            out += itemLine(file.path, match.bank, match.number, match.name) + "\n";
+        m_any = true;
+    }
+    return out;
+}
+
+std::string SearchReport::end() const
+{
+    if (!m_json)
+        return "";
+    return m_any ? "\n]\n" : "]\n";
 }
 
 } // namespace quorvex::reports

@@ -70,6 +70,25 @@ void searchCollection(std::span<const std::string> paths, std::string_view text,
 [[nodiscard]] std::vector<SearchedFile> searchCollection(std::span<const std::string> paths, std::string_view text,
                                                          const SearchOptions& options = {});
 
+/// The matches of a search as grep prints them, made file by file as the
+/// search reports them, so that nothing grows with the collection: a line
+/// each (itemLine), or one JSON array with an object a line (fileItemJson).
+class SearchReport {
+public:
+    explicit SearchReport(bool json) : m_json(json) {}
+
+    /// What comes before the first file's matches.
+    [[nodiscard]] std::string start() const;
+    /// The matches of one file searched.
+    [[nodiscard]] std::string matches(const SearchedFile& file);
+    /// What comes after the last file's matches.
+    [[nodiscard]] std::string end() const;
+
+private:
+    bool m_json;
+    bool m_any = false;
+};
+
 /// A file that a command over several files works on, or a path it could not look into.
 struct CollectedFile {
     std::string path;
@@ -82,5 +101,19 @@ struct CollectedFile {
 /// over other files without a word. In the order of the paths; a file named
 /// twice is taken twice.
 [[nodiscard]] std::vector<CollectedFile> collectFiles(std::span<const std::string> paths);
+
+/// A path that names a file given before it, and that earlier path.
+struct RepeatedPath {
+    std::string path;
+    std::string earlier;
+};
+
+/// The paths without those that name a file given before them: the same
+/// path again, or the same file by another name or through a link; each one
+/// left out is added to `repeated`. For a command that reads each file once,
+/// as searchCollection searches a path given again once: duplicates would
+/// pair every item of a file given twice with itself.
+[[nodiscard]] std::vector<std::string> distinctFiles(std::span<const std::string> paths,
+                                                     std::vector<RepeatedPath>& repeated);
 
 } // namespace quorvex::reports

@@ -2,6 +2,8 @@
 
 // core
 #include "DocumentListing.h"
+#include "ListExport.h"
+#include "ReportItems.h"
 #include "core/document/NameText.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
@@ -201,6 +203,37 @@ std::string comparisonSummary(const Comparison& c)
         + " only in A, " + std::to_string(c.count(Difference::OnlyInB)) + " only in B, "
         + std::to_string(c.count(Difference::Moved)) + " moved"
         + (c.trailingDiffers ? ", what follows the last section differs" : "");
+}
+
+namespace {
+
+std::string placeJson(const std::optional<Place>& place)
+{
+    return place ? itemJson(place->bank, place->number, place->name) : "null";
+}
+
+std::string trailingJson(const Trailing& trailing)
+{
+    return "{\"bytes\": " + std::to_string(trailing.bytes) + ", \"mossPrograms\": " + std::to_string(trailing.mossPrograms)
+        + "}";
+}
+
+} // namespace
+
+std::string comparisonJson(std::string_view pathA, std::string_view pathB, const Comparison& comparison, BankIndex bank)
+{
+    std::string out = "{\"a\": " + jsonQuoted(pathA) + ", \"b\": " + jsonQuoted(pathB)
+        + ", \"same\": " + std::to_string(comparison.same) + ", \"differences\": [";
+    for (std::size_t i = 0; i < comparison.differences.size(); ++i) {
+        const Difference& d = comparison.differences[i];
+        out += (i ? ",\n  " : "\n  ") + ("{\"kind\": " + jsonQuoted(kindText(d.kind))) + ", \"a\": " + placeJson(d.a)
+            + ", \"b\": " + placeJson(d.b) + "}";
+    }
+    out += comparison.differences.empty() ? "]" : "\n]";
+    if (!isBank(bank))
+        out += ", \"afterLastSection\": {\"same\": " + std::string(comparison.trailingDiffers ? "false" : "true")
+            + ", \"a\": " + trailingJson(comparison.trailingA) + ", \"b\": " + trailingJson(comparison.trailingB) + "}";
+    return out + "}\n";
 }
 
 } // namespace quorvex::reports

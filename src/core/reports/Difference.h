@@ -6,6 +6,7 @@
 // std
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
@@ -89,5 +90,13 @@ struct Comparison {
 /// "1275 same, 1 renamed, 2 changed, 0 only in A, 1 only in B, 1 moved",
 /// followed by ", what follows the last section differs" when it does.
 [[nodiscard]] std::string comparisonSummary(const Comparison& comparison);
+
+/// The comparison as one JSON object, as diff --json prints it (a line end
+/// after it): the paths of A and B, the count of places that are the same,
+/// every difference with its kind and its places (itemJson, null for the side
+/// that has none), and, when all banks were compared (`bank` -1), whether what
+/// follows the last section is the same and what each side keeps there.
+[[nodiscard]] std::string comparisonJson(std::string_view pathA, std::string_view pathB, const Comparison& comparison,
+                                         BankIndex bank);
 
 } // namespace quorvex::reports

@@ -41,13 +41,6 @@ ListLinePieces reportPieces(const DocumentListing& listing, BankIndex bank, int 
     return shownPieces(listing.pieces(bank, number));
 }
 
-/// A name without the spaces that pad it to its field: CSV and JSON are read
-/// by programs, which would keep them. The file's bytes stay as they are.
-std::string unpadded(std::string_view name)
-{
-    const std::size_t end = name.find_last_not_of(' ');
-    return std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
 
 /// The detail columns of an item: those of a program of banks A-D, empty for every other item.
 ProgramColumns detailColumns(const CMDIDoc& doc, BankIndex bank, int number)
@@ -141,8 +134,8 @@ std::string csvList(const DocumentListing& listing, const ListExportOptions& opt
     for (const BankIndex bank : banksOf(options)) {
         for (int i = 0; i < listing.itemCount(bank); ++i) {
             const ListLinePieces pieces = reportPieces(listing, bank, i);
-            std::vector<std::string> row{std::string(labelOf(bank)), numberText(i), unpadded(pieces.name),
-                                         unpadded(pieces.factory), unpadded(pieces.user)};
+            std::vector<std::string> row{std::string(labelOf(bank)), numberText(i), unpaddedName(pieces.name),
+                                         unpaddedName(pieces.factory), unpaddedName(pieces.user)};
             for (int t = 0; timbres && t < kTimbreCount; ++t) {
                 if (!isCombinationBank(bank)) {
                     row.insert(row.end(), 5, std::string());
@@ -150,7 +143,7 @@ std::string csvList(const DocumentListing& listing, const ListExportOptions& opt
                 }
                 const TimbreEntry timbre = listing.timbre(bank, i, t);
                 row.insert(row.end(), {timbre.mode, timbre.bank, numberText(timbre.program),
-                                       unpadded(nameText(timbre.programName)), timbre.channel});
+                                       unpaddedName(nameText(timbre.programName)), timbre.channel});
             }
             if (details) {
                 const std::vector<std::string> columns = columnTexts(detailColumns(listing.document(), bank, i));
@@ -209,7 +202,7 @@ void appendJsonQuoted(std::string& out, std::string_view text)
 void appendJsonName(std::string& out, std::string_view key, std::string_view bytes)
 {
     out.append(", \"").append(key).append("\": ");
-    appendJsonQuoted(out, unpadded(nameText(bytes)));
+    appendJsonQuoted(out, unpaddedName(nameText(bytes)));
 }
 
 std::string jsonList(const DocumentListing& listing, const ListExportOptions& options)

@@ -2,7 +2,7 @@
 
 // core
 #include "ListExport.h"
-#include "core/document/NameText.h"
+#include "ReportItems.h"
 #include "core/document/ProgramFields.h"
 #include "core/document/RecordFields.h"
 
@@ -108,10 +108,7 @@ std::vector<std::string> programDetailLines(const std::uint8_t* program)
 std::string programDetailsJson(const std::string& file, BankIndex bank, int number, const std::uint8_t* program)
 {
     const ProgramFields fields = readProgramFields(program);
-    std::string out = "{\"file\": " + jsonQuoted(file);
-    appendJsonField(out, "bank", jsonQuoted(isBank(bank) ? kBanks[static_cast<std::size_t>(bank)].label : ""));
-    appendJsonField(out, "number", std::to_string(number));
-    appendJsonField(out, "name", jsonQuoted(nameText(visibleText(recordName(program)))));
+    std::string out = "{\"file\": " + jsonQuoted(file) + ", " + itemJsonMembers(bank, number, visibleText(recordName(program)));
     appendJsonField(out, "mode", jsonQuoted(oscillatorModeText(fields.mode)));
     if (fields.isDouble())
         appendJsonField(out, "oscillator2BottomVelocity", jsonValue(fields.oscillator2BottomVelocity));

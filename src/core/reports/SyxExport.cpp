@@ -220,7 +220,9 @@ std::string syxInfoText(const SyxInfo& info, std::string (*printable)(std::strin
     return text + syxInfoSummary(info);
 }
 
-std::string syxInfoJson(const SyxInfoMessage& m)
+namespace {
+
+std::string messageJson(const SyxInfoMessage& m)
 {
     std::string json = "{\"number\": " + std::to_string(m.number) + ", \"offset\": " + std::to_string(m.offset)
         + ", \"length\": " + std::to_string(m.length) + ", \"function\": " + jsonQuoted(m.function)
@@ -232,23 +234,43 @@ std::string syxInfoJson(const SyxInfoMessage& m)
     return json + "], \"fault\": " + (m.fault.empty() ? std::string("null") : jsonQuoted(m.fault)) + "}";
 }
 
-std::string syxInfoJsonHead(std::string_view fileName)
+/// Text as it stands: the JSON quotes it.
+std::string asStored(std::string_view text)
 {
-    return "{\"file\": " + jsonQuoted(fileName) + ", \"messages\": [";
+    return std::string(text);
 }
 
-std::string syxInfoJsonTail(const SyxInfo& info)
+} // namespace
+
+std::string SyxInfoReport::start(std::string_view fileName) const
 {
+    return m_json ? "{\"file\": " + jsonQuoted(fileName) + ", \"messages\": [" : std::string();
+}
+
+std::string SyxInfoReport::message(const SyxInfoMessage& m)
+{
+    if (!m_json)
+        return syxInfoText(m, m_printable);
+    const bool first = !m_any;
+    m_any = true;
+    return (first ? "" : ", ") + messageJson(m);
+}
+
+std::string SyxInfoReport::end(const SyxInfo& info) const
+{
+    if (!m_json)
+        return syxInfoSummary(info);
     return "], \"strayBytes\": " + std::to_string(info.strayBytes) + ", \"otherMessages\": "
         + std::to_string(info.otherMessages) + ", \"faults\": " + std::to_string(info.faults) + "}\n";
 }
 
 std::string syxInfoJson(const SyxInfo& info, std::string_view fileName)
 {
-    std::string json = syxInfoJsonHead(fileName);
-    for (std::size_t i = 0; i < info.messages.size(); ++i)
-        json += (i ? ", " : "") + syxInfoJson(info.messages[i]);
-    return json + syxInfoJsonTail(info);
+    SyxInfoReport report(true, asStored);
+    std::string json = report.start(fileName);
+    for (const SyxInfoMessage& m : info.messages)
+        json += report.message(m);
+    return json + report.end(info);
 }
 
 } // namespace quorvex::reports

@@ -73,11 +73,28 @@ SyxInfo syxInfo(std::span<const std::uint8_t> bytes, const std::function<void(co
 [[nodiscard]] std::string syxInfoText(const SyxInfo& info, std::string (*printable)(std::string_view));
 
 /// The listing as one JSON object: {"file": ..., "messages": [...],
-/// "strayBytes": n, "otherMessages": n, "faults": n}; written in pieces as
-/// head, the messages separated by ", ", and tail.
+/// "strayBytes": n, "otherMessages": n, "faults": n}.
 [[nodiscard]] std::string syxInfoJson(const SyxInfo& info, std::string_view fileName);
-[[nodiscard]] std::string syxInfoJsonHead(std::string_view fileName);
-[[nodiscard]] std::string syxInfoJson(const SyxInfoMessage& message);
-[[nodiscard]] std::string syxInfoJsonTail(const SyxInfo& info);
+
+/// The listing made message by message, as syxInfo hands them on, so that a
+/// file of countless messages is never held whole: as text (each message's
+/// syxInfoText, then the summary) or as syxInfoJson's object.
+class SyxInfoReport {
+public:
+    /// `printable` makes the text's names and faults printable; JSON quotes them.
+    SyxInfoReport(bool json, std::string (*printable)(std::string_view)) : m_json(json), m_printable(printable) {}
+
+    /// What comes before the first message.
+    [[nodiscard]] std::string start(std::string_view fileName) const;
+    /// One message.
+    [[nodiscard]] std::string message(const SyxInfoMessage& message);
+    /// What comes after the last message: the summary, or the end of the object.
+    [[nodiscard]] std::string end(const SyxInfo& info) const;
+
+private:
+    bool m_json;
+    std::string (*m_printable)(std::string_view);
+    bool m_any = false;
+};
 
 } // namespace quorvex::reports

@@ -3,17 +3,33 @@
 // core
 #include "core/resources/CommandIds.h"
 
+// std
+#include <algorithm>
+
 namespace quorvex {
 
 CReceiveDlg::CReceiveDlg(UiPort& ui) : CDialog(IDD_RECEIVE, ui) {}
 
+namespace {
+
+/// The banks offered after "Everything", in the bank table's order.
+std::vector<BankIndex> receivableBanks()
+{
+    std::vector<BankIndex> banks;
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        if (receivedAs(bank))
+            banks.push_back(bank);
+    return banks;
+}
+
+} // namespace
+
 std::vector<std::string> CReceiveDlg::choices()
 {
     std::vector<std::string> list{"Everything"};
-    for (BankIndex bank = 0; bank < 8; ++bank)
-        list.emplace_back(kBanks[std::size_t(bank)].label);
-    list.emplace_back("Drum Kits");
-    list.emplace_back("Globals");
+    for (const BankIndex bank : receivableBanks())
+        list.emplace_back(kBanks[std::size_t(bank)].kind == BankKind::Drums ? "Drum Kits"
+                                                                            : std::string(kBanks[std::size_t(bank)].label));
     return list;
 }
 
@@ -33,18 +49,12 @@ bool CReceiveDlg::DoDataExchange(bool saveAndValidate)
         list.setCurrentIndex(m_choice);
         return true;
     }
-    m_choice = std::max(0, list.currentIndex());
-    if (m_choice == 0)
-        m_what = ReceiveWhat::Everything;
-    else if (m_choice <= 4)
-        m_what = ReceiveWhat::ProgramBank;
-    else if (m_choice <= 8)
-        m_what = ReceiveWhat::CombinationBank;
-    else if (m_choice == 9)
-        m_what = ReceiveWhat::DrumKits;
-    else
-        m_what = ReceiveWhat::Global;
-    m_bank = m_choice >= 1 && m_choice <= 8 ? (m_choice - 1) % 4 : 0;
+    const std::vector<BankIndex> banks = receivableBanks();
+    m_choice = std::clamp(list.currentIndex(), 0, static_cast<int>(banks.size()));
+    const ReceivedBank chosen
+        = m_choice == 0 ? ReceivedBank{} : receivedAs(banks[static_cast<std::size_t>(m_choice - 1)]).value();
+    m_what = chosen.what;
+    m_bank = chosen.bank;
     return true;
 }
 

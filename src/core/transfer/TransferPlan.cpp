@@ -145,6 +145,20 @@ std::size_t messageSize(std::size_t parameterBytes, std::size_t dataBytes)
     return 5 + parameterBytes + sysex::packedSize(dataBytes) + 1;
 }
 
+std::optional<ReceivedBank> receivedAs(BankIndex bank)
+{
+    if (!isBank(bank))
+        return std::nullopt;
+    switch (kBanks[static_cast<std::size_t>(bank)].kind) {
+    case BankKind::Program: return ReceivedBank{ReceiveWhat::ProgramBank, bankNumber(bank)};
+    case BankKind::Combination: return ReceivedBank{ReceiveWhat::CombinationBank, bankNumber(bank)};
+    case BankKind::Drums: return ReceivedBank{ReceiveWhat::DrumKits, 0};
+    case BankKind::Globals: return ReceivedBank{ReceiveWhat::Global, 0};
+    case BankKind::Solo: break;
+    }
+    return std::nullopt;
+}
+
 TransferPlan receivePlan(ReceiveWhat what, int bank, int channel)
 {
     TransferPlan plan;

@@ -6,6 +6,7 @@
 
 // std
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,19 @@ enum class ReceiveWhat {
     DrumKits,    ///< every drum kit (0D kind 0)
     Global,      ///< the global block (0E)
 };
+
+/// A bank of the bank table as something to receive: what is asked for and,
+/// for a program or combination bank, its number (0-3) for receivePlan.
+struct ReceivedBank {
+    ReceiveWhat what = ReceiveWhat::Everything;
+    int bank = 0;
+};
+
+/// What receiving a bank asks the instrument for: a program or combination
+/// bank on its own, every drum kit for Drums, the global block for Globals.
+/// None for the Solo bank, which the instrument's MIDI implementation gives
+/// no address, and for a value that names no bank.
+[[nodiscard]] std::optional<ReceivedBank> receivedAs(BankIndex bank);
 
 /// A transfer worked out before anything is sent: its messages in order, and
 /// what must hold before the first one goes.

@@ -1,4 +1,5 @@
 // core
+#include "core/categories/CategoryRules.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 
@@ -309,4 +310,26 @@ TEST(CategoryCommands, WithoutGlobalsOnlyTheDoubleClickOpensTheDialog)
     h.window().doubleClickListEntry(IDC_ITEMS, 0);
     EXPECT_EQ(h.port().dialogsRun().size(), 1u);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// The rules quorvex-cli asks before it drives the dialogs: which banks hold
+// item categories and where the names are edited, and whether a file has names.
+TEST(CategoryRules, EditCategoriesEditsItemsOrNamesByBankAndNamesNeedAGlobalBlock)
+{
+    for (BankIndex bank = -1; bank <= kBankCount; ++bank) {
+        const CategoryEdit expected = bank == kBankGlobals                      ? CategoryEdit::CategoryNames
+            : bank == kBankDrums || !isBank(bank)                              ? CategoryEdit::Nothing
+                                                                               : CategoryEdit::ItemCategories;
+        EXPECT_EQ(categoryEditOn(bank), expected) << bank;
+    }
+    EXPECT_EQ(kCategoryNamesBank, kBankGlobals);
+
+    CMDIDoc without;
+    fillBank(without, 0, 2);
+    ViewHarness bare(without);
+    EXPECT_EQ(categoryNamesRefusal(bare.view()), "the file has no global block, so there are no category names");
+    CMDIDoc with;
+    with.m_globals.append(namedGlobal());
+    ViewHarness named(with);
+    EXPECT_EQ(categoryNamesRefusal(named.view()), std::nullopt);
 }

@@ -90,6 +90,11 @@ TEST(RecordFields, NamesArePaddedAndShownUpToAZeroByte)
     EXPECT_EQ(visibleText(recordName(r.data())), "A n");
     setRecordName(r.data(), "");
     EXPECT_TRUE(isEmptyName(r.data()));
+
+    // Only the spaces at the end go; those inside and other bytes stay.
+    EXPECT_EQ(unpaddedName("E. Piano  \t  \x01   "), "E. Piano  \t  \x01");
+    EXPECT_EQ(unpaddedName("  Lead"), "  Lead");
+    EXPECT_EQ(unpaddedName(std::string(16, ' ')), "");
 }
 
 TEST(RecordFields, CategoriesByte)

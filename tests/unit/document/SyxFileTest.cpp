@@ -286,6 +286,9 @@ TEST(SyxFile, SavingChoosesTheFormatByNameAndSaveKeepsIt)
     fill(doc, 0, 3, 1);
     fill(doc, kBankSolo, 2, 2);
     EXPECT_EQ(syxLeftOut(doc, "x.syx").text(), "2 solo programs are left out: the Solo bank has no SysEx address.");
+    // A save asks it only of a save that writes .syx: a PCG file holds everything.
+    EXPECT_EQ(DocumentFile::leftOutBySave(doc, "x.syx").soloPrograms, 2u);
+    EXPECT_FALSE(DocumentFile::leftOutBySave(doc, "x.pcg").any());
 
     const std::string syxPath = dir.file("out.SYX").string();
     saveDocument(doc, syxPath);
@@ -316,6 +319,10 @@ TEST(SyxFile, SavingChoosesTheFormatByNameAndSaveKeepsIt)
     openDocument(pcg, misnamed);
     saveDocument(pcg, misnamed);
     EXPECT_EQ(readFileBytes(misnamed), readFileBytes(pcgPath));
+    // Nor does it leave anything out: a PCG file holds the Solo bank.
+    fill(pcg, kBankSolo, 1, 3);
+    EXPECT_TRUE(syxLeftOut(pcg, misnamed).any());
+    EXPECT_FALSE(DocumentFile::leftOutBySave(pcg, misnamed).any());
 }
 
 TEST(SyxFile, AnotherMakersFileIsRefusedAndWhatWasPassedOverIsNamedBeforeSavingOverIt)

@@ -328,6 +328,7 @@ TEST(ItemCommands, MovesAtTheEdges)
         fillLetters(doc, "ABCDE");
         ViewHarness h(doc);
         h.select(c.select);
+        EXPECT_FALSE(selectionCannotMove(h.view())) << c.command;
         ASSERT_TRUE(h.run(c.command));
         EXPECT_EQ(initials(doc, 0), c.order) << c.command;
         EXPECT_EQ(h.selected(), c.selected) << c.command;
@@ -344,6 +345,7 @@ TEST(ItemCommands, MovingEverythingOnlySoundsTheTone)
             fillLetters(doc, letters);
             ViewHarness h(doc);
             h.run(ID_EDIT_SELECT_ALL);
+            EXPECT_TRUE(selectionCannotMove(h.view()));
             ASSERT_TRUE(h.run(command));
             EXPECT_EQ(h.tones(), (std::vector<std::pair<int, int>>{{440, 250}}));
             EXPECT_EQ(initials(doc, 0), letters);

@@ -6,8 +6,10 @@
 #include "core/document/ProgramFields.h"
 #include "core/resources/CommandIds.h"
 #include "core/links/LinkKeeper.h"
+#include "core/links/ToolsCommands.h"
 
 // tests
+#include "LinkFixture.h"
 #include "ViewHarness.h"
 #include "PcgBuilder.h"
 
@@ -240,6 +242,28 @@ TEST(DrumKitLinks, SelectBrokenLinksFindsDrumProgramsPastTheLastKit)
         h.showBank(c.bank);
         ASSERT_TRUE(h.run(ID_TOOLS_SELECT_BROKEN_LINKS));
         EXPECT_EQ(h.selected(), c.broken);
+    }
+}
+
+// What quorvex-cli's broken-links prints: each bank's broken items and what
+// they play, the drum programs' kits in a program bank, the timbres in a
+// combination bank, nothing elsewhere.
+TEST(DrumKitLinks, TheBrokenLinksOfABanksItemsAreTheirKitsOrTheirTimbres)
+{
+    CMDIDoc doc;
+    makeFixture(doc);
+    fillBank(doc, kBankSolo, 1);
+    addCombination(doc, 4, "Fine", {{kTimbreInt, 0, 1}});
+    addCombination(doc, 4, "Past A", {{kTimbreInt, 0, 0}, {kTimbreInt, 0, 7}});
+
+    EXPECT_EQ(itemsWithBrokenLinks(doc, 0), (std::vector<int>{3}));
+    EXPECT_EQ(brokenLinksOf(doc, 0, 3), "plays drum kit 009");
+    EXPECT_EQ(brokenLinksOf(doc, 0, 0), "");
+    EXPECT_EQ(itemsWithBrokenLinks(doc, 4), (std::vector<int>{1}));
+    EXPECT_EQ(brokenLinksOf(doc, 4, 1), "timbre 2 plays A 007");
+    for (const BankIndex other : {kBankSolo, kBankDrums, kBankGlobals, -1}) {
+        EXPECT_TRUE(itemsWithBrokenLinks(doc, other).empty()) << other;
+        EXPECT_EQ(brokenLinksOf(doc, other, 0), "") << other;
     }
 }
 

@@ -295,3 +295,58 @@ TEST(SyxSignature, IsAKorgExclusiveMessageOfTheTrinity)
     EXPECT_FALSE(hasSyxSignature(otherModel));
     EXPECT_FALSE(hasSyxSignature(std::span(syx, 3)));
 }
+
+namespace {
+
+/// What a report prints for the files, in order, from its start to its end.
+std::string printed(SearchReport report, const std::vector<SearchedFile>& files)
+{
+    std::string out = report.start();
+    for (const SearchedFile& file : files)
+        out += report.matches(file);
+    return out + report.end();
+}
+
+} // namespace
+
+TEST(SearchReport, PrintsTheMatchesFileByFileAsLinesOrOneJsonArray)
+{
+    // Files without matches before and between those with them, as the search reports them.
+    const SearchedFile first{"a.pcg", true, "", {{0, 1, "Piano"}, {kBankSolo, 12, "Caf\xE9"}}, ""};
+    const SearchedFile none{"b.pcg", true, "", {}, ""};
+    const SearchedFile last{"c\xE9.pcg", true, "", {{kBankGlobals, 0, ""}}, ""};
+
+    EXPECT_EQ(printed(SearchReport(false), {first, none, last}),
+              "a.pcg\tProgram A\t001\tPiano\na.pcg\tSolo\t012\tCaf\u00E9\nc\xE9.pcg\tGlobals\t000\t\n");
+    EXPECT_EQ(printed(SearchReport(true), {none, first, none, last}),
+              "[\n  {\"file\": \"a.pcg\", \"bank\": \"Program A\", \"number\": 1, \"name\": \"Piano\"},\n"
+              "  {\"file\": \"a.pcg\", \"bank\": \"Solo\", \"number\": 12, \"name\": \"Caf\u00E9\"},\n"
+              "  {\"file\": \"c\\udce9.pcg\", \"bank\": \"Globals\", \"number\": 0, \"name\": \"\"}\n]\n");
+    EXPECT_EQ(printed(SearchReport(true), {none}), "[]\n");
+    EXPECT_EQ(printed(SearchReport(false), {none}), "");
+}
+
+TEST(DistinctFiles, KeepsTheFirstPathOfEachFileAndSaysWhichOnesRepeatIt)
+{
+    TempDir dir;
+    const std::string a = dir.file("a.pcg").string();
+    const std::string b = dir.file("b.pcg").string();
+    writeFile(a, pcgWith(0, {"A"}));
+    writeFile(b, pcgWith(0, {"B"}));
+    fs::create_symlink(a, dir.file("link.pcg"));
+    fs::create_hard_link(b, dir.file("hard.pcg"));
+    const std::string missing = dir.file("missing.pcg").string();
+    const std::string other = dir.file("other.pcg").string();
+
+    // Paths that name no file are the same only when spelled alike: each is the command's to report.
+    const std::vector<std::string> paths{a,       b, dir.file("link.pcg").string(), missing, dir.file("hard.pcg").string(),
+                                         missing, other, dir.file(".").string() + "/a.pcg"};
+    std::vector<RepeatedPath> repeated;
+    EXPECT_EQ(distinctFiles(paths, repeated), (std::vector<std::string>{a, b, missing, other}));
+    ASSERT_EQ(repeated.size(), 4u);
+    EXPECT_EQ(repeated[0].path, paths[2]);
+    EXPECT_EQ(repeated[0].earlier, a);
+    EXPECT_EQ(repeated[1].earlier, b);
+    EXPECT_EQ(repeated[2].path, missing);
+    EXPECT_EQ(repeated[3].earlier, a);
+}

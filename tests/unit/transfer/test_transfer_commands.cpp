@@ -11,6 +11,7 @@
 #include "core/app/CMDIApp.h"
 #include "core/routing/CommandRouter.h"
 #include "core/ui/MidiSettings.h"
+#include "core/transfer/CReceiveDlg.h"
 #include "core/transfer/TransferCommands.h"
 
 // gtest
@@ -181,6 +182,24 @@ TEST_F(ReceiveCommandTest, WhatArrivesOpensInANewDocument)
     EXPECT_TRUE(received.IsModified());
     EXPECT_FALSE(open.IsModified());
     EXPECT_EQ(bankStore(open, 2)->size(), 0u);
+}
+
+TEST_F(ReceiveCommandTest, EachChoiceReceivesWhatItNames)
+{
+    EXPECT_EQ(CReceiveDlg::choices(),
+              (std::vector<std::string>{"Everything", "Program A", "Program B", "Program C", "Program D",
+                                        "Combination A", "Combination B", "Combination C", "Combination D",
+                                        "Drum Kits", "Globals"}));
+    const std::pair<int, BankIndex> cases[] = {{4, 3}, {5, 4}, {8, 7}, {9, kBankDrums}, {10, kBankGlobals}};
+    for (const auto& [choice, bank] : cases) {
+        choose(choice);
+        app.OnReceiveFromInstrument();
+        ASSERT_FALSE(app.GetDocuments().empty()) << choice;
+        const CMDIDoc& received = *app.GetDocuments().back();
+        for (BankIndex other = 0; other < kBankCount; ++other)
+            EXPECT_EQ(bankStore(received, other)->size(), other == bank ? bankStore(memory, bank)->size() : 0u)
+                << choice << " " << kBanks[std::size_t(other)].label;
+    }
 }
 
 TEST_F(ReceiveCommandTest, WithNoDocumentOpenTheMenuRunsSettingsAndReceive)

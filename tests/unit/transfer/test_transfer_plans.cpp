@@ -9,6 +9,7 @@
 #include "core/transfer/InstrumentDetection.h"
 #include "core/transfer/ReceivedDocument.h"
 #include "core/transfer/TransferError.h"
+#include "core/transfer/TransferPlan.h"
 #include "core/transfer/TransferRunner.h"
 
 // gtest
@@ -83,6 +84,25 @@ TEST_F(TransferTest, EachReceiveMakesANewDocumentOfWhatTheInstrumentHolds)
                 EXPECT_EQ(bankStore(doc, bank)->size(), 0u) << kBanks[std::size_t(bank)].label;
         }
     }
+}
+
+TEST_F(TransferTest, ABankOfTheTableIsReceivedAloneAndSoloNotAtAll)
+{
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        const std::string_view label = kBanks[std::size_t(bank)].label;
+        const std::optional<ReceivedBank> received = receivedAs(bank);
+        ASSERT_EQ(received.has_value(), bank != kBankSolo) << label;
+        if (!received)
+            continue;
+        CMDIDoc doc;
+        EXPECT_TRUE(fillReceivedDocument(run(receivePlan(received->what, received->bank, 0)).dumps, doc).empty());
+        for (BankIndex other = 0; other < kBankCount; ++other)
+            EXPECT_EQ(bankRecordBytes(doc, other), other == bank ? bankRecordBytes(instrumentDoc, bank)
+                                                                  : std::vector<std::uint8_t>{})
+                << label << " into " << kBanks[std::size_t(other)].label;
+    }
+    EXPECT_FALSE(receivedAs(-1));
+    EXPECT_FALSE(receivedAs(kBankCount));
 }
 
 TEST_F(TransferTest, AGlobalDumpOfAnotherSizeIsLeftOutAndSaidSo)
