@@ -27,7 +27,7 @@ namespace {
 
 using Bank = std::vector<std::vector<std::uint8_t>>;
 
-Bank bankBytes(const CMDIDoc& doc, BankIndex bank)
+Bank bankRecords(const CMDIDoc& doc, BankIndex bank)
 {
     const RecordStore& store = *bankStore(doc, bank);
     Bank out;
@@ -78,7 +78,7 @@ void makeFixture(CMDIDoc& doc)
     addProgram(doc, 2, "Drums 0 again", {kOscillatorDrum, 0});
 }
 
-struct Case {
+struct KitCase {
     const char* name;
     int command;
     std::vector<int> select;
@@ -86,7 +86,7 @@ struct Case {
     int followed, lost;
 };
 
-const Case kCases[] = {
+const KitCase kKitCases[] = {
     {"Move Up", ID_MOVE_UP, {3}, {0, 1, 3, 2, 4, 5}, 2, 0},
     {"Move Down", ID_MOVE_DOWN, {0}, {1, 0, 2, 3, 4, 5}, 2, 0},
     {"Move To Top", ID_MOVE_TOTOP, {2, 5}, {5, 2, 0, 1, 3, 4}, 6, 0},
@@ -100,7 +100,7 @@ const Case kCases[] = {
 TEST(DrumKitLinks, KeepLinksMakesDrumProgramsFollowTheirKits)
 {
     for (const bool keep : {false, true}) {
-        for (const Case& c : kCases) {
+        for (const KitCase& c : kKitCases) {
             SCOPED_TRACE(testing::Message() << c.name << (keep ? ", kept" : ", off"));
             CMDIDoc doc;
             makeFixture(doc);
@@ -108,19 +108,19 @@ TEST(DrumKitLinks, KeepLinksMakesDrumProgramsFollowTheirKits)
             LinkKeeper::setOn(h.port().profile(), keep);
             h.showBank(kBankDrums);
             h.select(c.select);
-            const Bank oldKits = bankBytes(doc, kBankDrums);
-            const Bank before[2] = {bankBytes(doc, 0), bankBytes(doc, 2)};
+            const Bank oldKits = bankRecords(doc, kBankDrums);
+            const Bank before[2] = {bankRecords(doc, 0), bankRecords(doc, 2)};
 
             ASSERT_TRUE(h.run(c.command));
 
-            const Bank newKits = bankBytes(doc, kBankDrums);
+            const Bank newKits = bankRecords(doc, kBankDrums);
             ASSERT_EQ(newKits.size(), c.order.size());
             for (std::size_t i = 0; i < c.order.size(); ++i)
                 EXPECT_EQ(newKits[i], oldKits[static_cast<std::size_t>(c.order[i])]) << i;
             int followed = 0;
             int lost = 0;
             for (int b = 0; b < 2; ++b) {
-                const Bank after = bankBytes(doc, b * 2);
+                const Bank after = bankRecords(doc, b * 2);
                 ASSERT_EQ(after.size(), before[b].size());
                 for (std::size_t p = 0; p < after.size(); ++p) {
                     SCOPED_TRACE(testing::Message() << "program bank " << b * 2 << " item " << p);
@@ -164,14 +164,14 @@ TEST(DrumKitLinks, UndoTakesBackTheKitsAndTheProgramsThatFollowedThem)
     ViewHarness h(doc);
     LinkKeeper::setOn(h.port().profile(), true);
     h.showBank(kBankDrums);
-    const Bank before[3] = {bankBytes(doc, 0), bankBytes(doc, 2), bankBytes(doc, kBankDrums)};
+    const Bank before[3] = {bankRecords(doc, 0), bankRecords(doc, 2), bankRecords(doc, kBankDrums)};
     h.select({0});
     ASSERT_TRUE(h.run(ID_MOVE_TOBOTTOM));
-    ASSERT_NE(bankBytes(doc, 0), before[0]);
+    ASSERT_NE(bankRecords(doc, 0), before[0]);
     ASSERT_TRUE(h.run(ID_EDIT_UNDO));
-    EXPECT_EQ(bankBytes(doc, 0), before[0]);
-    EXPECT_EQ(bankBytes(doc, 2), before[1]);
-    EXPECT_EQ(bankBytes(doc, kBankDrums), before[2]);
+    EXPECT_EQ(bankRecords(doc, 0), before[0]);
+    EXPECT_EQ(bankRecords(doc, 2), before[1]);
+    EXPECT_EQ(bankRecords(doc, kBankDrums), before[2]);
     EXPECT_FALSE(doc.IsModified());
 }
 

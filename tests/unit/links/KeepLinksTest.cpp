@@ -24,7 +24,7 @@ using namespace quorvex::test;
 
 namespace {
 
-constexpr BankIndex kCombinationA = 4;
+constexpr BankIndex kCombinationBankA = 4;
 constexpr BankIndex kCombinationD = 7;
 
 using Bank = std::vector<std::vector<std::uint8_t>>;
@@ -56,10 +56,10 @@ void makeFixture(CMDIDoc& doc, BankIndex bank)
         store.appendBytes(makeRecordBytes(bank, names[i], 0x10, static_cast<std::uint8_t>(0x40 + i)).data());
     if (bank != 0)
         fillBank(doc, 0, 6);
-    addCombination(doc, kCombinationA, "First",
+    addCombination(doc, kCombinationBankA, "First",
                    {{kTimbreInt, code, 0}, {kTimbreInt, code, 1}, {kTimbreInt, code, 2}, {kTimbreOff, code, 3},
                     {kTimbreExt, code, 4}, {kTimbreInt, 0, 0}, {kTimbreInt, code, 5}, {kTimbreInt, code, 9}});
-    addCombination(doc, kCombinationA, "Second",
+    addCombination(doc, kCombinationBankA, "Second",
                    {{kTimbreInt, code, 3}, {kTimbreInt, code, 4}, {kTimbreInt, code, 5}, {kTimbreInt, code, 3}});
     addCombination(doc, kCombinationD, "Third",
                    {{kTimbreInt, code, 0}, {kTimbreInt, code, 2}, {kTimbreInt, code, 4}, {kTimbreOff, code, 5},
@@ -197,7 +197,7 @@ TEST(KeepLinks, OtherBanksAndARefusedMoveChangeNoTimbre)
     const auto before = combinationBytes(doc);
 
     // Sorting a combination bank moves combinations, not the programs they play.
-    h.showBank(kCombinationA);
+    h.showBank(kCombinationBankA);
     ASSERT_TRUE(h.run(ID_SORT_DESCENDING));
     h.showBank(kBankDrums);
     h.select({2});
