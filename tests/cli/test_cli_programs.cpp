@@ -4,13 +4,11 @@
 // core
 #include "core/document/CMDIDoc.h"
 #include "core/document/ProgramFields.h"
-#include "core/document/RecordFields.h"
 
 // tests
 #include "CliTestSupport.h"
 
 // std
-#include <array>
 #include <string>
 #include <vector>
 
@@ -22,18 +20,6 @@ using namespace quorvex::test;
 
 namespace {
 
-ProgramRecord program(std::string_view name, int mode, std::array<int, 4> fields)
-{
-    ProgramRecord record = makeRecord<ProgramRecord>(name, 0, 0);
-    record.bytes[kOscillatorModeOffset] = static_cast<std::uint8_t>(mode);
-    for (int i = 0; i < 4; ++i) {
-        std::uint8_t* field = record.data() + oscillatorOffset(i / 2) + (i % 2 == 0 ? kLowMultisample : kHighMultisample);
-        field[0] = static_cast<std::uint8_t>(fields[static_cast<std::size_t>(i)] >> 8);
-        field[1] = static_cast<std::uint8_t>(fields[static_cast<std::size_t>(i)] & 0xFF);
-    }
-    return record;
-}
-
 /// Program A: a single, a double, drum programs of kit 1 and of kit 20 (past
 /// the end), then a single program that the save copies to fill the bank;
 /// Program B: a drum program of kit 0 and a filler. Three kits, which the
@@ -44,13 +30,13 @@ protected:
     {
         CMDIDoc doc;
         auto& a = doc.m_programBanks[0];
-        a.append(program("Single", kOscillatorSingle, {123, 45, 300, 300}));
-        a.append(program("Double", kOscillatorDouble, {1, 2, 3, 300}));
-        a.append(program("Drums 1", kOscillatorDrum, {0, 1, 0, 0}));
-        a.append(program("Drums 20", kOscillatorDrum, {0, 20, 0, 0}));
-        a.append(program("Filler", kOscillatorSingle, {0, 0, 0, 0}));
-        doc.m_programBanks[1].append(program("Drums 0", kOscillatorDrum, {0, 0, 0, 0}));
-        doc.m_programBanks[1].append(program("Filler", kOscillatorSingle, {0, 0, 0, 0}));
+        a.append(makeProgram("Single", kOscillatorSingle, {123, 45, 300, 300}));
+        a.append(makeProgram("Double", kOscillatorDouble, {1, 2, 3, 300}));
+        a.append(makeProgram("Drums 1", kOscillatorDrum, {0, 1, 0, 0}));
+        a.append(makeProgram("Drums 20", kOscillatorDrum, {0, 20, 0, 0}));
+        a.append(makeProgram("Filler", kOscillatorSingle, {0, 0, 0, 0}));
+        doc.m_programBanks[1].append(makeProgram("Drums 0", kOscillatorDrum, {0, 0, 0, 0}));
+        doc.m_programBanks[1].append(makeProgram("Filler", kOscillatorSingle, {0, 0, 0, 0}));
         fillBank(doc, kBankDrums, {"Kit A", "Kit B", "Kit C"});
         writeInput(doc);
     }

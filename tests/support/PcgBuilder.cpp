@@ -2,6 +2,7 @@
 
 // core
 #include "core/document/ByteStream.h"
+#include "core/document/ProgramFields.h"
 #include "core/document/RecordFields.h"
 
 // std
@@ -69,6 +70,19 @@ template CombinationRecord makeRecord<CombinationRecord>(std::string_view, std::
 template SoloRecord makeRecord<SoloRecord>(std::string_view, std::uint8_t, std::uint8_t);
 template DrumKitRecord makeRecord<DrumKitRecord>(std::string_view, std::uint8_t, std::uint8_t);
 template GlobalRecord makeRecord<GlobalRecord>(std::string_view, std::uint8_t, std::uint8_t);
+
+ProgramRecord makeProgram(std::string_view name, int mode, std::array<int, 4> words)
+{
+    ProgramRecord record = makeRecord<ProgramRecord>(name);
+    record.bytes[kOscillatorModeOffset] = static_cast<std::uint8_t>(mode);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::uint8_t* field = record.data() + oscillatorOffset(static_cast<int>(i / 2))
+            + (i % 2 == 0 ? kLowMultisample : kHighMultisample);
+        field[0] = static_cast<std::uint8_t>((words[i] >> 8) & 0xFF);
+        field[1] = static_cast<std::uint8_t>(words[i] & 0xFF);
+    }
+    return record;
+}
 
 std::size_t fillBank(CMDIDoc& doc, BankIndex bank, const std::vector<std::string>& names, std::uint8_t categories)
 {

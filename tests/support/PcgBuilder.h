@@ -5,6 +5,7 @@
 #include "core/document/BankIndex.h"
 
 // std
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,12 @@ namespace quorvex::test {
 /// The same as a typed record, for code that works on a container directly.
 template <class Record>
 [[nodiscard]] Record makeRecord(std::string_view name, std::uint8_t categories = 0, std::uint8_t fill = 0);
+
+/// A program of the oscillator mode (kOscillatorSingle, ...) whose four
+/// multisample words, oscillator 1 low and high then oscillator 2 low and
+/// high, hold `words` as given, high byte first: with bit 15 the offset bit,
+/// and in drum mode the kit in oscillator 1's high word.
+[[nodiscard]] ProgramRecord makeProgram(std::string_view name, int mode, std::array<int, 4> words);
 
 /// Appends one record per name to a bank; returns the bank's new size.
 std::size_t fillBank(CMDIDoc& doc, BankIndex bank, const std::vector<std::string>& names,

@@ -27,14 +27,9 @@ namespace {
 /// 1 low and high, oscillator 2 low and high), each with the offset bit set.
 ProgramRecord program(std::string_view name, int mode, std::array<int, 4> multisamples)
 {
-    ProgramRecord record = makeRecord<ProgramRecord>(name, 0, 0);
-    record.bytes[kOscillatorModeOffset] = static_cast<std::uint8_t>(mode);
-    for (int i = 0; i < 4; ++i) {
-        std::uint8_t* field = record.data() + oscillatorOffset(i / 2) + (i % 2 == 0 ? kLowMultisample : kHighMultisample);
-        field[0] = static_cast<std::uint8_t>(0x80 | multisamples[static_cast<std::size_t>(i)] >> 8);
-        field[1] = static_cast<std::uint8_t>(multisamples[static_cast<std::size_t>(i)] & 0xFF);
-    }
-    return record;
+    for (int& word : multisamples)
+        word |= 0x8000;
+    return makeProgram(name, mode, multisamples);
 }
 
 class ProgramCommands : public testing::Test {
