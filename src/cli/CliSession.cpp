@@ -8,6 +8,7 @@
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
 #include "core/links/CombinationLinks.h"
+#include "core/links/DrumKitLinks.h"
 #include "core/links/LinkKeeper.h"
 
 // std
@@ -35,43 +36,72 @@ bool CliSession::open(const ParsedArguments& parsed, Arguments what, Access acce
     if (!open(path, access))
         return false;
     // --keep-links turns Keep Combination Links on, as the Tools menu does.
-    LinkKeeper::setOn(m_port.profile(), parsed.has("--keep-links"));
+    setKeepLinks(parsed.has("--keep-links"));
     if (what == kFileOnly)
         return true;
     showBank(bank);
-    return what != kBankAndItems || selectItems(items);
+    return what != kBankAndItems || takeItems(items);
 }
 
 bool CliSession::open(const std::string& path, Access access)
 {
-    if (!openDocumentForCli(m_doc, path, nullptr, access == kUpdate ? &m_lock : nullptr))
-        return false;
-    m_headless = std::make_unique<HeadlessView>(m_doc, m_port, m_clipboard);
-    m_headless->show();
-    return true;
+    return openDocumentForCli(m_doc, path, nullptr, access == kUpdate ? &m_lock : nullptr);
+}
+
+HeadlessView& CliSession::headless()
+{
+    if (!m_headless) {
+        m_headless = std::make_unique<HeadlessView>(m_doc, m_port, m_clipboard);
+        m_headless->show();
+        if (m_bank != 0)
+            window().selectComboEntry(IDC_BANK, m_bank);
+        if (m_selected)
+            window().selectListEntries(IDC_ITEMS, m_items);
+    }
+    return *m_headless;
+}
+
+void CliSession::setKeepLinks(bool on)
+{
+    m_keepLinks = on ? KeepLinks::On : KeepLinks::Off;
+    LinkKeeper::setOn(m_port.profile(), on);
 }
 
 void CliSession::showBank(BankIndex bank)
 {
-    window().selectComboEntry(IDC_BANK, bank);
+    m_bank = bank;
+    m_selected = false;
+    if (m_headless)
+        window().selectComboEntry(IDC_BANK, bank);
 }
 
-BankIndex CliSession::bank() const
+std::string CliSession::bankLabel() const
 {
-    return m_headless->view().currentBank();
+    return std::string(kBanks[static_cast<std::size_t>(m_bank)].label);
 }
 
-bool CliSession::selectItems(const std::vector<int>& items)
+bool CliSession::takeItems(const std::vector<int>& items)
 {
-    const int count = window().listBox(IDC_ITEMS).count();
+    const int count = static_cast<int>(bankStore(m_doc, m_bank)->size());
     for (int item : items) {
         if (item >= count) {
-            fail("item " + std::to_string(item) + " does not exist in " + view().bankLabel() + " (it holds "
+            fail("item " + std::to_string(item) + " does not exist in " + bankLabel() + " (it holds "
                  + std::to_string(count) + (count == 1 ? " item)" : " items)"));
             return false;
         }
     }
-    window().selectListEntries(IDC_ITEMS, items);
+    m_items = items;
+    m_selected = true;
+    if (m_headless)
+        window().selectListEntries(IDC_ITEMS, items);
+    return true;
+}
+
+bool CliSession::selectItems(const std::vector<int>& items)
+{
+    if (!takeItems(items))
+        return false;
+    static_cast<void>(headless());
     return true;
 }
 
@@ -79,8 +109,8 @@ bool CliSession::run(int commandId)
 {
     // The state is asked once, as a menu asks it before it runs the command;
     // the router asks again on arrival and would drop it just the same.
-    const CCmdUI state = m_headless->state(commandId);
-    if (state.enabled && m_headless->run(commandId))
+    const CCmdUI state = headless().state(commandId);
+    if (state.enabled && headless().run(commandId))
         return true;
     fail(state.reason.empty() ? kNotAvailableHere : state.reason);
     return false;
@@ -94,17 +124,54 @@ int CliSession::runAndSave(int commandId)
     return saveChanges();
 }
 
-int CliSession::runAddingAndSave(int commandId)
+int CliSession::saveEdit(const EditResult& result)
 {
-    if (!run(commandId))
-        return kExitFailure;
-    if (!m_doc.IsModified()) {
-        for (const std::string& message : takeMessages())
-            fail(message);
-        return kExitFailure;
-    }
-    printMessages(std::cout);
+    if (result.refusal)
+        return refuse(*result.refusal);
+    printEdit(result);
     return saveChanges();
+}
+
+int CliSession::refuse(const Refusal& refusal)
+{
+    switch (refusal.reason) {
+    case RefusalReason::NoSuchBank: return fail("no bank is shown");
+    case RefusalReason::NoNames: return fail("not available on the Globals bank, whose block has no name");
+    case RefusalReason::NoItems: return fail(bankLabel() + " holds no items");
+    case RefusalReason::NoSuchItem:
+        return fail("item " + std::to_string(refusal.item) + " does not exist in " + bankLabel() + " (it holds "
+                    + std::to_string(refusal.count) + (refusal.count == 1 ? " item)" : " items)"));
+    case RefusalReason::EveryItemSelected:
+        return fail("every item of " + bankLabel() + " is selected, so nothing can move");
+    case RefusalReason::NoRoom:
+        return fail("You have " + std::to_string(refusal.wanted) + " item(s) to paste or duplicate but only "
+                    + std::to_string(refusal.room)
+                    + " space(s) available. Run quorvex-cli clear-empties to make more space, or quorvex-cli "
+                      "clear on other items.");
+    case RefusalReason::OtherKind:
+        return fail("items copied from " + std::string(kBanks[static_cast<std::size_t>(refusal.item)].label)
+                    + " cannot be pasted into " + bankLabel());
+    case RefusalReason::NoCategories: return fail(bankLabel() + " items have no categories");
+    case RefusalReason::TimbreIsOff:
+        return fail("timbre " + std::to_string(refusal.item + 1)
+                    + " is OFF, so its bank and program can not be changed (give --mode INT or EXT)");
+    case RefusalReason::NoSuchProgram:
+        return fail("program " + std::to_string(refusal.item) + " does not exist in the bank of timbre "
+                    + std::to_string(refusal.wanted + 1) + " (it holds " + std::to_string(refusal.count)
+                    + (refusal.count == 1 ? " item)" : " items)"));
+    }
+    return fail(kNotAvailableHere);
+}
+
+void CliSession::printEdit(const EditResult& result)
+{
+    if (!result.links)
+        return;
+    if (const int others = LinkKeeper::otherPrograms(*result.links))
+        fail(otherProgramsText(others, "--keep-links"));
+    else if (result.links->kept)
+        std::cout << (result.links->kits ? followKitsText(result.links->counts) : followText(result.links->counts))
+                  << "\n";
 }
 
 int CliSession::saveChanges()
@@ -130,33 +197,13 @@ int CliSession::fail(std::string_view message) const
     return kExitFailure;
 }
 
-namespace {
-
-/// The program's messages as a command line says them: advice that names a
-/// menu names the subcommand instead, and the message stays on one line.
-std::string commandLineWording(std::string text)
-{
-    static const std::pair<std::string_view, std::string_view> kAdvice[] = {
-        {"Select Clear Empties from the Edit menu to make more space or Clear other items.",
-         "Run quorvex-cli clear-empties to make more space, or quorvex-cli clear on other items."},
-    };
-    for (const auto& [menuAdvice, commandAdvice] : kAdvice)
-        if (const std::size_t at = text.find(menuAdvice); at != std::string::npos)
-            text.replace(at, menuAdvice.size(), commandAdvice);
-    for (std::size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at))
-        text.replace(at, 2, " ");
-    return text;
-}
-
-} // namespace
-
 std::vector<std::string> CliSession::takeMessages()
 {
     std::vector<std::string> texts;
     const auto& boxes = m_port.messageBoxes();
     for (; m_messagesTaken < boxes.size(); ++m_messagesTaken)
         if (boxes[m_messagesTaken].buttons == MessageBoxButtons::Ok)
-            texts.push_back(commandLineWording(boxes[m_messagesTaken].text));
+            texts.push_back(boxes[m_messagesTaken].text);
     return texts;
 }
 
@@ -164,25 +211,16 @@ void CliSession::printMessages(std::ostream& out)
 {
     for (const std::string& text : takeMessages())
         out << text << "\n";
-    // What the status bar said: Keep Combination Links' counts. The word on
-    // timbres that now play other programs is a warning: stderr, naming the option.
-    const auto& status = m_port.statusTexts();
-    for (; m_statusTaken < status.size(); ++m_statusTaken) {
-        if (const int others = LinkKeeper::otherProgramsIn(status[m_statusTaken]))
-            fail(otherProgramsText(others, "--keep-links"));
-        else
-            out << status[m_statusTaken] << "\n";
-    }
 }
 
 std::vector<std::string> CliSession::lines() const
 {
-    return m_headless->window().listBox(IDC_ITEMS).entries();
+    return headless().window().listBox(IDC_ITEMS).entries();
 }
 
 std::vector<int> CliSession::selection() const
 {
-    return m_headless->window().listBox(IDC_ITEMS).selection();
+    return headless().window().listBox(IDC_ITEMS).selection();
 }
 
 } // namespace quorvex::cli

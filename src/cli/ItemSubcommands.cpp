@@ -1,7 +1,7 @@
 // The item subcommands of quorvex-cli: list, find, rename, clear,
-// clear-empties, move, sort, duplicate, copy and paste-over. Each one opens
-// its file in a headless library view and runs the view's own command, as
-// the menu does.
+// clear-empties, move, sort, duplicate, copy and paste-over. The ones that
+// change a file call its edit (core/edits) and print the result as the
+// program shows it; list and find read the lines of a headless library view.
 
 // cli
 #include "CliSupport.h"
@@ -9,17 +9,18 @@
 #include "Subcommand.h"
 
 // core
-#include "core/items/ItemCommands.h"
+#include "core/edits/ItemEdits.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/HeadlessDialogWindow.h"
-#include "core/links/LinkKeeper.h"
 
 // std
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace quorvex::cli {
@@ -92,11 +93,7 @@ int rename(std::span<const std::string> args)
         CliSession session("rename");
         if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
-        session.port().queueDialog(IDD_RENAME, [&](HeadlessDialogWindow& w) {
-            w.setEditText(IDC_RENAME_ENTRY, name);
-            w.click(IDOK);
-        });
-        return session.runAndSave(ID_EDIT_RENAME);
+        return session.saveEdit(renameItems(session.document(), session.bank(), session.items(), name));
     });
 }
 
@@ -107,7 +104,7 @@ int clear(std::span<const std::string> args)
         CliSession session("clear");
         if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
-        return session.runAndSave(ID_EDIT_CLEAR);
+        return session.saveEdit(clearItems(session.document(), session.bank(), session.items(), session.keepLinks()));
     });
 }
 
@@ -118,7 +115,10 @@ int clearEmpties(std::span<const std::string> args)
         CliSession session("clear-empties");
         if (!session.open(parsed, CliSession::kBank, CliSession::kUpdate))
             return kExitFailure;
-        return session.runAndSave(ID_EDIT_CLEAR_ALL);
+        const EditResult result = clearEmpties(session.document(), session.bank(), session.keepLinks());
+        if (result)
+            std::cout << result.count << " items were cleared.\n";
+        return session.saveEdit(result);
     });
 }
 
@@ -129,27 +129,18 @@ int move(std::span<const std::string> args)
         const std::string to = requiredValue(parsed, "--to", "top|up|down|bottom");
         const struct {
             std::string_view name;
-            int command;
-        } directions[] = {{"top", ID_MOVE_TOTOP}, {"up", ID_MOVE_UP}, {"down", ID_MOVE_DOWN},
-                          {"bottom", ID_MOVE_TOBOTTOM}};
-        int command = 0;
-        for (const auto& d : directions)
-            if (d.name == to)
-                command = d.command;
-        if (command == 0)
+            MoveTo to;
+        } directions[] = {{"top", MoveTo::Top}, {"up", MoveTo::Up}, {"down", MoveTo::Down},
+                          {"bottom", MoveTo::Bottom}};
+        const auto direction = std::find_if(std::begin(directions), std::end(directions),
+                                            [&](const auto& d) { return d.name == to; });
+        if (direction == std::end(directions))
             throw UsageError("--to takes top, up, down or bottom, not '" + to + "'");
         CliSession session("move");
         if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
-        if (!session.run(command))
-            return kExitFailure;
-        if (selectionCannotMove(session.view())) {
-            // The program sounds its tone here: nothing moved, nothing is written.
-            return session.fail("every item of " + std::string(kBanks[static_cast<std::size_t>(session.bank())].label)
-                                + " is selected, so nothing can move");
-        }
-        session.printMessages(std::cout);
-        return session.saveChanges();
+        return session.saveEdit(
+            moveItems(session.document(), session.bank(), session.items(), direction->to, session.keepLinks()));
     });
 }
 
@@ -160,8 +151,8 @@ int sort(std::span<const std::string> args)
         CliSession session("sort");
         if (!session.open(parsed, CliSession::kBank, CliSession::kUpdate))
             return kExitFailure;
-        const int command = parsed.has("--descending") ? ID_SORT_DESCENDING : ID_SORT_ASCENDING;
-        return session.runAndSave(command);
+        const SortOrder order = parsed.has("--descending") ? SortOrder::Descending : SortOrder::Ascending;
+        return session.saveEdit(sortBank(session.document(), session.bank(), order, session.keepLinks()));
     });
 }
 
@@ -172,7 +163,7 @@ int duplicate(std::span<const std::string> args)
         CliSession session("duplicate");
         if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
-        return session.runAddingAndSave(ID_EDIT_DUPLICATE);
+        return session.saveEdit(duplicateItems(session.document(), session.bank(), session.items()));
     });
 }
 
@@ -188,23 +179,30 @@ std::string destinationOutput(const ParsedArguments& parsed, const std::string& 
     return output;
 }
 
-// The first half of copy and paste-over: opens SOURCE, copies its ITEMS of
-// BANK to the clipboard both sessions share, then opens DESTINATION for
-// update and shows TO_BANK, ready for the paste. False when a step failed
-// (its message is already printed).
-bool copyAcross(CliSession& source, const std::string& sourcePath, BankIndex bank, const std::vector<int>& items,
-                CliSession& destination, const std::string& destinationPath, BankIndex toBank)
+/// The first half of copy and paste-over: opens SOURCE and copies its ITEMS
+/// of BANK, then opens DESTINATION for update with TO_BANK taken, ready for
+/// the paste. Empty when a step failed (its message is already printed).
+std::optional<std::vector<std::vector<std::uint8_t>>> copyAcross(CliSession& source, const std::string& sourcePath,
+                                                                 BankIndex bank, const std::vector<int>& items,
+                                                                 CliSession& destination,
+                                                                 const std::string& destinationPath, BankIndex toBank)
 {
     if (!source.open(sourcePath))
-        return false;
+        return std::nullopt;
     source.showBank(bank);
-    if (!source.selectItems(items) || !source.run(ID_EDIT_COPY))
-        return false;
+    if (!source.takeItems(items))
+        return std::nullopt;
+    const RecordStore& store = *bankStore(source.document(), bank);
+    std::vector<std::vector<std::uint8_t>> records;
+    for (int item : items) {
+        const std::uint8_t* record = store.recordBytes(static_cast<std::size_t>(item));
+        records.emplace_back(record, record + store.recordSize());
+    }
 
     if (!destination.open(destinationPath, CliSession::kUpdate))
-        return false;
+        return std::nullopt;
     destination.showBank(toBank);
-    return true;
+    return records;
 }
 
 int copy(std::span<const std::string> args)
@@ -219,13 +217,13 @@ int copy(std::span<const std::string> args)
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
         const std::string output = destinationOutput(parsed, sourcePath, destinationPath);
 
-        // Two files open side by side, sharing the program's one clipboard.
         CliSession source("copy");
-        CliSession destination("copy", source);
+        CliSession destination("copy");
         destination.setOutput(output);
-        if (!copyAcross(source, sourcePath, bank, items, destination, destinationPath, toBank))
+        const auto records = copyAcross(source, sourcePath, bank, items, destination, destinationPath, toBank);
+        if (!records)
             return kExitFailure;
-        return destination.runAddingAndSave(ID_EDIT_PASTE);
+        return destination.saveEdit(pasteItems(destination.document(), toBank, bank, *records));
     });
 }
 
@@ -247,16 +245,17 @@ int pasteOver(std::span<const std::string> args)
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
         const std::string output = destinationOutput(parsed, sourcePath, destinationPath);
 
-        // Two files open side by side, sharing the program's one clipboard.
         CliSession source("paste-over");
-        CliSession destination("paste-over", source);
+        CliSession destination("paste-over");
         destination.setOutput(output);
-        if (!copyAcross(source, sourcePath, bank, items, destination, destinationPath, toBank))
+        const auto records = copyAcross(source, sourcePath, bank, items, destination, destinationPath, toBank);
+        if (!records)
             return kExitFailure;
-        LinkKeeper::setOn(destination.port().profile(), parsed.has("--keep-links"));
-        if (!destination.selectItems(at))
+        destination.setKeepLinks(parsed.has("--keep-links"));
+        if (!destination.takeItems(at))
             return kExitFailure;
-        return destination.runAndSave(ID_TOOLS_PASTE_OVER);
+        return destination.saveEdit(
+            pasteOver(destination.document(), toBank, at.front(), bank, *records, destination.keepLinks()));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "core/features/AppFeatures.h"
 #include "core/features/ViewFeatures.h"
 #include "core/transfer/TransferCommands.h"
+#include "core/edits/ReceivedBanks.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/SyxFile.h"
 #include "core/ui/MidiSettings.h"
@@ -100,16 +101,8 @@ void CMDIApp::OnReceiveFromInstrument()
     CMDIDoc* doc = OnFileNew();
     if (!doc)
         return;
-    doc->m_programBanks = received->m_programBanks;
-    doc->m_combinationBanks = received->m_combinationBanks;
-    doc->m_soloBank = received->m_soloBank;
-    doc->m_drumKits = received->m_drumKits;
-    doc->m_globals = received->m_globals;
-    doc->m_syxChannel = received->m_syxChannel;
-    doc->SetModifiedFlag(true);
-    RecordsChanged every;
-    every.banks.set();
-    doc->UpdateAllViews(nullptr, kHintRecordsChanged, &every);
+    // The received banks are where the new document starts: Undo never goes past them.
+    fillReceivedBanks(*doc, *received);
 }
 
 void CMDIApp::registerCommands()

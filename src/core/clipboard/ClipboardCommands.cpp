@@ -7,7 +7,7 @@
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/ui/UiPort.h"
-#include "core/view/ItemSteps.h"
+#include "core/edits/ItemEdits.h"
 
 // std
 #include <algorithm>
@@ -67,39 +67,48 @@ void OnEditCut(CMyFormView& view)
     view.DeleteSelectedItems();
 }
 
-void OnEditPaste(CMyFormView& view)
+namespace {
+
+/// What the program says when the items do not fit.
+std::string noRoomText(const Refusal& refusal)
 {
-    const int k = static_cast<int>(view.clipboard().clipboardItems.size());
-    // A bank read from a file may hold more than the commands allow (25 drum
-    // kits, two global blocks): it has no room at all, never a negative one.
-    const int free = std::max(0, view.GetCapacity() - view.GetItemCount(-1));
-    if (k > free) {
-        char text[256];
-        std::snprintf(text, sizeof text,
-                      "You have %d item(s) to paste or duplicate but only %d space(s) available.\n\n"
-                      "Select Clear Empties from the Edit menu to make more space or Clear other items.",
-                      k, free);
-        view.ui().messageBox(text);
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "You have %d item(s) to paste or duplicate but only %d space(s) available.\n\n"
+                  "Select Clear Empties from the Edit menu to make more space or Clear other items.",
+                  refusal.wanted, refusal.room);
+    return text;
+}
+
+/// Shows a paste's or a duplicate's result: the list rebuilt with the first
+/// item added seen, or why nothing was added.
+void showAdded(CMyFormView& view, const EditResult& result)
+{
+    if (result.refusal) {
+        if (result.refusal->reason == RefusalReason::NoRoom)
+            view.ui().messageBox(noRoomText(*result.refusal));
         return;
     }
-    // Always appended: a paste never replaces or fills items of the bank.
-    const int firstPasted = view.GetItemCount(-1);
-    for (const std::vector<std::uint8_t>& record : view.clipboard().clipboardItems)
-        view.PutItem(-1, record.data());
-    if (view.currentBank() == kBankGlobals)
-        view.LoadCategoryNames();
-    view.OnSelchangeBank();
+    view.showEdit(result);
     // Nothing ends selected; the first pasted item is seen all the same.
-    view.itemList()->scrollToEntry(firstPasted);
-    view.GetDocument()->SetModifiedFlag(true);
+    view.itemList()->scrollToEntry(result.positions.empty() ? view.GetItemCount(-1) : result.positions.front());
+}
+
+} // namespace
+
+void OnEditPaste(CMyFormView& view)
+{
+    showAdded(view, pasteItems(*view.GetDocument(), view.currentBank(), view.clipboard().clipboardBank,
+                               view.clipboard().clipboardItems));
 }
 
 void OnEditDuplicate(CMyFormView& view)
 {
     view.SaveSelection();
+    // The copies go to the clipboard too, as a Copy would put them.
     OnEditCopy(view);
-    // Called directly: the copies come from this bank, so they always fit its group.
-    OnEditPaste(view);
+    showAdded(view, duplicateItems(*view.GetDocument(), view.currentBank(),
+                                   view.itemList()->selectedPositions(view.itemList()->count())));
     view.RestoreSelection();
     view.ShowFirstSelected();
 }
@@ -110,32 +119,19 @@ void OnToolsPasteOver(CMyFormView& view)
     const std::vector<int> selected = list.selectedPositions(1);
     if (!view.CanPaste() || selected.empty())
         return;
-    const auto& items = view.clipboard().clipboardItems;
-    const int first = selected.front();
-    // As many as the clipboard holds and the bank has places for, from the
-    // first selected item down; nothing shifts and the bank keeps its size.
-    const int k = std::min(static_cast<int>(items.size()), view.GetItemCount(-1) - first);
-    const std::unique_ptr<ItemSteps> links = view.followSteps();
-    RecordBuffer old{};
-    int replaced = 0;
-    for (int i = 0; i < k; ++i) {
-        const std::vector<std::uint8_t>& record = items[static_cast<std::size_t>(i)];
-        if (!view.GetItem(first + i, old, -1) || std::memcmp(old.data(), record.data(), record.size()) == 0)
-            continue; // the same record stays: its timbres play what they played
-        view.PutItem(first + i, record.data());
-        links->replaced(first + i);
-        ++replaced;
-    }
-    links->finish();
-    if (view.currentBank() == kBankGlobals)
+    const EditResult result = pasteOver(*view.GetDocument(), view.currentBank(), selected.front(),
+                                        view.clipboard().clipboardBank, view.clipboard().clipboardItems,
+                                        view.keepLinks());
+    if (result.refusal)
+        return;
+    view.showLinks(result);
+    if (result.banks.test(kBankGlobals))
         view.LoadCategoryNames();
     view.OnSelchangeBank();
-    for (int i = first; i < first + k; ++i)
-        list.setSelected(i, true);
+    for (int position : result.positions)
+        list.setSelected(position, true);
     view.OnSelchangeItems();
     view.ShowFirstSelected();
-    if (replaced > 0)
-        view.GetDocument()->SetModifiedFlag(true);
 }
 
 } // namespace quorvex

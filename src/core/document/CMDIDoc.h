@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
@@ -21,10 +22,22 @@ enum class DocumentFormat {
     Syx, ///< MIDI System Exclusive messages (.syx)
 };
 
-/// One open PCG file in memory: its header and one record container per bank
-/// of the bank table (DocumentBanks). The document only holds data; it reads
-/// and writes itself through Serialize and is opened and saved by the
-/// procedures of DocumentFile.h.
+/// What one step of a document changed: the banks whose records it wrote,
+/// inserted or removed. The document's views receive it as the hint object
+/// of OnUpdate, with the hint kHintRecordsChanged.
+struct RecordsChanged {
+    BankSet banks;
+};
+inline constexpr long kHintRecordsChanged = 1;
+
+/// One document in memory, read from a PCG or .syx file or received: its
+/// header and one record container per bank of the bank table
+/// (DocumentBanks), and its history. Every change of its records passes
+/// apply (the edits of core/edits call it), which makes the change one step
+/// of the history and tells the views; a command of a view opens a step
+/// around its edits (beginStep, endStep). The document reads and writes
+/// itself through Serialize and is opened and saved by the procedures of
+/// DocumentFile.h.
 class CMDIDoc : public CDocument, public DocumentBanks {
 public:
     PcgHeader m_header; ///< used only by reading and writing
@@ -68,12 +81,72 @@ public:
     bool OnNewDocument();
 
     /// Undo and Redo of this document; it begins when the document is made
-    /// or read, and lives as long as the document.
+    /// or read, and lives as long as the document. Changes go through apply
+    /// and start, which record them; Undo and Redo through undo() and redo().
     [[nodiscard]] DocumentHistory& history() { return m_history; }
     [[nodiscard]] const DocumentHistory& history() const { return m_history; }
 
+    /// Runs change(*this) as one step of the history named `name` ("Sort"):
+    /// the banks it changed are recorded (nothing changed: no step) and every
+    /// view is told of them. Inside a step a view opened (beginStep), the
+    /// change joins that step instead, which keeps its name and is recorded
+    /// and told when it ends. Returns what change returns.
+    template <class Change>
+    auto apply(std::string_view name, Change&& change)
+    {
+        beginStep(name, nullptr, {});
+        try {
+            auto result = change(*this);
+            endStep({});
+            return result;
+        } catch (...) {
+            endStep({});
+            throw;
+        }
+    }
+
+    /// Runs change(*this) and makes what it leaves the document's starting
+    /// point (a receive fills a new document so): the history begins afresh
+    /// there, so Undo never takes it away, and the document counts as changed
+    /// since it was last saved, which it never was as it is. Every view is
+    /// told of the banks it changed. Returns what change returns.
+    template <class Change>
+    auto start(Change&& change)
+    {
+        m_history.begin(*this);
+        auto result = change(*this);
+        restart();
+        return result;
+    }
+
+    /// Opens a step that the changes applied until endStep join: a command of
+    /// a view, named as the Edit menu names it, by `sender`, with the
+    /// selection before it. Steps opened inside an open one join it.
+    void beginStep(std::string_view name, IDocumentView* sender, HistorySelection before);
+    /// Closes the step beginStep opened; the outermost records what changed
+    /// as one step, with the selection after it, and tells every view but
+    /// the sender which banks changed. Returns those banks (none inside).
+    BankSet endStep(HistorySelection after);
+
+    /// Undoes (redoes) the last step (the next) and tells every view but
+    /// `sender` which banks it put back; the step, or null when there is none.
+    const HistoryStep* undo(IDocumentView* sender);
+    const HistoryStep* redo(IDocumentView* sender);
+
 private:
     DocumentHistory m_history;
+
+    /// The step open around the changes (beginStep).
+    struct OpenStep {
+        int depth = 0;
+        std::string name;
+        IDocumentView* sender = nullptr;
+        HistorySelection before;
+    };
+    OpenStep m_step;
+
+    void restart();
+    void tellViews(IDocumentView* sender, const BankSet& banks);
 
     void read(CArchive& ar);
     void write(CArchive& ar);

@@ -83,9 +83,6 @@ public:
         return detail::kStores[static_cast<std::size_t>(bank)](const_cast<detail::AllKindBanks&>(m_kinds));
     }
 
-    /// Every bank's records become those of other's.
-    void copyBanks(const DocumentBanks& other) { m_kinds = other.m_kinds; }
-
 private:
     detail::AllKindBanks m_kinds;
 

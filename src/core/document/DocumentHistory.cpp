@@ -66,6 +66,12 @@ void DocumentHistory::begin(const CMDIDoc& doc)
         m_saved.reset();
 }
 
+void DocumentHistory::restartUnsaved(const CMDIDoc& doc)
+{
+    reset(doc);
+    m_saved.reset();
+}
+
 std::vector<HistoryStep::Bank> DocumentHistory::changes(const CMDIDoc& doc) const
 {
     std::vector<HistoryStep::Bank> changed;

@@ -63,6 +63,9 @@ public:
     /// Takes the document as it is now as the start, unless the history has
     /// begun already; every command calls it before it runs.
     void begin(const CMDIDoc& doc);
+    /// As reset, for a document that was never saved as it is now (a
+    /// received one): saving it has a change to keep.
+    void restartUnsaved(const CMDIDoc& doc);
 
     /// Records what changed in doc since the last step as one step; a bank
     /// that is byte for byte as it was is not part of it. Nothing changed:

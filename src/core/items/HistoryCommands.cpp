@@ -28,14 +28,14 @@ void registerHistoryCommands(CMyFormView& view)
 void OnEditUndo(CMyFormView& view)
 {
     CMDIDoc& doc = *view.GetDocument();
-    if (const HistoryStep* step = doc.history().undo(doc))
+    if (const HistoryStep* step = doc.undo(&view))
         view.ShowHistoryStep(*step, step->selectionBefore);
 }
 
 void OnEditRedo(CMyFormView& view)
 {
     CMDIDoc& doc = *view.GetDocument();
-    if (const HistoryStep* step = doc.history().redo(doc))
+    if (const HistoryStep* step = doc.redo(&view))
         view.ShowHistoryStep(*step, step->selectionAfter);
 }
 

@@ -10,7 +10,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/UiPort.h"
-#include "core/view/ItemSteps.h"
+#include "core/edits/ItemEdits.h"
 
 // std
 #include <algorithm>
@@ -76,6 +76,22 @@ void OnEditFind(CMyFormView& view)
     view.OnSelchangeItems();
 }
 
+namespace {
+
+std::vector<int> selectedPositions(CMyFormView& view)
+{
+    return view.itemList()->selectedPositions(view.itemList()->count());
+}
+
+std::string clearedText(int cleared)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%d items were cleared.", cleared);
+    return text;
+}
+
+} // namespace
+
 void OnEditRename(CMyFormView& view)
 {
     if (!hasNames(view.currentBank()))
@@ -84,19 +100,9 @@ void OnEditRename(CMyFormView& view)
     if (dialog.DoModal() != IDOK || dialog.m_strEntry.empty())
         return;
     WaitCursor wait(view.ui());
-    const std::string name = padName(dialog.m_strEntry);
     view.itemList()->setVisible(false);
     view.SaveSelection();
-    RecordBuffer buffer{};
-    const int n = view.itemList()->count();
-    for (int i = 0; i < n; ++i) {
-        if (!view.itemList()->isSelected(i) || !view.GetItem(i, buffer, -1))
-            continue;
-        std::memcpy(buffer.data(), name.data(), kNameLength);
-        view.PutItem(i, buffer.data());
-    }
-    view.OnSelchangeBank();
-    view.GetDocument()->SetModifiedFlag(true);
+    view.showEdit(renameItems(*view.GetDocument(), view.currentBank(), selectedPositions(view), dialog.m_strEntry));
     view.RestoreSelection();
     view.itemList()->setVisible(true);
 }
@@ -118,66 +124,36 @@ void OnEditClearEmpties(CMyFormView& view)
                              MessageBoxButtons::YesNo)
         != IDYES)
         return;
-    RecordBuffer buffer{};
-    int cleared = 0;
-    const std::unique_ptr<ItemSteps> links = view.followSteps();
-    // Backwards, so that the positions still to be visited stay valid.
-    for (int i = view.itemList()->count() - 1; i >= 0; --i) {
-        if (view.GetItem(i, buffer, -1) && isEmptyName(buffer.data())) {
-            view.RemoveItem(i);
-            links->removed(i);
-            ++cleared;
-        }
-    }
-    links->finish();
-    if (cleared > 0) {
-        view.OnSelchangeBank();
-        view.GetDocument()->SetModifiedFlag(true);
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%d items were cleared.", cleared);
-    view.ui().messageBox(text);
+    const EditResult result = clearEmpties(*view.GetDocument(), view.currentBank(), view.keepLinks());
+    if (result.count > 0)
+        view.showEdit(result);
+    else
+        view.showLinks(result);
+    view.ui().messageBox(clearedText(result.count));
 }
 
 namespace {
 
-/// Takes the record at `from` out of the view's bank and puts it back at
-/// `to`. Both must name places of the bank: a record is never taken out
-/// unless it can go back in, and none is made up for a place the bank lacks.
-void moveItem(CMyFormView& view, ItemSteps& links, int from, int to)
-{
-    const int count = view.GetItemCount(-1);
-    if (from < 0 || from >= count || to < 0 || to >= count)
-        return;
-    RecordBuffer buffer{};
-    view.GetItem(from, buffer, -1);
-    view.RemoveItem(from);
-    view.InsertItem(to, buffer.data());
-    links.moved(from, to);
-}
-
 /// The frame every Move command shares: refuse with a tone when every entry is
-/// selected, otherwise move and rebuild the list with the selection kept.
-template <class Moves>
-void runMove(CMyFormView& view, Moves moves)
+/// selected, otherwise move and rebuild the list with the moved items selected.
+void runMove(CMyFormView& view, MoveTo to)
 {
-    IListBox& list = *view.itemList();
-    const int n = list.count();
     if (selectionCannotMove(view)) {
         view.ui().tone(440, 250);
         return;
     }
-    const std::unique_ptr<ItemSteps> links = view.followSteps();
-    moves(list, n, *links);
-    links->finish();
-    // A file may hold two global blocks; the names come from the first.
-    if (view.currentBank() == kBankGlobals)
-        view.LoadCategoryNames();
+    const EditResult result = moveItems(*view.GetDocument(), view.currentBank(), selectedPositions(view), to,
+                                        view.keepLinks());
+    if (result.refusal)
+        return;
+    IListBox& list = *view.itemList();
+    list.setRangeSelected(0, list.count() - 1, false);
+    for (int position : result.positions)
+        list.setSelected(position, true);
     view.SaveSelection();
-    view.OnSelchangeBank();
+    view.showEdit(result);
     view.RestoreSelection();
     view.ShowFirstSelected();
-    view.GetDocument()->SetModifiedFlag(true);
 }
 
 } // namespace
@@ -190,59 +166,22 @@ bool selectionCannotMove(CMyFormView& view)
 
 void OnMoveToTop(CMyFormView& view)
 {
-    runMove(view, [&view](IListBox& list, int n, ItemSteps& links) {
-        int t = 0;
-        for (int i = 0; i < n; ++i) {
-            if (!list.isSelected(i))
-                continue;
-            moveItem(view, links, i, 0);
-            list.setSelected(i, false);
-            list.setSelected(t, true);
-            ++t;
-        }
-    });
+    runMove(view, MoveTo::Top);
 }
 
 void OnMoveUp(CMyFormView& view)
 {
-    runMove(view, [&view](IListBox& list, int n, ItemSteps& links) {
-        for (int i = 1; i < n; ++i) {
-            if (!list.isSelected(i))
-                continue;
-            moveItem(view, links, i, i - 1);
-            list.setSelected(i, false);
-            list.setSelected(i - 1, true);
-        }
-    });
+    runMove(view, MoveTo::Up);
 }
 
 void OnMoveDown(CMyFormView& view)
 {
-    runMove(view, [&view](IListBox& list, int n, ItemSteps& links) {
-        for (int i = n - 2; i >= 0; --i) {
-            if (!list.isSelected(i))
-                continue;
-            moveItem(view, links, i, i + 1);
-            list.setSelected(i, false);
-            list.setSelected(i + 1, true);
-        }
-    });
+    runMove(view, MoveTo::Down);
 }
 
 void OnMoveToBottom(CMyFormView& view)
 {
-    runMove(view, [&view](IListBox& list, int n, ItemSteps& links) {
-        int b = n - 1;
-        for (int i = n - 1; i >= 0; --i) {
-            if (!list.isSelected(i))
-                continue;
-            // The bank holds n - 1 records at that moment: the record goes last.
-            moveItem(view, links, i, n - 1);
-            list.setSelected(i, false);
-            list.setSelected(b, true);
-            --b;
-        }
-    });
+    runMove(view, MoveTo::Bottom);
 }
 
 } // namespace quorvex

@@ -1,14 +1,12 @@
 #include "CombinationLinks.h"
 
 // core
-#include "PositionMap.h"
 #include "core/document/BankIndex.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 
 // std
 #include <cstdio>
-#include <type_traits>
 
 namespace quorvex {
 
@@ -21,46 +19,7 @@ int programCount(const CMDIDoc& doc, int bankCode)
     return store ? static_cast<int>(store->size()) : -1;
 }
 
-/// followPrograms on a document it may change, countFollowing on one it may not.
-template <class Document>
-LinkCounts visitFollowing(Document& doc, int bankCode, const PositionMap& map)
-{
-    const std::vector<int> newPositions = map.oldToNew();
-    LinkCounts counts;
-    for (auto& bank : doc.m_combinationBanks) {
-        for (std::size_t c = 0; c < bank.size(); ++c) {
-            auto* combination = bank[c].data();
-            for (int t = 0; t < kTimbreCount; ++t) {
-                if (!timbreUsesProgram(combination, t) || timbreBank(combination, t) != bankCode)
-                    continue;
-                const int program = timbreProgram(combination, t);
-                if (program >= map.oldCount())
-                    continue; // it named no record before the command either
-                const int moved = newPositions[static_cast<std::size_t>(program)];
-                if (moved == PositionMap::kRemoved) {
-                    ++counts.lost;
-                } else if (moved != program) {
-                    if constexpr (!std::is_const_v<Document>)
-                        setTimbreProgram(combination, t, moved);
-                    ++counts.followed;
-                }
-            }
-        }
-    }
-    return counts;
-}
-
 } // namespace
-
-LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map)
-{
-    return visitFollowing(doc, bankCode, map);
-}
-
-LinkCounts countFollowing(const CMDIDoc& doc, int bankCode, const PositionMap& map)
-{
-    return visitFollowing(doc, bankCode, map);
-}
 
 std::string otherProgramsText(int timbres, std::string_view keeper)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+// core
+#include "core/edits/LinkRewrites.h"
+
 // std
 #include <string>
 #include <string_view>
@@ -8,25 +11,6 @@
 namespace quorvex {
 
 class CMDIDoc;
-class PositionMap;
-
-/// What making the combinations follow one command's moves did.
-struct LinkCounts {
-    int followed = 0; ///< INT timbres that now name their program's new position
-    int lost = 0;     ///< INT timbres that named a program the command removed; left as they were
-    friend bool operator==(const LinkCounts&, const LinkCounts&) = default;
-};
-
-/// Rewrites, in every combination of doc, each INT timbre that plays from
-/// bankCode (a TimbreBankCode, 0-4) a program the map moved, so that it
-/// names the same record at its new position. Only the program number of a
-/// timbre changes; timbres of removed programs, and those that named a
-/// program beyond the old end of the bank, are left as they are.
-LinkCounts followPrograms(CMDIDoc& doc, int bankCode, const PositionMap& map);
-
-/// What followPrograms would count, without changing anything: with
-/// Keep Combination Links off, followed + lost timbres now play other programs.
-[[nodiscard]] LinkCounts countFollowing(const CMDIDoc& doc, int bankCode, const PositionMap& map);
 
 /// The status bar's word when programs moved under timbres that did not
 /// follow them: "12 timbres now play other programs (KEEPER keeps them)",

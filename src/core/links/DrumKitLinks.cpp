@@ -1,7 +1,6 @@
 #include "DrumKitLinks.h"
 
 // core
-#include "PositionMap.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/ProgramFields.h"
 
@@ -9,30 +8,6 @@
 #include <cstdio>
 
 namespace quorvex {
-
-LinkCounts followKits(CMDIDoc& doc, const PositionMap& map)
-{
-    const std::vector<int> newPositions = map.oldToNew();
-    LinkCounts counts;
-    for (auto& bank : doc.m_programBanks) {
-        for (std::size_t p = 0; p < bank.size(); ++p) {
-            std::uint8_t* program = bank[p].data();
-            if (!isDrumProgram(program))
-                continue;
-            const int kit = drumKit(program);
-            if (kit >= map.oldCount())
-                continue; // it named no kit before the command either
-            const int moved = newPositions[static_cast<std::size_t>(kit)];
-            if (moved == PositionMap::kRemoved) {
-                ++counts.lost;
-            } else if (moved != kit) {
-                setDrumKit(program, moved);
-                ++counts.followed;
-            }
-        }
-    }
-    return counts;
-}
 
 std::string followKitsText(const LinkCounts& counts)
 {

@@ -10,15 +10,6 @@
 namespace quorvex {
 
 class CMDIDoc;
-class PositionMap;
-
-/// Rewrites, in every program of banks A-D that is in drum mode, the kit
-/// number of a kit the map moved, so that the program plays the same kit at
-/// its new position. Only the kit number's 15 bits change; programs of
-/// removed kits, those that named a kit beyond the old end of the Drums bank,
-/// and programs in the other modes (whose same bytes are a multisample) are
-/// left as they are. `followed` counts programs, `lost` programs of removed kits.
-LinkCounts followKits(CMDIDoc& doc, const PositionMap& map);
 
 /// The status bar's account: "3 drum programs follow their kits", and
 /// "; 1 used removed kits" when any did.

@@ -9,9 +9,6 @@
 #include "core/ui/UiPort.h"
 #include "LinkKeeper.h"
 
-// std
-#include <memory>
-
 namespace quorvex {
 
 namespace {
@@ -34,7 +31,11 @@ void registerLinkCommands(CMyFormView& view)
     });
     // Keep Combination Links follows every command of the view that moves or
     // removes programs or drum kits.
-    view.setStepsFollower([](CMyFormView& v) -> std::unique_ptr<ItemSteps> { return std::make_unique<LinkKeeper>(v); });
+    view.setLinkHandling({[&view] { return LinkKeeper::isOn(view.ui().profile()) ? KeepLinks::On : KeepLinks::Off; },
+                          [&view](const LinkOutcome& outcome) {
+                              if (const auto text = LinkKeeper::statusText(outcome))
+                                  view.ui().showStatus(*text);
+                          }});
 }
 
 void registerKeepLinksCommand(CCmdTarget& app, UiPort& ui)

@@ -7,6 +7,7 @@
 #include "ListLine.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
+#include "core/edits/ItemEdits.h"
 #include "core/ui/UiPort.h"
 
 // std
@@ -16,45 +17,6 @@
 #include <vector>
 
 namespace quorvex {
-
-namespace {
-
-/// The sort key of a record: its first 16 bytes, ended early by a zero byte,
-/// always followed by a terminating zero.
-using SortKey = std::array<std::uint8_t, kNameLength + 1>;
-
-SortKey sortKey(const std::uint8_t* record)
-{
-    SortKey key{};
-    for (std::size_t i = 0; i < kNameLength && record[i] != 0; ++i)
-        key[i] = record[i];
-    return key;
-}
-
-std::uint8_t foldToSmall(std::uint8_t c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c + ('a' - 'A')) : c;
-}
-
-/// -1, 0 or +1: capitals fold to small letters, every other byte compares by
-/// its unsigned value, and a key that ends first sorts first.
-int compareKeys(const SortKey& a, const SortKey& b)
-{
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) {
-            if (a[i] == 0)
-                return 0;
-            continue;
-        }
-        const std::uint8_t fa = foldToSmall(a[i]);
-        const std::uint8_t fb = foldToSmall(b[i]);
-        if (fa != fb)
-            return fa < fb ? -1 : +1;
-    }
-    return 0;
-}
-
-} // namespace
 
 CMyFormView::CMyFormView(CMDIDoc& doc, UiPort& ui, ItemClipboard& clipboard)
     : m_pDocument(&doc), m_ui(ui), m_clipboard(clipboard)
@@ -171,7 +133,6 @@ void CMyFormView::InsertItem(int position, const std::uint8_t* record)
     if (!store || position < 0 || static_cast<std::size_t>(position) > store->size())
         return;
     store->insertBytes(static_cast<std::size_t>(position), 1, record);
-    m_changes.banks.set(static_cast<std::size_t>(m_nBank));
 }
 
 void CMyFormView::PutItem(int position, const std::uint8_t* record)
@@ -186,7 +147,6 @@ void CMyFormView::PutItem(int position, const std::uint8_t* record)
             return;
         std::memcpy(store->recordBytes(static_cast<std::size_t>(position)), record, store->recordSize());
     }
-    m_changes.banks.set(static_cast<std::size_t>(m_nBank));
 }
 
 void CMyFormView::RemoveItem(int position)
@@ -195,7 +155,6 @@ void CMyFormView::RemoveItem(int position)
     if (!store || position < 0 || static_cast<std::size_t>(position) >= store->size())
         return;
     store->remove(static_cast<std::size_t>(position));
-    m_changes.banks.set(static_cast<std::size_t>(m_nBank));
 }
 
 bool CMyFormView::HasGlobals()
@@ -216,32 +175,22 @@ void CMyFormView::GetCombinationCategoryNames(std::uint8_t categories, std::stri
 void CMyFormView::SortItems(int direction)
 {
     WaitCursor wait(m_ui);
-    // The list shows the bank (every change reaches every view at once); the
-    // bank itself bounds the passes all the same, so that a record can never
-    // be read from, or written to, a place the bank does not have.
-    const int n = std::max(0, GetItemCount(-1));
-    const std::unique_ptr<ItemSteps> links = followSteps();
-    RecordBuffer a{};
-    RecordBuffer b{};
-    // Neighbour passes without an early exit: n(n-1)/2 comparisons, and only
-    // keys that compare as `direction` swap, so equal keys keep their order.
-    for (int i = n - 1; i >= 1; --i) {
-        for (int j = 1; j <= i; ++j) {
-            if (!GetItem(j - 1, a, -1) || !GetItem(j, b, -1))
-                continue;
-            if (compareKeys(sortKey(a.data()), sortKey(b.data())) == direction) {
-                PutItem(j - 1, b.data());
-                PutItem(j, a.data());
-                links->swapped(j - 1, j);
-            }
-        }
-    }
-    links->finish();
-    // A file may hold two global blocks; the names come from the first.
-    if (m_nBank == kBankGlobals)
+    showEdit(sortBank(*m_pDocument, m_nBank, direction < 0 ? SortOrder::Descending : SortOrder::Ascending, keepLinks()));
+}
+
+void CMyFormView::showEdit(const EditResult& result)
+{
+    if (result.banks.test(kBankGlobals))
         LoadCategoryNames();
-    OnSelchangeBank();
-    m_pDocument->SetModifiedFlag(true);
+    if (!result.refusal)
+        OnSelchangeBank();
+    showLinks(result);
+}
+
+void CMyFormView::showLinks(const EditResult& result) const
+{
+    if (result.links && m_linkHandling.show)
+        m_linkHandling.show(*result.links);
 }
 
 void CMyFormView::SaveSelection()
@@ -263,19 +212,8 @@ void CMyFormView::RestoreSelection()
 
 void CMyFormView::DeleteSelectedItems()
 {
-    const std::unique_ptr<ItemSteps> links = followSteps();
-    // Backwards, so that the positions still to be visited stay valid.
-    for (int i = m_lbItems->count() - 1; i >= 0; --i) {
-        if (m_lbItems->isSelected(i)) {
-            RemoveItem(i);
-            links->removed(i);
-        }
-    }
-    links->finish();
-    if (m_nBank == kBankGlobals)
-        LoadCategoryNames();
-    OnSelchangeBank();
-    m_pDocument->SetModifiedFlag(true);
+    const std::vector<int> selected = m_lbItems->selectedPositions(m_lbItems->count());
+    showEdit(clearItems(*m_pDocument, m_nBank, selected, keepLinks()));
 }
 
 // --- the list ---
@@ -323,23 +261,18 @@ void CMyFormView::OnInitialUpdate()
     OnUpdate(nullptr, 0, nullptr);
 }
 
-std::unique_ptr<ItemSteps> CMyFormView::followSteps()
-{
-    return m_stepsFollower ? m_stepsFollower(*this) : std::make_unique<ItemSteps>();
-}
-
 bool CMyFormView::OnCmdMsg(int id)
 {
     if (!HasHandler(id))
         return false;
-    DocumentHistory& history = m_pDocument->history();
-    history.begin(*m_pDocument);
-    HistorySelection before = currentSelection();
-    CCmdTarget::OnCmdMsg(id);
-    // Undo and Redo change the document too, but the history has already
-    // taken their result as its own: they find nothing new to record.
-    history.commit(*m_pDocument, std::string(stepNameOf(id)), std::move(before), currentSelection());
-    TellOtherViews();
+    m_pDocument->beginStep(stepNameOf(id), this, currentSelection());
+    try {
+        CCmdTarget::OnCmdMsg(id);
+    } catch (...) {
+        m_pDocument->endStep(currentSelection());
+        throw;
+    }
+    m_pDocument->endStep(currentSelection());
     return true;
 }
 
@@ -354,8 +287,6 @@ HistorySelection CMyFormView::currentSelection() const
 
 void CMyFormView::ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection)
 {
-    for (const HistoryStep::Bank& bank : step.banks)
-        NoteBankChanged(static_cast<BankIndex>(bank.bank));
     if (step.changedBanks().test(kBankGlobals))
         LoadCategoryNames();
     // This view shows the bank the step was made in, so that what changed is seen.
@@ -374,21 +305,6 @@ void CMyFormView::ShowFirstSelected()
     const std::vector<int> selected = m_lbItems->selectedPositions(1);
     if (!selected.empty())
         m_lbItems->scrollToEntry(selected.front());
-}
-
-void CMyFormView::NoteBankChanged(BankIndex bank)
-{
-    if (isBank(bank))
-        m_changes.banks.set(static_cast<std::size_t>(bank));
-}
-
-void CMyFormView::TellOtherViews()
-{
-    if (m_changes.banks.none())
-        return;
-    RecordsChanged changes = m_changes;
-    m_changes = {};
-    m_pDocument->UpdateAllViews(this, kHintRecordsChanged, &changes);
 }
 
 void CMyFormView::OnUpdate(IDocumentView* /*sender*/, long hint, void* hintObject)

@@ -2,12 +2,13 @@
 
 // core
 #include "core/document/BankIndex.h"
-#include "ItemSteps.h"
 #include "ListLine.h"
 #include "core/routing/CommandTarget.h"
 #include "core/document/CDocument.h"
+#include "core/document/CMDIDoc.h"
 #include "core/document/DocumentHistory.h"
 #include "core/document/Records.h"
+#include "core/edits/EditResult.h"
 #include "core/ui/Controls.h"
 
 // std
@@ -34,14 +35,6 @@ struct FormLayout {
     Rect status;
 };
 
-/// What one view's command changed in its document: the banks whose records
-/// it wrote, inserted or removed. The other views of the document receive it
-/// as the hint object of OnUpdate, with the hint kHintRecordsChanged.
-struct RecordsChanged {
-    std::bitset<kBankCount> banks;
-};
-inline constexpr long kHintRecordsChanged = 1;
-
 /// The library view: shows one bank of its document as a numbered list with a
 /// bank selector and a status line; the item commands its features give it act
 /// on that bank. Records are read and written only through the bank-access operations.
@@ -49,10 +42,11 @@ inline constexpr long kHintRecordsChanged = 1;
 /// commands (registerViewFeatures, in features/, gives it all of them), and
 /// may claim the list's double click and follow its commands' steps.
 ///
-/// A document may have several views. When a command of one view has changed
-/// records, the other views are told at once (TellOtherViews): a view whose
-/// bank changed rebuilds its list without a selection, since its positions may
-/// now name other records; every view reloads its category names when the
+/// A document may have several views. Every command of a view is one step of
+/// the document's history (OnCmdMsg opens it); when the step ends the
+/// document tells its other views which banks changed: a view whose bank
+/// changed rebuilds its list without a selection, since its positions may now
+/// name other records; every view reloads its category names when the
 /// Globals bank changed. So no view ever acts on a list that the records have
 /// left behind.
 class CMyFormView : public CCmdTarget, public IDocumentView {
@@ -114,35 +108,41 @@ public:
     // --- what the features give the view ---
     /// The command a double click in the list runs, without asking its rule.
     void setDoubleClickCommand(int id) { m_doubleClickCommand = id; }
-    using StepsFollower = std::function<std::unique_ptr<ItemSteps>(CMyFormView&)>;
-    /// Who follows the steps of the view's commands (followSteps).
-    void setStepsFollower(StepsFollower follower) { m_stepsFollower = std::move(follower); }
-    /// A follower for the steps of one command; one that does nothing when
-    /// no feature follows them.
-    [[nodiscard]] std::unique_ptr<ItemSteps> followSteps();
+    /// What the edits of the view's commands do with the links into the bank
+    /// they change (Keep Combination Links), and how the view shows what
+    /// became of them; the links feature gives both. Without it the links
+    /// are counted and nothing is said.
+    struct LinkHandling {
+        std::function<KeepLinks()> option;
+        std::function<void(const LinkOutcome&)> show;
+    };
+    void setLinkHandling(LinkHandling handling) { m_linkHandling = std::move(handling); }
+    [[nodiscard]] KeepLinks keepLinks() const
+    {
+        return m_linkHandling.option ? m_linkHandling.option() : KeepLinks::Off;
+    }
+    /// Shows what became of the links after an edit, when it says.
+    void showLinks(const EditResult& result) const;
+    /// Shows the bank again after an edit of its records: the category names
+    /// when the Globals bank changed (a file may hold two global blocks; the
+    /// names come from the first), the list rebuilt, and the links' outcome.
+    void showEdit(const EditResult& result);
     /// The view's copies of the category names: 0-15 factory, 16-31 user.
     [[nodiscard]] const CategoryNameCache& programCategoryNames() const { return m_programCategoryNames; }
     [[nodiscard]] const CategoryNameCache& combinationCategoryNames() const { return m_combinationCategoryNames; }
 
-    // --- keeping the other views of the document true ---
-    /// Notes that this view's command changed the records of a bank by other
-    /// means than PutItem, InsertItem or RemoveItem (which note it themselves).
-    void NoteBankChanged(BankIndex bank);
-    /// Tells the document's other views which banks the last command changed,
-    /// if any. Runs after every command and double click of this view.
-    void TellOtherViews();
-
     // --- the document's history ---
-    /// Shows what Undo or Redo has just put into the document: every other
-    /// view is told of the step's banks, and this one shows the bank the step
-    /// was made in with the selection given (the one before or after it).
+    /// Shows what Undo or Redo has just put into the document (the document
+    /// has told the other views): this view shows the bank the step was made
+    /// in with the selection given (the one before or after it).
     void ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection);
     /// Scrolls the item list so that the first selected entry is visible.
     void ShowFirstSelected();
 
     // --- framework overrides ---
-    /// Runs the command's handler, records what it changed in the document
-    /// as one step of its history, then tells the other views what it changed.
+    /// Runs the command's handler inside one step of the document's history
+    /// (CMDIDoc::beginStep): the edits it applies join the step, which the
+    /// document records and tells the other views when the handler returns.
     /// Every command of the view passes here, so every change can be undone.
     bool OnCmdMsg(int id) override;
     void DoDataExchange(bool saveAndValidate);
@@ -207,9 +207,8 @@ private:
     UiPort& m_ui;
     ItemClipboard& m_clipboard;
     IViewWindow* m_pWindow = nullptr;
-    RecordsChanged m_changes; ///< what the running command changed, not yet told
     int m_doubleClickCommand = 0;  ///< 0: a double click does nothing
-    StepsFollower m_stepsFollower; ///< empty: steps are not followed
+    LinkHandling m_linkHandling;
 };
 
 } // namespace quorvex

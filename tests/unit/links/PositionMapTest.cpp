@@ -1,6 +1,6 @@
 // core
 #include "core/links/CombinationLinks.h"
-#include "core/links/PositionMap.h"
+#include "core/edits/PositionMap.h"
 
 // std
 #include <functional>
