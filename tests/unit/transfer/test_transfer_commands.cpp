@@ -13,6 +13,8 @@
 #include "core/ui/MidiSettings.h"
 #include "core/transfer/CReceiveDlg.h"
 #include "core/transfer/TransferCommands.h"
+#include "core/ui/HeadlessDialogWindow.h"
+#include "core/view/CMyFormView.h"
 
 // gtest
 #include <gtest/gtest.h>
@@ -182,6 +184,52 @@ TEST_F(ReceiveCommandTest, WhatArrivesOpensInANewDocument)
     EXPECT_TRUE(received.IsModified());
     EXPECT_FALSE(open.IsModified());
     EXPECT_EQ(bankStore(open, 2)->size(), 0u);
+}
+
+TEST_F(ReceiveCommandTest, UndoNeverTakesTheReceivedBanksAway)
+{
+    // Receive Program C into a new document, run an item command, Undo: the
+    // received bank is back as it arrived, and there is nothing more to undo.
+    const struct {
+        int command;
+        int dialog; // 0: none
+    } commands[] = {{ID_SORT_ASCENDING, 0}, {ID_SORT_DESCENDING, 0}, {ID_MOVE_TOTOP, 0}, {ID_MOVE_UP, 0},
+                    {ID_MOVE_DOWN, 0},      {ID_MOVE_TOBOTTOM, 0},   {ID_EDIT_CLEAR, 0}, {ID_EDIT_CUT, 0},
+                    {ID_EDIT_RENAME, IDD_RENAME}, {ID_EDIT_CATEGORIES, IDD_SET_CATEGORIES}};
+    for (const auto& c : commands) {
+        choose(3);
+        app.OnReceiveFromInstrument();
+        CMDIDoc& received = *app.GetDocuments().back();
+        CMyFormView& view = *app.GetViews(received).front();
+        HeadlessViewWindow& window = *windows.find(view).form;
+        // The fake windows pass no events: the view is told as the form tells it.
+        window.selectComboEntry(IDC_BANK, 2);
+        view.OnSelchangeBank();
+        window.selectListEntries(IDC_ITEMS, {1, 2});
+        view.OnSelchangeItems();
+        if (c.dialog == IDD_RENAME)
+            port.queueDialog(IDD_RENAME, [](HeadlessDialogWindow& w) {
+                w.setEditText(IDC_RENAME_ENTRY, "Renamed");
+                w.click(IDOK);
+            });
+        if (c.dialog == IDD_SET_CATEGORIES)
+            port.queueDialog(IDD_SET_CATEGORIES, [](HeadlessDialogWindow& w) {
+                w.click(IDC_RADIO_A);
+                w.selectComboEntry(IDC_FACTORY_COMBO, 7);
+                w.click(IDOK);
+            });
+        ASSERT_TRUE(view.OnCmdMsg(c.command)) << c.command;
+        // A command that changed nothing (a sort of a sorted bank) leaves no step.
+        const bool changed = bankRecordBytes(received, 2) != bankRecordBytes(memory, 2);
+        ASSERT_EQ(received.history().canUndo(), changed) << c.command;
+        ASSERT_TRUE(view.OnCmdMsg(ID_EDIT_UNDO));
+        EXPECT_EQ(bankRecordBytes(received, 2), bankRecordBytes(memory, 2)) << c.command;
+        EXPECT_EQ(window.listBox(IDC_ITEMS).count(), 128) << c.command;
+        EXPECT_FALSE(received.history().canUndo()) << c.command;
+        // Never saved as it is: saving it keeps a change.
+        EXPECT_TRUE(received.IsModified());
+        EXPECT_TRUE(received.history().hasChangesToSave(received)) << c.command;
+    }
 }
 
 TEST_F(ReceiveCommandTest, EachChoiceReceivesWhatItNames)
