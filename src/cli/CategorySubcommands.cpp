@@ -10,6 +10,7 @@
 
 // core
 #include "core/categories/CategoryRules.h"
+#include "core/edits/CategoryEdits.h"
 #include "core/document/NameText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
@@ -115,15 +116,14 @@ int links(std::span<const std::string> args)
 struct TableInfo {
     std::string_view option;   ///< the value of --table
     std::string_view title;    ///< the heading of `categories`
-    int listId;                ///< its list in the category names editor
     CategoryTable table;
 };
 
 constexpr std::array<TableInfo, 4> kTables{{
-    {"program-factory", "Program Factory", IDC_PROGRAM_FACTORY, CategoryTable::ProgramFactory},
-    {"program-user", "Program User", IDC_PROGRAM_USER, CategoryTable::ProgramUser},
-    {"combination-factory", "Combination Factory", IDC_COMBINATION_FACTORY, CategoryTable::CombinationFactory},
-    {"combination-user", "Combination User", IDC_COMBINATION_USER, CategoryTable::CombinationUser},
+    {"program-factory", "Program Factory", CategoryTable::ProgramFactory},
+    {"program-user", "Program User", CategoryTable::ProgramUser},
+    {"combination-factory", "Combination Factory", CategoryTable::CombinationFactory},
+    {"combination-user", "Combination User", CategoryTable::CombinationUser},
 }};
 
 int categories(std::span<const std::string> args)
@@ -160,21 +160,11 @@ int renameCategory(std::span<const std::string> args)
         const std::string name = nameArgument(parsed, "--name");
 
         CliSession session("rename-category");
-        if (!session.open(parsed, CliSession::kFileOnly, CliSession::kUpdate) || !requireCategoryNames(session))
+        if (!session.open(parsed, CliSession::kFileOnly, CliSession::kUpdate))
             return kExitFailure;
+        // The names the program edits: those of the first global block.
         session.showBank(kCategoryNamesBank);
-        if (!session.selectItems({0}))
-            return kExitFailure;
-        session.port().queueDialog(IDD_CATEGORY_NAMES, [&](HeadlessDialogWindow& w) {
-            w.selectListEntries(table->listId, indexes);
-            w.click(IDC_RENAME_SELECTED);
-            w.click(IDOK);
-        });
-        session.port().queueDialog(IDD_RENAME, [&](HeadlessDialogWindow& w) {
-            w.setEditText(IDC_RENAME_ENTRY, name);
-            w.click(IDOK);
-        });
-        return session.runAndSave(ID_EDIT_CATEGORIES);
+        return session.saveEdit(renameCategoryNames(session.document(), 0, table->table, indexes, name));
     });
 }
 
@@ -188,7 +178,6 @@ int setCategories(std::span<const std::string> args)
         const auto user = categoryOption(parsed, "--user");
         if (!factory && !user)
             throw UsageError("give --factory N, --user N or both");
-        const int radio = factory && user ? IDC_RADIO_A_AND_B : factory ? IDC_RADIO_A : IDC_RADIO_B;
 
         CliSession session("set-categories");
         if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
@@ -197,15 +186,7 @@ int setCategories(std::span<const std::string> args)
         // rename-category's work.
         if (categoryEditOn(session.bank()) == CategoryEdit::CategoryNames)
             return session.fail("Globals items have no categories (rename-category edits the category names)");
-        session.port().queueDialog(IDD_SET_CATEGORIES, [&](HeadlessDialogWindow& w) {
-            w.click(radio);
-            if (factory)
-                w.selectComboEntry(IDC_FACTORY_COMBO, *factory);
-            if (user)
-                w.selectComboEntry(IDC_USER_COMBO, *user);
-            w.click(IDOK);
-        });
-        return session.runAndSave(ID_EDIT_CATEGORIES);
+        return session.saveEdit(setCategories(session.document(), session.bank(), session.items(), factory, user));
     });
 }
 

@@ -152,6 +152,7 @@ int CliSession::refuse(const Refusal& refusal)
         return fail("items copied from " + std::string(kBanks[static_cast<std::size_t>(refusal.item)].label)
                     + " cannot be pasted into " + bankLabel());
     case RefusalReason::NoCategories: return fail(bankLabel() + " items have no categories");
+    case RefusalReason::NoCategoryNames: return fail("the file has no global block, so there are no category names");
     case RefusalReason::TimbreIsOff:
         return fail("timbre " + std::to_string(refusal.item + 1)
                     + " is OFF, so its bank and program can not be changed (give --mode INT or EXT)");

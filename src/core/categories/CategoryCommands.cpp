@@ -12,6 +12,7 @@
 #include "core/resources/CommandIds.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
+#include "core/edits/CategoryEdits.h"
 #include "core/ui/UiPort.h"
 
 // std
@@ -20,17 +21,6 @@
 namespace quorvex {
 
 namespace {
-
-/// The categories byte after the dialog's choice.
-std::uint8_t chosenCategories(std::uint8_t categories, const CCategoryChoiceDlg& choice)
-{
-    switch (choice.m_nSelectMode) {
-    case kSelectFactory: return withFactoryCategory(categories, choice.m_nFactoryIndex);
-    case kSelectUser: return withUserCategory(categories, choice.m_nUserIndex);
-    case kSelectBoth: return withBothCategories(choice.m_nFactoryIndex, choice.m_nUserIndex);
-    default: return categories;
-    }
-}
 
 bool matchesCategories(std::uint8_t categories, const CCategoryChoiceDlg& choice)
 {
@@ -93,11 +83,10 @@ void OnEditCategories(CMyFormView& view)
         CCategoryNamesDlg dialog(global, view.ui());
         if (dialog.DoModal() != IDOK)
             return;
-        view.PutItem(position, dialog.m_globalRecord.data());
-        // The other views of the document take the new names when the command
-        // ends (TellOtherViews), as after every change of the Globals bank.
-        view.LoadCategoryNames();
-        view.GetDocument()->SetModifiedFlag(true);
+        // The other views of the document take the new names when the
+        // command's step ends, as after every change of the Globals bank.
+        if (storeCategoryNames(*view.GetDocument(), position, dialog.m_globalRecord))
+            view.LoadCategoryNames();
         return;
     }
 
@@ -108,19 +97,19 @@ void OnEditCategories(CMyFormView& view)
     if (dialog.DoModal() != IDOK)
         return;
 
+    const std::optional<int> factory = dialog.m_nSelectMode == kSelectFactory || dialog.m_nSelectMode == kSelectBoth
+        ? std::optional<int>(dialog.m_nFactoryIndex)
+        : std::nullopt;
+    const std::optional<int> user = dialog.m_nSelectMode == kSelectUser || dialog.m_nSelectMode == kSelectBoth
+        ? std::optional<int>(dialog.m_nUserIndex)
+        : std::nullopt;
+    if (!factory && !user)
+        return;
     WaitCursor wait(view.ui());
     view.itemList()->setVisible(false);
     view.SaveSelection();
-    const int count = view.itemList()->count();
-    RecordBuffer item{};
-    for (int i = 0; i < count; ++i) {
-        if (!view.itemList()->isSelected(i) || !view.GetItem(i, item))
-            continue;
-        item[kCategoriesOffset] = chosenCategories(item[kCategoriesOffset], dialog);
-        view.PutItem(i, item.data());
-    }
-    view.OnSelchangeBank();
-    view.GetDocument()->SetModifiedFlag(true);
+    view.showEdit(setCategories(*view.GetDocument(), view.currentBank(),
+                                view.itemList()->selectedPositions(view.itemList()->count()), factory, user));
     view.RestoreSelection();
     view.itemList()->setVisible(true);
 }

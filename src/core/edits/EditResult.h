@@ -24,6 +24,7 @@ enum class RefusalReason {
     NoRoom,            ///< `wanted` items to add, but only `room` places free
     OtherKind,         ///< the records come from bank `item`, of another kind
     NoCategories,      ///< the bank's items have no categories
+    NoCategoryNames,   ///< the file has no global block, so no category names
     TimbreIsOff,       ///< a bank or program given for an OFF timbre
     NoSuchProgram,     ///< `item` is not a program of the timbre's bank, which holds `count`
 };
