@@ -82,8 +82,6 @@ public:
     [[nodiscard]] QAction* toolbarAction(int id) const;
     /// Whether the toolbar is shown, docked or floating.
     [[nodiscard]] bool isToolbarShown() const;
-    /// The id of the menu the menu bar shows: 128 or 129.
-    [[nodiscard]] int menuState() const { return m_menuState; }
     /// The lock pane "CAP", "NUM" or "SCRL".
     [[nodiscard]] QLabel* lockPane(int index) const;
     [[nodiscard]] std::vector<CChildFrame*> childFrames() const;

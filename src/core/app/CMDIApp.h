@@ -160,7 +160,6 @@ public:
     void SetDocumentWindowSize(WindowSize size);
     /// The target of the active document's commands on the command route.
     [[nodiscard]] CCmdTarget& GetDocumentTarget() { return m_documentCommands; }
-    [[nodiscard]] ItemClipboard& GetClipboard() { return m_clipboard; }
     [[nodiscard]] UiPort& ui() const { return m_ui; }
 
 private:

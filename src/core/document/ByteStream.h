@@ -33,7 +33,6 @@ public:
     CArchive(ByteStream& stream, Mode mode) : m_stream(stream), m_mode(mode) {}
 
     [[nodiscard]] bool IsLoading() const { return m_mode == load; }
-    [[nodiscard]] bool IsStoring() const { return m_mode == store; }
     /// Bytes the stream can still deliver, when it knows (ByteStream::remaining).
     [[nodiscard]] std::optional<std::size_t> Remaining() const { return m_stream.remaining(); }
     /// Reads up to n bytes; returns the number delivered.

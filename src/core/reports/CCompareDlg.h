@@ -33,10 +33,6 @@ public:
 
     /// The report's text and lines for the other document at `index`.
     void ShowComparison(int index);
-    /// The report as Copy and Save As Text give it: the text above the list,
-    /// a blank line, the titles and every difference, one line each, their
-    /// columns separated by tabs.
-    [[nodiscard]] const std::string& ReportText() const { return m_report; }
 
 protected:
     void OnControlEvent(int id, ControlEvent event) override;
@@ -50,6 +46,9 @@ private:
     std::string m_activeTitle;
     std::vector<Other> m_others;
     int m_shown = -1;
+    /// The report as Copy and Save As Text give it: the text above the list,
+    /// a blank line, the titles and every difference, one line each, their
+    /// columns separated by tabs.
     std::string m_report;
 };
 
