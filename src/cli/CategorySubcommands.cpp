@@ -11,6 +11,7 @@
 // core
 #include "core/categories/CategoryRules.h"
 #include "core/edits/CategoryEdits.h"
+#include "core/edits/TimbreEdits.h"
 #include "core/document/NameText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
@@ -248,42 +249,10 @@ int editTimbre(std::span<const std::string> args)
             throw UsageError("give at least one of --mode, --program-bank, --program and --channel");
 
         CliSession session("edit-timbre");
-        if (!session.open(parsed, CliSession::kBank, CliSession::kUpdate) || !session.selectItems({item}))
+        if (!session.open(parsed, CliSession::kBank, CliSession::kUpdate) || !session.takeItems({item}))
             return kExitFailure;
-
-        // The fields change in the order a user works: the mode first, since
-        // an OFF row takes no bank or program, then the bank, whose items the
-        // Program list then holds.
-        std::string refusal;
-        session.port().queueDialog(IDD_EDIT_COMBINATION, [&](HeadlessDialogWindow& w) {
-            const std::string timbre = "timbre " + std::to_string(row + 1);
-            if (mode)
-                w.selectComboEntry(IDC_TIMBRE_MODE1 + row, *mode);
-            if ((programBank || program) && !w.comboBox(IDC_TIMBRE_BANK1 + row).isEnabled()) {
-                refusal = timbre + " is OFF, so its bank and program can not be changed (give --mode INT or EXT)";
-            } else {
-                if (programBank)
-                    w.selectComboEntry(IDC_TIMBRE_BANK1 + row, *programBank);
-                if (program) {
-                    const int count = w.comboBox(IDC_TIMBRE_PROGRAM1 + row).count();
-                    if (*program < count)
-                        w.selectComboEntry(IDC_TIMBRE_PROGRAM1 + row, *program);
-                    else
-                        refusal = "program " + std::to_string(*program) + " does not exist in the bank of "
-                            + timbre + " (it holds " + std::to_string(count)
-                            + (count == 1 ? " item)" : " items)");
-                }
-            }
-            if (channel)
-                w.selectComboEntry(IDC_TIMBRE_CHANNEL1 + row, *channel);
-            w.click(refusal.empty() ? IDOK : IDCANCEL);
-        });
-        if (!session.run(ID_EDIT_ITEM))
-            return kExitFailure;
-        if (!refusal.empty())
-            return session.fail(refusal);
-        session.printMessages(std::cout);
-        return session.saveChanges();
+        return session.saveEdit(
+            setTimbre(session.document(), session.bank(), item, row, TimbreChange{mode, programBank, program, channel}));
     });
 }
 

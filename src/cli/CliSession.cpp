@@ -153,6 +153,7 @@ int CliSession::refuse(const Refusal& refusal)
                     + " cannot be pasted into " + bankLabel());
     case RefusalReason::NoCategories: return fail(bankLabel() + " items have no categories");
     case RefusalReason::NoCategoryNames: return fail("the file has no global block, so there are no category names");
+    case RefusalReason::NoTimbres: return fail("only combinations have timbres to edit");
     case RefusalReason::TimbreIsOff:
         return fail("timbre " + std::to_string(refusal.item + 1)
                     + " is OFF, so its bank and program can not be changed (give --mode INT or EXT)");

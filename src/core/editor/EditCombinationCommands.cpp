@@ -10,6 +10,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/BankIndex.h"
 #include "core/document/RecordFields.h"
+#include "core/edits/TimbreEdits.h"
 
 // std
 #include <cstring>
@@ -45,8 +46,7 @@ void OnEditItem(CMyFormView& view)
         if (dialog.RunEditor(header, &copy, &view) != IDOK)
             continue;
         // Nothing the list shows has changed, so it is not refilled.
-        view.PutItem(i, copy.data());
-        view.GetDocument()->SetModifiedFlag(true);
+        storeTimbres(*view.GetDocument(), view.currentBank(), i, copy);
     }
 }
 

@@ -25,7 +25,8 @@ enum class RefusalReason {
     OtherKind,         ///< the records come from bank `item`, of another kind
     NoCategories,      ///< the bank's items have no categories
     NoCategoryNames,   ///< the file has no global block, so no category names
-    TimbreIsOff,       ///< a bank or program given for an OFF timbre
+    NoTimbres,         ///< the bank holds no combinations, whose timbres an edit sets
+    TimbreIsOff,       ///< a bank or program given for timbre `item`, which is OFF
     NoSuchProgram,     ///< `item` is not a program of the timbre's bank, which holds `count`
 };
 
