@@ -1,5 +1,5 @@
 // The program subcommand of quorvex-cli: show, what Tools > Program Details
-// shows of one program, as lines or as JSON.
+// shows of one program (core/reports/ProgramDetails), as lines or as JSON.
 
 // cli
 #include "CliSession.h"
@@ -8,9 +8,7 @@
 
 // core
 #include "core/reports/ProgramDetails.h"
-#include "core/resources/CommandIds.h"
-#include "core/ui/HeadlessDialogWindow.h"
-#include "core/view/CMyFormView.h"
+#include "core/document/CMDIDoc.h"
 
 // std
 #include <array>
@@ -30,27 +28,17 @@ int show(std::span<const std::string> args)
         const auto parsed = parseArguments(args, {{"--bank", "--item"}, {"--json"}});
         const int item = parseNumber(requiredValue(parsed, "--item", "N"), "--item", 0, 127);
         CliSession session("show");
-        if (!session.open(parsed, CliSession::kBank) || !session.selectItems({item}))
+        if (!session.open(parsed, CliSession::kBank) || !session.takeItems({item}))
             return kExitFailure;
-        std::string header;
-        std::vector<std::string> lines;
-        session.port().queueDialog(IDD_PROGRAM_DETAILS, [&](HeadlessDialogWindow& w) {
-            header = w.staticText(IDC_DETAILS_HEADER).text();
-            lines = w.listBox(IDC_DETAILS).entries();
-            w.click(IDCANCEL);
-        });
-        if (!session.run(ID_TOOLS_PROGRAM_DETAILS))
-            return kExitFailure;
+        if (!isProgramBank(session.bank()))
+            return session.fail("only programs of Program A to D have details");
+        const std::uint8_t* program = bankStore(session.document(), session.bank())->recordBytes(static_cast<std::size_t>(item));
         if (parsed.has("--json")) {
-            RecordBuffer program{};
-            session.view().GetItem(item, program, -1);
-            std::cout << reports::programDetailsJson(onePositional(parsed), session.bank(), item, program.data())
-                      << "\n";
+            std::cout << reports::programDetailsJson(onePositional(parsed), session.bank(), item, program) << "\n";
             return kExitOk;
         }
-        // The header's name is already shown as the list shows it.
-        std::cout << header << "\n";
-        for (const std::string& line : lines)
+        std::cout << reports::programDetailsHeader(session.bank(), item, program) << "\n";
+        for (const std::string& line : reports::programDetailLines(program))
             std::cout << line << "\n";
         return kExitOk;
     });

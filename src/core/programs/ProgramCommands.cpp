@@ -42,10 +42,8 @@ void OnProgramDetails(CMyFormView& view)
     RecordBuffer program{};
     if (selected.empty() || !view.GetItem(selected.front(), program, -1))
         return;
-    char header[64];
-    std::snprintf(header, sizeof header, "%c %.3d  %s", bankLetter(view.currentBank()), selected.front(),
-                  nameText(visibleText(recordName(program.data()))).c_str());
-    CProgramDetailsDlg dialog(view.ui(), header, reports::programDetailLines(program.data()));
+    CProgramDetailsDlg dialog(view.ui(), reports::programDetailsHeader(view.currentBank(), selected.front(), program.data()),
+                              reports::programDetailLines(program.data()));
     dialog.DoModal();
 }
 

@@ -5,6 +5,7 @@
 #include "ReportItems.h"
 #include "core/document/ProgramFields.h"
 #include "core/document/RecordFields.h"
+#include "core/document/NameText.h"
 
 namespace quorvex::reports {
 
@@ -135,6 +136,14 @@ ProgramColumns programColumns(const std::uint8_t* program)
         multisamples = multisampleText(osc.low) + " / " + multisampleText(osc.high);
     }
     return columns;
+}
+
+std::string programDetailsHeader(BankIndex bank, int number, const std::uint8_t* program)
+{
+    char header[64];
+    std::snprintf(header, sizeof header, "%c %.3d  %s", bankLetter(bank), number,
+                  nameText(visibleText(recordName(program))).c_str());
+    return header;
 }
 
 } // namespace quorvex::reports

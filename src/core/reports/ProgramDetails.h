@@ -26,6 +26,10 @@ namespace quorvex::reports {
 /// multisample and level lines.
 [[nodiscard]] std::vector<std::string> programDetailLines(const std::uint8_t* program);
 
+/// The line above the details: "C 005  Name" (the bank's letter, the item's
+/// number and the name as the list shows it).
+[[nodiscard]] std::string programDetailsHeader(BankIndex bank, int number, const std::uint8_t* program);
+
 /// The same as one JSON object: {"file", "bank", "number", "name", "mode",
 /// "oscillator2BottomVelocity" (double mode), "oscillators": [...]}; a value
 /// outside its range is the string of its number in brackets ("[415]").
