@@ -12,6 +12,7 @@
 #include "core/categories/CategoryRules.h"
 #include "core/edits/CategoryEdits.h"
 #include "core/edits/TimbreEdits.h"
+#include "core/links/LinkReport.h"
 #include "core/document/NameText.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
@@ -98,16 +99,14 @@ int links(std::span<const std::string> args)
         CliSession session("links");
         if (!session.open(parsed, CliSession::kBankAndItems))
             return kExitFailure;
-        std::vector<std::string> lines;
-        session.port().queueDialog(IDD_VIEW_LINKS, [&](HeadlessDialogWindow& w) {
-            lines = w.listBox(IDC_LINKS).entries();
-            w.click(IDCANCEL);
-        });
-        if (!session.run(ID_EDIT_VIEWLINKS))
-            return kExitFailure;
-        for (const std::string& line : lines)
+        const BankIndex bank = session.bank();
+        if (!isProgramBank(bank) && !isCombinationBank(bank) && bank != kBankSolo && bank != kBankDrums)
+            return session.fail("only programs, solos, combinations and drum kits have links");
+        const LinkReport report = BuildLinkReport(session.document(), bank, session.items());
+        if (report.lines.empty())
+            std::cout << "No links to view.\n";
+        for (const std::string& line : report.lines)
             std::cout << line << "\n";
-        session.printMessages(std::cout); // "No links to view."
         return kExitOk;
     });
 }

@@ -7,6 +7,10 @@
 #include "core/document/ProgramFields.h"
 #include "core/document/RecordFields.h"
 #include "core/view/CMyFormView.h"
+#include "core/document/CMDIDoc.h"
+
+// std
+#include <cstring>
 
 namespace quorvex {
 
@@ -15,15 +19,27 @@ namespace {
 constexpr BankIndex kFirstCombinationBank = 4;
 constexpr BankIndex kLastCombinationBank = 7;
 
-std::vector<int> selectedPositions(CMyFormView& view)
-{
-    std::vector<int> positions;
-    const int count = view.itemList()->count();
-    for (int i = 0; i < count; ++i)
-        if (view.itemList()->isSelected(i))
-            positions.push_back(i);
-    return positions;
-}
+/// The items a report is of: positions of one bank of a document.
+struct Selection {
+    const CMDIDoc& doc;
+    BankIndex shown;
+    std::span<const int> positions;
+
+    [[nodiscard]] int itemCount(BankIndex bank) const
+    {
+        const RecordStore* store = bankStore(doc, bank);
+        return store ? static_cast<int>(store->size()) : 0;
+    }
+    /// Copies record n of bank into buffer; false when there is none.
+    bool item(int n, RecordBuffer& buffer, BankIndex bank) const
+    {
+        const RecordStore* store = bankStore(doc, bank);
+        if (!store || n < 0 || static_cast<std::size_t>(n) >= store->size())
+            return false;
+        std::memcpy(buffer.data(), store->recordBytes(static_cast<std::size_t>(n)), store->recordSize());
+        return true;
+    }
+};
 
 bool playsItem(const std::uint8_t* combination, int code, int position)
 {
@@ -39,18 +55,18 @@ std::string shownName(const RecordBuffer& record)
     return nameText(visibleText(recordName(record.data())));
 }
 
-LinkReport programsToCombinations(CMyFormView& view)
+LinkReport programsToCombinations(const Selection& view)
 {
     LinkReport report;
-    const BankIndex shown = view.currentBank();
+    const BankIndex shown = view.shown;
     const int code = timbreBankOfBankIndex(shown);
     const char letter = bankLetter(shown);
     RecordBuffer combination{};
-    for (int j : selectedPositions(view)) {
+    for (int j : view.positions) {
         for (BankIndex k = kFirstCombinationBank; k <= kLastCombinationBank; ++k) {
-            const int count = view.GetItemCount(k);
+            const int count = view.itemCount(k);
             for (int l = 0; l < count; ++l) {
-                view.GetItem(l, combination, k);
+                view.item(l, combination, k);
                 // One line per combination, however many of its timbres play the item.
                 if (playsItem(combination.data(), code, j))
                     report.lines.push_back(formatText("%c %.3d\t%c %.3d  %s", letter, j, bankLetter(k), l,
@@ -67,14 +83,14 @@ LinkReport programsToCombinations(CMyFormView& view)
     return report;
 }
 
-LinkReport combinationsToPrograms(CMyFormView& view)
+LinkReport combinationsToPrograms(const Selection& view)
 {
     LinkReport report;
-    const char letter = bankLetter(view.currentBank());
+    const char letter = bankLetter(view.shown);
     RecordBuffer combination{};
     RecordBuffer program{};
-    for (int i : selectedPositions(view)) {
-        view.GetItem(i, combination);
+    for (int i : view.positions) {
+        view.item(i, combination, view.shown);
         for (int t = 0; t < kTimbreCount; ++t) {
             if (!timbreUsesProgram(combination.data(), t))
                 continue;
@@ -83,8 +99,8 @@ LinkReport combinationsToPrograms(CMyFormView& view)
             const int n = timbreProgram(combination.data(), t);
             // A code above 4 names no bank: its letter is '?' and no bank is read,
             // since a bank of -1 would stand for the shown bank.
-            if (bank != -1 && n < view.GetItemCount(bank)) {
-                view.GetItem(n, program, bank);
+            if (bank != -1 && n < view.itemCount(bank)) {
+                view.item(n, program, bank);
                 report.lines.push_back(formatText("%c %.3d\t%c %.3d  %s", letter, i, timbreBankLetter(code), n,
                                                   shownName(program).c_str()));
             } else {
@@ -101,17 +117,17 @@ LinkReport combinationsToPrograms(CMyFormView& view)
 
 /// Drum kits to the programs that play them: for each selected kit, the
 /// drum-mode programs of Program A to D that name it, in bank and number order.
-LinkReport kitsToPrograms(CMyFormView& view)
+LinkReport kitsToPrograms(const Selection& view)
 {
     LinkReport report;
     RecordBuffer program{};
-    for (int kit : selectedPositions(view)) {
+    for (int kit : view.positions) {
         for (BankIndex bank = 0; bank < kBankCount; ++bank) {
             if (!isProgramBank(bank))
                 continue;
-            const int count = view.GetItemCount(bank);
+            const int count = view.itemCount(bank);
             for (int p = 0; p < count; ++p) {
-                view.GetItem(p, program, bank);
+                view.item(p, program, bank);
                 if (isDrumProgram(program.data()) && drumKit(program.data()) == kit)
                     report.lines.push_back(
                         formatText("%.3d\t%c %.3d  %s", kit, bankLetter(bank), p, shownName(program).c_str()));
@@ -127,17 +143,24 @@ LinkReport kitsToPrograms(CMyFormView& view)
 
 } // namespace
 
+LinkReport BuildLinkReport(const CMDIDoc& doc, BankIndex bank, std::span<const int> positions)
+{
+    const Selection view{doc, bank, positions};
+    if (isProgramBank(bank) || bank == kBankSolo)
+        return programsToCombinations(view);
+    if (isCombinationBank(bank))
+        return combinationsToPrograms(view);
+    if (bank == kBankDrums)
+        return kitsToPrograms(view);
+    return {};
+}
+
 LinkReport BuildLinkReport(CMyFormView& view)
 {
     if (view.itemList() == nullptr)
         return {};
-    if (isProgramBank(view.currentBank()) || view.currentBank() == kBankSolo)
-        return programsToCombinations(view);
-    if (isCombinationBank(view.currentBank()))
-        return combinationsToPrograms(view);
-    if (view.currentBank() == kBankDrums)
-        return kitsToPrograms(view);
-    return {};
+    const std::vector<int> selected = view.itemList()->selectedPositions(view.itemList()->count());
+    return BuildLinkReport(*view.GetDocument(), view.currentBank(), selected);
 }
 
 } // namespace quorvex

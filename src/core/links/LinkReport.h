@@ -1,11 +1,16 @@
 #pragma once
 
+// core
+#include "core/document/BankIndex.h"
+
 // std
+#include <span>
 #include <string>
 #include <vector>
 
 namespace quorvex {
 
+class CMDIDoc;
 class CMyFormView;
 
 /// What the link report of a view's selection shows: its lines and the texts
@@ -23,5 +28,7 @@ struct LinkReport {
 /// and solos that they play; on Drums, the drum programs of banks A-D that play
 /// them. Globals and an unfilled view give an empty report. Reads the document through the view's bank access only.
 [[nodiscard]] LinkReport BuildLinkReport(CMyFormView& view);
+/// The same for the items at `positions` (ascending) of a bank of doc.
+[[nodiscard]] LinkReport BuildLinkReport(const CMDIDoc& doc, BankIndex bank, std::span<const int> positions);
 
 } // namespace quorvex
