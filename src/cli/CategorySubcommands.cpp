@@ -1,7 +1,7 @@
 // The category and combination subcommands of quorvex-cli: links, categories,
-// rename-category, set-categories, find-category and edit-timbre. Each opens
-// its file in a headless library view and runs the view's own command with
-// its dialog answered as a user would answer it.
+// rename-category, set-categories, find-category and edit-timbre. Those that
+// change the file call its edit (core/edits); the others print what core's
+// reports and rules give.
 
 // cli
 #include "CliSupport.h"
@@ -10,14 +10,13 @@
 
 // core
 #include "core/categories/CategoryRules.h"
+#include "core/categories/CategorySelectMode.h"
 #include "core/edits/CategoryEdits.h"
 #include "core/edits/TimbreEdits.h"
 #include "core/links/LinkReport.h"
 #include "core/document/NameText.h"
-#include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
-#include "core/ui/HeadlessDialogWindow.h"
-#include "core/view/CMyFormView.h"
+#include "core/document/CMDIDoc.h"
 
 // std
 #include <algorithm>
@@ -82,7 +81,7 @@ int choice(const std::string& text, const std::string& option, const std::array<
 /// none, the reason Edit Categories gives is printed.
 bool requireCategoryNames(CliSession& session)
 {
-    if (const auto refusal = categoryNamesRefusal(session.view())) {
+    if (const auto refusal = categoryNamesRefusal(session.document())) {
         session.fail(*refusal);
         return false;
     }
@@ -133,11 +132,12 @@ int categories(std::span<const std::string> args)
         CliSession session("categories");
         if (!session.open(parsed, CliSession::kFileOnly) || !requireCategoryNames(session))
             return kExitFailure;
-        // The names the view itself shows.
+        // The names the view shows: those of the first global block.
         for (const TableInfo& table : kTables) {
             std::cout << "# " << table.title << "\n";
             for (int n = 0; n < kCategoriesPerTable; ++n)
-                std::cout << n << "\t" << nameText(session.view().categoryName(table.table, n)) << "\n";
+                std::cout << n << "\t"
+                          << nameText(categoryName(session.document().m_globals[0].data(), table.table, n)) << "\n";
         }
         return kExitOk;
     });
@@ -204,23 +204,20 @@ int findCategory(std::span<const std::string> args)
             throw UsageError("--mode " + std::string(kModes[static_cast<std::size_t>(mode)]) + " needs --factory N");
         if (needsUser && !user)
             throw UsageError("--mode " + std::string(kModes[static_cast<std::size_t>(mode)]) + " needs --user N");
-        constexpr std::array<int, 4> kRadios{IDC_RADIO_A, IDC_RADIO_B, IDC_RADIO_A_AND_B, IDC_RADIO_A_OR_B};
+        constexpr std::array<int, 4> kModeValues{kSelectFactory, kSelectUser, kSelectBoth, kSelectEither};
 
         CliSession session("find-category");
         if (!session.open(parsed, CliSession::kBank))
             return kExitFailure;
-        session.port().queueDialog(IDD_FIND_BY_CATEGORY, [&](HeadlessDialogWindow& w) {
-            w.click(kRadios[static_cast<std::size_t>(mode)]);
-            if (factory)
-                w.selectComboEntry(IDC_FACTORY_COMBO, *factory);
-            if (user)
-                w.selectComboEntry(IDC_USER_COMBO, *user);
-            w.click(IDOK);
-        });
-        if (!session.run(ID_EDIT_FINDBYCATEGORY))
-            return kExitFailure;
-        // A fresh view has nothing selected, so the selection is the matches.
-        for (int item : session.selection())
+        const BankIndex bank = session.bank();
+        if (categoryEditOn(bank) != CategoryEdit::ItemCategories)
+            return session.fail(session.bankLabel() + " items have no categories");
+        if (const auto refusal = categoryNamesRefusal(session.document()))
+            return session.fail(*refusal);
+        if (bankStore(session.document(), bank)->size() == 0)
+            return session.fail(session.bankLabel() + " holds no items");
+        for (int item : itemsInCategories(session.document(), bank, kModeValues[static_cast<std::size_t>(mode)],
+                                          factory.value_or(0), user.value_or(0)))
             std::cout << itemNumberText(item) << "\n";
         return kExitOk;
     });

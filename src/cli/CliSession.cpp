@@ -5,8 +5,7 @@
 #include "Subcommand.h"
 
 // core
-#include "core/resources/CommandIds.h"
-#include "core/view/CMyFormView.h"
+#include "core/view/ListLine.h"
 #include "core/links/CombinationLinks.h"
 #include "core/links/DrumKitLinks.h"
 #include "core/links/LinkKeeper.h"
@@ -19,9 +18,7 @@
 
 namespace quorvex::cli {
 
-CliSession::CliSession(std::string_view name) : m_name(name), m_clipboard(m_ownClipboard) {}
-
-CliSession::CliSession(std::string_view name, CliSession& sharing) : m_name(name), m_clipboard(sharing.m_clipboard) {}
+CliSession::CliSession(std::string_view name) : m_name(name) {}
 
 CliSession::~CliSession() = default;
 
@@ -48,31 +45,15 @@ bool CliSession::open(const std::string& path, Access access)
     return openDocumentForCli(m_doc, path, nullptr, access == kUpdate ? &m_lock : nullptr);
 }
 
-HeadlessView& CliSession::headless()
-{
-    if (!m_headless) {
-        m_headless = std::make_unique<HeadlessView>(m_doc, m_port, m_clipboard);
-        m_headless->show();
-        if (m_bank != 0)
-            window().selectComboEntry(IDC_BANK, m_bank);
-        if (m_selected)
-            window().selectListEntries(IDC_ITEMS, m_items);
-    }
-    return *m_headless;
-}
-
 void CliSession::setKeepLinks(bool on)
 {
     m_keepLinks = on ? KeepLinks::On : KeepLinks::Off;
-    LinkKeeper::setOn(m_port.profile(), on);
 }
 
 void CliSession::showBank(BankIndex bank)
 {
     m_bank = bank;
-    m_selected = false;
-    if (m_headless)
-        window().selectComboEntry(IDC_BANK, bank);
+    m_items.clear();
 }
 
 std::string CliSession::bankLabel() const
@@ -91,37 +72,15 @@ bool CliSession::takeItems(const std::vector<int>& items)
         }
     }
     m_items = items;
-    m_selected = true;
-    if (m_headless)
-        window().selectListEntries(IDC_ITEMS, items);
     return true;
 }
 
-bool CliSession::selectItems(const std::vector<int>& items)
+bool CliSession::requireItems() const
 {
-    if (!takeItems(items))
-        return false;
-    static_cast<void>(headless());
-    return true;
-}
-
-bool CliSession::run(int commandId)
-{
-    // The state is asked once, as a menu asks it before it runs the command;
-    // the router asks again on arrival and would drop it just the same.
-    const CCmdUI state = headless().state(commandId);
-    if (state.enabled && headless().run(commandId))
+    if (bankStore(m_doc, m_bank)->size() > 0)
         return true;
-    fail(state.reason.empty() ? kNotAvailableHere : state.reason);
+    fail(bankLabel() + " holds no items");
     return false;
-}
-
-int CliSession::runAndSave(int commandId)
-{
-    if (!run(commandId))
-        return kExitFailure;
-    printMessages(std::cout);
-    return saveChanges();
 }
 
 int CliSession::saveEdit(const EditResult& result)
@@ -162,7 +121,7 @@ int CliSession::refuse(const Refusal& refusal)
                     + std::to_string(refusal.wanted + 1) + " (it holds " + std::to_string(refusal.count)
                     + (refusal.count == 1 ? " item)" : " items)"));
     }
-    return fail(kNotAvailableHere);
+    return fail("not available here");
 }
 
 void CliSession::printEdit(const EditResult& result)
@@ -199,30 +158,9 @@ int CliSession::fail(std::string_view message) const
     return kExitFailure;
 }
 
-std::vector<std::string> CliSession::takeMessages()
-{
-    std::vector<std::string> texts;
-    const auto& boxes = m_port.messageBoxes();
-    for (; m_messagesTaken < boxes.size(); ++m_messagesTaken)
-        if (boxes[m_messagesTaken].buttons == MessageBoxButtons::Ok)
-            texts.push_back(boxes[m_messagesTaken].text);
-    return texts;
-}
-
-void CliSession::printMessages(std::ostream& out)
-{
-    for (const std::string& text : takeMessages())
-        out << text << "\n";
-}
-
 std::vector<std::string> CliSession::lines() const
 {
-    return headless().window().listBox(IDC_ITEMS).entries();
-}
-
-std::vector<int> CliSession::selection() const
-{
-    return headless().window().listBox(IDC_ITEMS).selection();
+    return listLines(m_doc, m_bank);
 }
 
 } // namespace quorvex::cli

@@ -1,7 +1,8 @@
 // The item subcommands of quorvex-cli: list, find, rename, clear,
 // clear-empties, move, sort, duplicate, copy and paste-over. The ones that
 // change a file call its edit (core/edits) and print the result as the
-// program shows it; list and find read the lines of a headless library view.
+// program shows it; list and find read the lines of a headless library view
+// (find matching them as Find does).
 
 // cli
 #include "CliSupport.h"
@@ -10,9 +11,8 @@
 
 // core
 #include "core/edits/ItemEdits.h"
-#include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
-#include "core/ui/HeadlessDialogWindow.h"
+#include "core/view/FindText.h"
 
 // std
 #include <algorithm>
@@ -73,14 +73,14 @@ int find(std::span<const std::string> args)
         CliSession session("find");
         if (!session.open(parsed, CliSession::kBank))
             return kExitFailure;
-        session.port().queueDialog(IDD_FIND, [&](HeadlessDialogWindow& w) {
-            w.setEditText(IDC_FIND_ENTRY, text);
-            w.click(IDOK);
-        });
-        if (!session.run(ID_EDIT_FIND))
-            return kExitFailure;
-        for (int item : session.selection())
-            std::cout << itemNumberText(item) << "\n";
+        const std::vector<std::string> lines = session.lines();
+        if (lines.empty())
+            return session.fail(session.bankLabel() + " holds no items");
+        // What Find selects: every item whose whole shown line holds the text.
+        const FindText find(text);
+        for (std::size_t item = 0; item < lines.size(); ++item)
+            if (find.matches(lines[item]))
+                std::cout << itemNumberText(static_cast<int>(item)) << "\n";
         return kExitOk;
     });
 }

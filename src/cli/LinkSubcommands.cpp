@@ -1,5 +1,5 @@
-// The link subcommands of quorvex-cli: unused and broken-links. Each runs the
-// Tools menu's selection command in a headless view and prints what it selected.
+// The link subcommands of quorvex-cli: unused and broken-links. Each prints
+// what the Tools menu's selection command selects (core/links).
 
 // cli
 #include "CliSession.h"
@@ -10,14 +10,16 @@
 #include "core/document/BankIndex.h"
 #include "core/document/NameText.h"
 #include "core/document/RecordFields.h"
+#include "core/document/CMDIDoc.h"
+#include "core/links/CombinationLinks.h"
+#include "core/links/DrumKitLinks.h"
 #include "core/links/ToolsCommands.h"
-#include "core/resources/CommandIds.h"
-#include "core/view/CMyFormView.h"
 
 // std
 #include <array>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace quorvex::cli {
 
@@ -31,13 +33,20 @@ constexpr std::string_view kBrokenLinksUsage = "broken-links FILE [--bank BANK]"
 std::string itemText(CliSession& session, BankIndex bank, int item)
 {
     std::string text = itemNumberText(item);
-    RecordBuffer record{};
-    if (session.view().GetItem(item, record, bank)) {
-        const std::string name = unpaddedName(recordName(record.data()));
+    const RecordStore* store = bankStore(session.document(), bank);
+    if (store && item >= 0 && static_cast<std::size_t>(item) < store->size()) {
+        const std::string name = unpaddedName(recordName(store->recordBytes(static_cast<std::size_t>(item))));
         if (!name.empty())
             text += ' ' + nameText(name);
     }
     return text;
+}
+
+/// What Select Unused selects on a bank: the programs or solos no INT
+/// timbre plays, or the drum kits no drum program plays.
+std::vector<int> unusedOf(const CMDIDoc& doc, BankIndex bank)
+{
+    return bank == kBankDrums ? unusedKits(doc) : unusedItems(doc, timbreBankOfBankIndex(bank));
 }
 
 /// A combination with broken links: "009 Big Stack: timbre 3 plays B 200";
@@ -52,10 +61,15 @@ int unused(std::span<const std::string> args)
     return runSubcommand(kUnusedUsage, [&] {
         const auto parsed = parseArguments(args, {{"--bank"}, {}});
         CliSession session("unused");
-        if (!session.open(parsed, CliSession::kBank) || !session.run(ID_TOOLS_SELECT_UNUSED))
+        if (!session.open(parsed, CliSession::kBank))
             return kExitFailure;
-        for (int item : session.selection())
-            std::cout << itemText(session, session.bank(), item) << "\n";
+        const BankIndex bank = session.bank();
+        if (timbreBankOfBankIndex(bank) < 0 && bank != kBankDrums)
+            return session.fail("only programs, solos and drum kits are played by other items");
+        if (!session.requireItems())
+            return kExitFailure;
+        for (int item : unusedOf(session.document(), bank))
+            std::cout << itemText(session, bank, item) << "\n";
         return kExitOk;
     });
 }
@@ -66,10 +80,15 @@ int brokenLinks(std::span<const std::string> args)
         const auto parsed = parseArguments(args, {{"--bank"}, {}});
         CliSession session("broken-links");
         if (parsed.value("--bank")) {
-            if (!session.open(parsed, CliSession::kBank) || !session.run(ID_TOOLS_SELECT_BROKEN_LINKS))
+            if (!session.open(parsed, CliSession::kBank))
                 return kExitFailure;
-            for (int item : session.selection())
-                std::cout << brokenText(session, session.bank(), item) << "\n";
+            const BankIndex bank = session.bank();
+            if (!isCombinationBank(bank) && !isProgramBank(bank))
+                return session.fail("only combinations and programs have links to break");
+            if (!session.requireItems())
+                return kExitFailure;
+            for (int item : itemsWithBrokenLinks(session.document(), bank))
+                std::cout << brokenText(session, bank, item) << "\n";
             return kExitOk;
         }
         if (!session.open(parsed, CliSession::kFileOnly))
@@ -78,12 +97,7 @@ int brokenLinks(std::span<const std::string> args)
         for (BankIndex bank = 0; bank < kBankCount; ++bank) {
             if (!isCombinationBank(bank))
                 continue;
-            session.showBank(bank);
-            if (session.lines().empty())
-                continue;
-            if (!session.run(ID_TOOLS_SELECT_BROKEN_LINKS))
-                return kExitFailure;
-            for (int item : session.selection())
+            for (int item : itemsWithBrokenLinks(session.document(), bank))
                 std::cout << bankLetter(bank) << ' ' << brokenText(session, bank, item) << "\n";
         }
         return kExitOk;

@@ -20,23 +20,6 @@
 
 namespace quorvex {
 
-namespace {
-
-bool matchesCategories(std::uint8_t categories, const CCategoryChoiceDlg& choice)
-{
-    const int a = factoryCategory(categories);
-    const int b = userCategory(categories);
-    switch (choice.m_nSelectMode) {
-    case kSelectFactory: return a == choice.m_nFactoryIndex;
-    case kSelectUser: return b == choice.m_nUserIndex;
-    case kSelectBoth: return a == choice.m_nFactoryIndex && b == choice.m_nUserIndex;
-    case kSelectEither: return a == choice.m_nFactoryIndex || b == choice.m_nUserIndex;
-    default: return false;
-    }
-}
-
-} // namespace
-
 void registerCategoryCommands(CMyFormView& view)
 {
     // Each rule names the bank first, then the file, then the selection, so a
@@ -125,13 +108,10 @@ void OnFindByCategory(CMyFormView& view)
         return;
 
     WaitCursor wait(view.ui());
-    const int count = view.itemList()->count();
-    RecordBuffer item{};
     // Only ever selects: items that do not match keep their state.
-    for (int i = 0; i < count; ++i) {
-        if (view.GetItem(i, item) && matchesCategories(item[kCategoriesOffset], dialog))
-            view.itemList()->setSelected(i, true);
-    }
+    for (int i : itemsInCategories(*view.GetDocument(), bank, dialog.m_nSelectMode, dialog.m_nFactoryIndex,
+                                   dialog.m_nUserIndex))
+        view.itemList()->setSelected(i, true);
     view.OnSelchangeItems();
 }
 

@@ -6,9 +6,11 @@
 // std
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvex {
 
+class CMDIDoc;
 class CMyFormView;
 
 /// The bank whose item holds the category names: the global block. Edit
@@ -26,5 +28,11 @@ enum class CategoryEdit {
 /// Why the view's file has no category names to show or edit, or none when
 /// it has them: a file without a global block has none.
 [[nodiscard]] std::optional<std::string> categoryNamesRefusal(CMyFormView& view);
+[[nodiscard]] std::optional<std::string> categoryNamesRefusal(const CMDIDoc& doc);
+
+/// The positions of the items of bank whose categories match: the factory
+/// category, the user category, both or either, as `mode` (a
+/// CategorySelectMode) says; Find By Category selects them.
+[[nodiscard]] std::vector<int> itemsInCategories(const CMDIDoc& doc, BankIndex bank, int mode, int factory, int user);
 
 } // namespace quorvex

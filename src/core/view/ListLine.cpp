@@ -74,4 +74,18 @@ std::string joinListLine(const ListLinePieces& pieces)
     return line;
 }
 
+std::vector<std::string> listLines(const CMDIDoc& doc, BankIndex bank)
+{
+    std::vector<std::string> lines;
+    const RecordStore* store = bankStore(doc, bank);
+    if (!store)
+        return lines;
+    CategoryNameCache program{};
+    CategoryNameCache combination{};
+    loadCategoryNames(doc, program, combination);
+    for (std::size_t i = 0; i < store->size(); ++i)
+        lines.push_back(joinListLine(shownPieces(listLinePieces(bank, static_cast<int>(i), store->recordBytes(i), program, combination))));
+    return lines;
+}
+
 } // namespace quorvex

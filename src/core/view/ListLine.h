@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorvex {
 
@@ -50,5 +51,8 @@ struct ListLinePieces {
 
 /// The list line of the pieces: "%.3d.  %s \t %s \t %s", "%.3d.  %s" or "Globals %d".
 [[nodiscard]] std::string joinListLine(const ListLinePieces& pieces);
+
+/// The lines of a bank of doc, exactly as the view's list shows them.
+[[nodiscard]] std::vector<std::string> listLines(const CMDIDoc& doc, BankIndex bank);
 
 } // namespace quorvex
