@@ -2,7 +2,6 @@
 
 // core
 #include "ViewFeatures.h"
-#include "core/resources/CommandIds.h"
 #include "core/ui/HeadlessPort.h"
 #include "core/view/CMyFormView.h"
 
@@ -29,26 +28,6 @@ HeadlessView::~HeadlessView()
 void HeadlessView::show()
 {
     m_view->OnInitialUpdate();
-}
-
-void HeadlessView::showBank(BankIndex bank)
-{
-    m_window.selectComboEntry(IDC_BANK, bank);
-}
-
-void HeadlessView::select(const std::vector<int>& positions)
-{
-    m_window.selectListEntries(IDC_ITEMS, positions);
-}
-
-std::vector<std::string> HeadlessView::lines() const
-{
-    return m_window.listBox(IDC_ITEMS).entries();
-}
-
-std::vector<int> HeadlessView::selection() const
-{
-    return m_window.listBox(IDC_ITEMS).selection();
 }
 
 } // namespace quorvex

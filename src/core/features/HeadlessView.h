@@ -1,14 +1,11 @@
 #pragma once
 
 // core
-#include "core/document/BankIndex.h"
 #include "core/routing/CommandRouter.h"
 #include "core/ui/HeadlessViewWindow.h"
 
 // std
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace quorvex {
 
@@ -38,15 +35,6 @@ public:
     [[nodiscard]] const CMyFormView& view() const { return *m_view; }
     [[nodiscard]] HeadlessViewWindow& window() { return m_window; }
     [[nodiscard]] const HeadlessViewWindow& window() const { return m_window; }
-
-    /// Picks the bank in the bank selector, as the user does.
-    void showBank(BankIndex bank);
-    /// Selects exactly these entries of the item list, as the user does.
-    void select(const std::vector<int>& positions);
-    /// The lines of the item list, exactly as the view shows them.
-    [[nodiscard]] std::vector<std::string> lines() const;
-    /// The entries selected in the item list, ascending.
-    [[nodiscard]] std::vector<int> selection() const;
 
     /// The command's state as the menu asks it along the command route.
     [[nodiscard]] CCmdUI state(int id) const { return m_router.query(id); }
