@@ -495,7 +495,6 @@ TEST_F(AppFlow, CommandsFollowTheActiveDocument)
     EXPECT_TRUE(windows.windows.empty());
 }
 
-} // namespace
 
 TEST_F(AppFlow, DroppedFilesOpenInTurnAndOneThatFailsIsReported)
 {
@@ -564,3 +563,5 @@ TEST_F(AppFlow, WindowListNumbersTheWindowsAndMarksTheActiveOne)
     app.OnUpdateWindowCommand(rule);
     EXPECT_FALSE(rule.enabled);
 }
+
+} // namespace

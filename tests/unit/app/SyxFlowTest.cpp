@@ -30,7 +30,6 @@ protected:
     FakeDocumentWindows windows{app};
 };
 
-} // namespace
 
 TEST_F(SyxFlow, OpeningTellsOnceWhatWasPassedOver)
 {
@@ -109,3 +108,5 @@ TEST_F(SyxFlow, SaveAsSysExUsesTheMidiSettingsChannelUnlessTheDocumentHasOne)
     ASSERT_TRUE(app.OnFileSave(*cases[0].doc));
     EXPECT_EQ(sysex::readStream(readFileBytes(dir.file("out1.syx"))).channel, 5);
 }
+
+} // namespace

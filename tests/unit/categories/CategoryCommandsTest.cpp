@@ -61,7 +61,6 @@ struct CategoryFixture : ::testing::Test {
     }
 };
 
-} // namespace
 
 struct SetCase {
     int radio;
@@ -333,3 +332,5 @@ TEST(CategoryRules, EditCategoriesEditsItemsOrNamesByBankAndNamesNeedAGlobalBloc
     ViewHarness named(with);
     EXPECT_EQ(categoryNamesRefusal(named.view()), std::nullopt);
 }
+
+} // namespace

@@ -28,7 +28,6 @@ struct NamesEditorFixture : ::testing::Test {
     }
 };
 
-} // namespace
 
 TEST_F(NamesEditorFixture, OpensWithTheFourTablesInOrder)
 {
@@ -167,3 +166,5 @@ TEST(NamesEditor, DoubleClickOnAnEmptyGlobalsBankDoesNothing)
     EXPECT_TRUE(h.port().dialogsRun().empty());
     EXPECT_FALSE(doc.IsModified());
 }
+
+} // namespace

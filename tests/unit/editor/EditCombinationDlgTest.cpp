@@ -73,7 +73,6 @@ const TimbreCase kTimbreCases[8] = {
     {0, 0, 0x1F, 0, 0, 0, -1, true, 0, 0, 0x10},     // channel 31: stored "G"
 };
 
-} // namespace
 
 TEST_F(EditorFixture, OpensWithTheFieldValuesAndOkStoresThem)
 {
@@ -211,3 +210,5 @@ TEST_F(EditorFixture, EnabledForExactlyOneCombination)
     h.showBank(7); // empty
     EXPECT_FALSE(h.enabled(ID_EDIT_ITEM));
 }
+
+} // namespace

@@ -71,7 +71,6 @@ struct LinkFixture : ::testing::Test {
     }
 };
 
-} // namespace
 
 // Combination B 007 plays program A 005 in timbres 1 and 3: one line from the
 // program's side, two from the combination's.
@@ -208,3 +207,5 @@ TEST_F(LinkFixture, EnableRule)
     h.showBank(2); // empty
     EXPECT_FALSE(h.enabled(ID_EDIT_VIEWLINKS));
 }
+
+} // namespace

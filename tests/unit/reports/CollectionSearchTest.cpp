@@ -85,7 +85,6 @@ protected:
     TempDir m_dir;
 };
 
-} // namespace
 
 TEST_F(Collection, FindsItemsInEveryPcgFileInPathOrderAndReportsUnreadableOnes)
 {
@@ -350,3 +349,5 @@ TEST(DistinctFiles, KeepsTheFirstPathOfEachFileAndSaysWhichOnesRepeatIt)
     EXPECT_EQ(repeated[2].path, missing);
     EXPECT_EQ(repeated[3].earlier, a);
 }
+
+} // namespace
