@@ -5,7 +5,7 @@
 #include "core/document/RecordFields.h"
 
 // tests
-#include "../unit/links/LinkFixture.h"
+#include "LinkFixture.h"
 #include "CliTestSupport.h"
 
 // std

@@ -7,7 +7,7 @@
 #include "core/document/RecordFields.h"
 
 // tests
-#include "../unit/view/DialogFixtures.h"
+#include "DialogFixtures.h"
 #include "CliTestSupport.h"
 
 // std

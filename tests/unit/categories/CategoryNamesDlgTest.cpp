@@ -5,7 +5,7 @@
 
 // tests
 #include "ViewHarness.h"
-#include "../view/DialogFixtures.h"
+#include "DialogFixtures.h"
 
 // gtest
 #include <gtest/gtest.h>

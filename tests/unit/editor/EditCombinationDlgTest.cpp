@@ -4,7 +4,7 @@
 
 // tests
 #include "ViewHarness.h"
-#include "../view/DialogFixtures.h"
+#include "DialogFixtures.h"
 
 // std
 #include <functional>

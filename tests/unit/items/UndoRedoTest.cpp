@@ -9,8 +9,8 @@
 #include "core/links/LinkKeeper.h"
 
 // tests
-#include "../view/DialogFixtures.h"
-#include "../links/LinkFixture.h"
+#include "DialogFixtures.h"
+#include "LinkFixture.h"
 #include "ViewHarness.h"
 #include "PcgBuilder.h"
 

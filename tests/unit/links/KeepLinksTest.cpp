@@ -6,7 +6,7 @@
 #include "core/links/LinkKeeper.h"
 
 // tests
-#include "../links/LinkFixture.h"
+#include "LinkFixture.h"
 #include "ViewHarness.h"
 #include "PcgBuilder.h"
 

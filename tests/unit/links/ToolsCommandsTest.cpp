@@ -3,7 +3,7 @@
 #include "core/resources/CommandIds.h"
 
 // tests
-#include "../links/LinkFixture.h"
+#include "LinkFixture.h"
 #include "ViewHarness.h"
 #include "PcgBuilder.h"
 
