@@ -84,17 +84,18 @@ struct KitCase {
     std::vector<int> select;
     std::vector<int> order; ///< the old kit positions, in their new order
     int followed, lost;
+    const char* status; ///< the status bar with Keep Links on
 };
 
 const KitCase kKitCases[] = {
-    {"Move Up", ID_MOVE_UP, {3}, {0, 1, 3, 2, 4, 5}, 2, 0},
-    {"Move Down", ID_MOVE_DOWN, {0}, {1, 0, 2, 3, 4, 5}, 2, 0},
-    {"Move To Top", ID_MOVE_TOTOP, {2, 5}, {5, 2, 0, 1, 3, 4}, 6, 0},
-    {"Move To Bottom", ID_MOVE_TOBOTTOM, {1}, {0, 2, 3, 4, 5, 1}, 4, 0},
-    {"Sort Ascending", ID_SORT_ASCENDING, {}, {1, 4, 2, 5, 3, 0}, 5, 0},
-    {"Clear", ID_EDIT_CLEAR, {2, 3}, {0, 1, 4, 5}, 2, 2},
-    {"Cut", ID_EDIT_CUT, {0}, {1, 2, 3, 4, 5}, 4, 2},
-    {"Clear Empties", ID_EDIT_CLEAR_ALL, {}, {0, 2, 3, 5}, 3, 1},
+    {"Move Up", ID_MOVE_UP, {3}, {0, 1, 3, 2, 4, 5}, 2, 0, "2 drum programs follow their kits"},
+    {"Move Down", ID_MOVE_DOWN, {0}, {1, 0, 2, 3, 4, 5}, 2, 0, "2 drum programs follow their kits"},
+    {"Move To Top", ID_MOVE_TOTOP, {2, 5}, {5, 2, 0, 1, 3, 4}, 6, 0, "6 drum programs follow their kits"},
+    {"Move To Bottom", ID_MOVE_TOBOTTOM, {1}, {0, 2, 3, 4, 5, 1}, 4, 0, "4 drum programs follow their kits"},
+    {"Sort Ascending", ID_SORT_ASCENDING, {}, {1, 4, 2, 5, 3, 0}, 5, 0, "5 drum programs follow their kits"},
+    {"Clear", ID_EDIT_CLEAR, {2, 3}, {0, 1, 4, 5}, 2, 2, "2 drum programs follow their kits; 2 used removed kits"},
+    {"Cut", ID_EDIT_CUT, {0}, {1, 2, 3, 4, 5}, 4, 2, "4 drum programs follow their kits; 2 used removed kits"},
+    {"Clear Empties", ID_EDIT_CLEAR_ALL, {}, {0, 2, 3, 5}, 3, 1, "3 drum programs follow their kits; 1 used removed kits"},
 };
 
 TEST(DrumKitLinks, KeepLinksMakesDrumProgramsFollowTheirKits)
@@ -149,10 +150,7 @@ TEST(DrumKitLinks, KeepLinksMakesDrumProgramsFollowTheirKits)
             }
             EXPECT_EQ(followed, c.followed);
             EXPECT_EQ(lost, c.lost);
-            std::string text = std::to_string(c.followed) + " drum programs follow their kits";
-            if (c.lost > 0)
-                text += "; " + std::to_string(c.lost) + " used removed kits";
-            EXPECT_EQ(h.port().statusTexts(), std::vector<std::string>{text});
+            EXPECT_EQ(h.port().statusTexts(), std::vector<std::string>{c.status});
         }
     }
 }

@@ -105,20 +105,42 @@ struct Case {
     int command;
     std::vector<int> select;
     std::vector<int> order; ///< the old positions, in their new order
-    int followed, lost;
+    int lost;
+    const char* keptStatus; ///< the status bar with Keep Links on
+    const char* offStatus;  ///< and with it off
 };
 
 const Case kCases[] = {
-    {"Move Up", ID_MOVE_UP, {3}, {0, 1, 3, 2, 4, 5}, 4, 0},
-    {"Move Down", ID_MOVE_DOWN, {0}, {1, 0, 2, 3, 4, 5}, 3, 0},
-    {"Move To Top", ID_MOVE_TOTOP, {4}, {4, 0, 1, 2, 3, 5}, 9, 0},
-    {"Move To Top, two", ID_MOVE_TOTOP, {2, 5}, {5, 2, 0, 1, 3, 4}, 11, 0},
-    {"Move To Bottom", ID_MOVE_TOBOTTOM, {1}, {0, 2, 3, 4, 5, 1}, 9, 0},
-    {"Sort Ascending", ID_SORT_ASCENDING, {}, {1, 4, 2, 5, 3, 0}, 9, 0},
-    {"Sort Descending", ID_SORT_DESCENDING, {}, {0, 3, 5, 2, 1, 4}, 9, 0},
-    {"Clear", ID_EDIT_CLEAR, {2, 3}, {0, 1, 4, 5}, 4, 4},
-    {"Cut", ID_EDIT_CUT, {0}, {1, 2, 3, 4, 5}, 9, 2},
-    {"Clear Empties", ID_EDIT_CLEAR_ALL, {}, {0, 2, 3, 5}, 6, 3},
+    {"Move Up", ID_MOVE_UP, {3}, {0, 1, 3, 2, 4, 5}, 0,
+     "4 timbres follow their programs",
+     "4 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
+    {"Move Down", ID_MOVE_DOWN, {0}, {1, 0, 2, 3, 4, 5}, 0,
+     "3 timbres follow their programs",
+     "3 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
+    {"Move To Top", ID_MOVE_TOTOP, {4}, {4, 0, 1, 2, 3, 5}, 0,
+     "9 timbres follow their programs",
+     "9 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
+    {"Move To Top, two", ID_MOVE_TOTOP, {2, 5}, {5, 2, 0, 1, 3, 4}, 0,
+     "11 timbres follow their programs",
+     "11 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
+    {"Move To Bottom", ID_MOVE_TOBOTTOM, {1}, {0, 2, 3, 4, 5, 1}, 0,
+     "9 timbres follow their programs",
+     "9 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
+    {"Sort Ascending", ID_SORT_ASCENDING, {}, {1, 4, 2, 5, 3, 0}, 0,
+     "9 timbres follow their programs",
+     "9 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
+    {"Sort Descending", ID_SORT_DESCENDING, {}, {0, 3, 5, 2, 1, 4}, 0,
+     "9 timbres follow their programs",
+     "9 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
+    {"Clear", ID_EDIT_CLEAR, {2, 3}, {0, 1, 4, 5}, 4,
+     "4 timbres follow their programs; 4 used removed programs",
+     "8 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
+    {"Cut", ID_EDIT_CUT, {0}, {1, 2, 3, 4, 5}, 2,
+     "9 timbres follow their programs; 2 used removed programs",
+     "11 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
+    {"Clear Empties", ID_EDIT_CLEAR_ALL, {}, {0, 2, 3, 5}, 3,
+     "6 timbres follow their programs; 3 used removed programs",
+     "9 timbres now play other programs (Tools > Keep Combination Links keeps them)"},
 };
 
 TEST(KeepLinks, EveryCommandThatMovesProgramsInProgramAndSoloBanks)
@@ -149,18 +171,12 @@ TEST(KeepLinks, EveryCommandThatMovesProgramsInProgramAndSoloBanks)
                 if (!keep) {
                     // Nothing follows, and the status bar says how many timbres now play others.
                     EXPECT_EQ(combinationBytes(doc), before);
-                    EXPECT_EQ(h.port().statusTexts(),
-                              std::vector<std::string>{std::to_string(c.followed + c.lost)
-                                                       + " timbres now play other programs (Tools > Keep "
-                                                         "Combination Links keeps them)"});
+                    EXPECT_EQ(h.port().statusTexts(), std::vector<std::string>{c.offStatus});
                     continue;
                 }
                 expectLinksKept(before, combinationBytes(doc), oldPrograms, newPrograms,
                                 timbreBankOfBankIndex(bank), c.lost);
-                std::string text = std::to_string(c.followed) + " timbres follow their programs";
-                if (c.lost > 0)
-                    text += "; " + std::to_string(c.lost) + " used removed programs";
-                EXPECT_EQ(h.port().statusTexts(), std::vector<std::string>{text});
+                EXPECT_EQ(h.port().statusTexts(), std::vector<std::string>{c.keptStatus});
             }
         }
     }
