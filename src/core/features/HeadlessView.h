@@ -19,7 +19,7 @@ struct ItemClipboard;
 /// (registerViewFeatures), the window's control events, size changes and
 /// right clicks forwarded to it, and commands, the port's context menu
 /// picks among them, taking the route through the view. The one wiring of a
-/// headless view: quorvex-cli, the tests' harness and the benchmarks use it.
+/// headless view: the tests' harness and the benchmarks use it.
 /// The view is made but not yet filled: show() gives it its initial update.
 class HeadlessView {
 public:
