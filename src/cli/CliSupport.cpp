@@ -21,6 +21,10 @@
 #include <iostream>
 #include <streambuf>
 
+// POSIX: which file standard output is, and whole writes to standard error.
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorvex::cli {
 
 namespace {
@@ -122,7 +126,60 @@ private:
     int m_error = 0;
 };
 
+/// Standard error for the messages: each goes out in one write, up to and
+/// with the line end that closes it, so that the lines of several runs that
+/// share one log never splice. Pieces that end without a line end wait for
+/// it, unless the stream is flushed (a progress line that stays open).
+class WholeMessages final : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        m_pending += traits_type::to_char_type(c);
+        if (c == '\n')
+            (void)sync();
+        return c;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize n) override
+    {
+        m_pending.append(text, static_cast<std::size_t>(n));
+        if (n > 0 && text[n - 1] == '\n')
+            (void)sync();
+        return n;
+    }
+
+    int sync() override
+    {
+        std::size_t done = 0;
+        while (done < m_pending.size()) {
+            const ssize_t written = ::write(STDERR_FILENO, m_pending.data() + done, m_pending.size() - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                break;
+            done += static_cast<std::size_t>(written);
+        }
+        // What could not be written is dropped: there is no other place for it.
+        m_pending.clear();
+        return 0;
+    }
+
+private:
+    std::string m_pending;
+};
+
 } // namespace
+
+void writeMessagesWhole()
+{
+    // Never destroyed: messages may still come from the end of the program.
+    static auto* const messages = new WholeMessages;
+    std::cerr.rdbuf(messages);
+    // Without it every piece of a message would be flushed on its own.
+    std::cerr.unsetf(std::ios::unitbuf);
+}
 
 std::optional<std::string> ParsedArguments::value(const std::string& option) const
 {
@@ -218,10 +275,27 @@ bool isStandardOutput(std::string_view path)
     return path == "-" || path == "/dev/stdout";
 }
 
+bool standardOutputIsFile(const std::string& path)
+{
+    struct stat out {};
+    struct stat file {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && ::stat(path.c_str(), &file) == 0
+        && out.st_dev == file.st_dev && out.st_ino == file.st_ino;
+}
+
+void refuseStandardOutputOntoInput(const std::vector<std::string>& inputs)
+{
+    for (const std::string& input : inputs)
+        if (standardOutputIsFile(input))
+            throw UsageError("standard output is the input " + input + " (the same file); nothing was written");
+}
+
 void refuseOutputOntoInput(const std::string& output, const std::vector<std::string>& inputs)
 {
-    if (isStandardOutput(output))
+    if (isStandardOutput(output)) {
+        refuseStandardOutputOntoInput(inputs);
         return;
+    }
     for (const std::string& input : inputs) {
         std::error_code ec;
         if (std::filesystem::equivalent(output, input, ec))
@@ -257,6 +331,7 @@ void printFileError(const FileError& error)
 
 bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* bytesRead, WriteLock* lock)
 {
+    refuseStandardOutputOntoInput({path});
     try {
         const std::size_t read = lock ? DocumentFile().openForUpdate(doc, path, *lock) : openDocument(doc, path);
         if (bytesRead)
