@@ -251,6 +251,24 @@ TEST(CliSyxRecognition, SyxInfoCountsStrayBytesAndOpensAsTheOtherCommandsDo)
     EXPECT_NE(refused.err.find("bytes long, more than any PCG file holds"), std::string::npos) << refused.err;
 }
 
+TEST(CliSyxRecognition, SyxInfoJsonWritesNamesAsEveryOtherJsonOutputDoes)
+{
+    TempDir dir;
+    CMDIDoc doc;
+    fillBank(doc, 0, std::vector<std::string>{std::string("Caf\xE9\tOne")});
+    doc.m_format = DocumentFormat::Syx;
+    const std::string path = dir.file("names.syx").string();
+    writeFile(path, fileBytes(doc));
+    const auto info = runCli({"syx-info", path, "--json"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const auto exported = runCli({"export", path, "--format", "json"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    // The same name text in both: é, and the tab as its picture.
+    const std::string name = "\"Caf\xC3\xA9\xE2\x90\x89One";
+    EXPECT_NE(exported.out.find(name), std::string::npos) << exported.out;
+    EXPECT_NE(info.out.find(name + "        \""), std::string::npos) << info.out;
+}
+
 TEST(CliSyxRecognition, ADocumentReadFromSysexIsSavedAsSysexByItsName)
 {
     TempDir dir;
