@@ -129,14 +129,15 @@ private:
 /// Standard error for the messages: each goes out in one write, up to and
 /// with the line end that closes it, so that the lines of several runs that
 /// share one log never splice. Pieces that end without a line end wait for
-/// it, unless the stream is flushed (a progress line that stays open).
+/// it, unless the stream is flushed (a progress line that stays open). Each
+/// thread gathers its own pieces: the MIDI part warns from threads of its own.
 class WholeMessages final : public std::streambuf {
 protected:
     int_type overflow(int_type c) override
     {
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
-        m_pending += traits_type::to_char_type(c);
+        pending() += traits_type::to_char_type(c);
         if (c == '\n')
             (void)sync();
         return c;
@@ -144,7 +145,7 @@ protected:
 
     std::streamsize xsputn(const char* text, std::streamsize n) override
     {
-        m_pending.append(text, static_cast<std::size_t>(n));
+        pending().append(text, static_cast<std::size_t>(n));
         if (n > 0 && text[n - 1] == '\n')
             (void)sync();
         return n;
@@ -152,9 +153,10 @@ protected:
 
     int sync() override
     {
+        std::string& text = pending();
         std::size_t done = 0;
-        while (done < m_pending.size()) {
-            const ssize_t written = ::write(STDERR_FILENO, m_pending.data() + done, m_pending.size() - done);
+        while (done < text.size()) {
+            const ssize_t written = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
@@ -162,12 +164,16 @@ protected:
             done += static_cast<std::size_t>(written);
         }
         // What could not be written is dropped: there is no other place for it.
-        m_pending.clear();
+        text.clear();
         return 0;
     }
 
 private:
-    std::string m_pending;
+    static std::string& pending()
+    {
+        thread_local std::string text;
+        return text;
+    }
 };
 
 } // namespace
