@@ -126,6 +126,53 @@ private:
     int m_error = 0;
 };
 
+/// Writes all of `text` to standard error, in one write() unless the system
+/// takes less; what cannot be written is dropped, there is no other place.
+void writeToStderr(std::string_view text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+/// The pieces of this thread's message so far. Plain pointers and flags, so
+/// that they outlive the thread's own objects: the streams are flushed once
+/// more when the program ends, after those are gone.
+thread_local std::string* t_pending = nullptr;
+thread_local bool t_threadEnded = false;
+
+/// Writes what a thread leaves unfinished when it ends, and lets it go.
+struct PendingAtThreadEnd {
+    PendingAtThreadEnd() = default;
+    PendingAtThreadEnd(const PendingAtThreadEnd&) = delete;
+    PendingAtThreadEnd& operator=(const PendingAtThreadEnd&) = delete;
+    ~PendingAtThreadEnd()
+    {
+        writeToStderr(*t_pending);
+        delete t_pending;
+        t_pending = nullptr;
+        t_threadEnded = true;
+    }
+};
+
+/// This thread's pending message; none once the thread is ending.
+std::string* pendingMessage()
+{
+    if (t_threadEnded)
+        return nullptr;
+    if (!t_pending) {
+        t_pending = new std::string;
+        thread_local PendingAtThreadEnd end;
+    }
+    return t_pending;
+}
+
 /// Standard error for the messages: each goes out in one write, up to and
 /// with the line end that closes it, so that the lines of several runs that
 /// share one log never splice. Pieces that end without a line end wait for
@@ -137,15 +184,19 @@ protected:
     {
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
-        pending() += traits_type::to_char_type(c);
-        if (c == '\n')
-            (void)sync();
+        const char character = traits_type::to_char_type(c);
+        (void)xsputn(&character, 1);
         return c;
     }
 
     std::streamsize xsputn(const char* text, std::streamsize n) override
     {
-        pending().append(text, static_cast<std::size_t>(n));
+        std::string* pending = pendingMessage();
+        if (!pending) {
+            writeToStderr({text, static_cast<std::size_t>(n)});
+            return n;
+        }
+        pending->append(text, static_cast<std::size_t>(n));
         if (n > 0 && text[n - 1] == '\n')
             (void)sync();
         return n;
@@ -153,26 +204,11 @@ protected:
 
     int sync() override
     {
-        std::string& text = pending();
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t written = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                break;
-            done += static_cast<std::size_t>(written);
+        if (std::string* pending = t_threadEnded ? nullptr : t_pending) {
+            writeToStderr(*pending);
+            pending->clear();
         }
-        // What could not be written is dropped: there is no other place for it.
-        text.clear();
         return 0;
-    }
-
-private:
-    static std::string& pending()
-    {
-        thread_local std::string text;
-        return text;
     }
 };
 
