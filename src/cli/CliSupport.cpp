@@ -325,6 +325,12 @@ bool standardOutputIsFile(const std::string& path)
         && out.st_dev == file.st_dev && out.st_ino == file.st_ino;
 }
 
+bool standardOutputIsPlainFile()
+{
+    struct stat out {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode);
+}
+
 void refuseStandardOutputOntoInput(const std::vector<std::string>& inputs)
 {
     for (const std::string& input : inputs)

@@ -86,6 +86,8 @@ void refuseOutputOntoInput(const std::string& output, const std::vector<std::str
 /// Whether standard output is the plain file at `path`: the same device and
 /// inode, as `1<>FILE` or `>> FILE` make it.
 [[nodiscard]] bool standardOutputIsFile(const std::string& path);
+/// Whether standard output is a plain file at all (not a terminal, pipe or device).
+[[nodiscard]] bool standardOutputIsPlainFile();
 
 /// Refuses standard output that is one of the files the command reads
 /// (standardOutputIsFile), as refuseOutputOntoInput refuses -o: throws

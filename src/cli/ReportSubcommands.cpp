@@ -208,7 +208,7 @@ int grepCommand(std::span<const std::string> args)
         // memory does not grow with the collection; but when standard output
         // is a file, one found in a folder may be it, and nothing may be
         // written before every file is known to be another.
-        const bool held = standardOutputIsFile("/dev/stdout"); // a plain file at all
+        const bool held = standardOutputIsPlainFile();
         std::string heldOutput;
         const auto print = [&](const std::string& text) {
             if (held)
