@@ -36,6 +36,7 @@ int syxInfo(std::span<const std::string> args)
     return runSubcommand(kSyxInfoUsage, [&] {
         const auto parsed = parseArguments(args, {{}, {"--json"}});
         const std::string path = onePositional(parsed, "FILE");
+        refuseStandardOutputOntoInput({path});
         std::vector<std::uint8_t> bytes;
         try {
             bytes = reports::readFileForListing(path);

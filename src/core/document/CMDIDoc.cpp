@@ -275,19 +275,34 @@ void CMDIDoc::read(CArchive& ar)
 {
     std::uint8_t headerBytes[PcgHeader::kSize];
     const std::size_t headerRead = ar.Read(headerBytes, sizeof headerBytes);
-    // A PCG file starts with its signature; a .syx stream with a message.
-    if (headerRead > 0 && headerBytes[0] == 0xF0) {
-        std::vector<std::uint8_t> bytes(headerBytes, headerBytes + headerRead);
+    const std::span<const std::uint8_t> start(headerBytes, headerRead);
+    // A PCG file starts with its signature; a .syx stream with a message, or
+    // with stray bytes before one when its name says what it is.
+    if (mayBeSyxContent(start, ar.GetFileName()) && !hasPcgSignature(start)) {
+        std::vector<std::uint8_t> bytes(start.begin(), start.end());
         if (const auto remaining = ar.Remaining())
             bytes.reserve(headerRead + *remaining);
         std::uint8_t chunk[65536];
         while (const std::size_t more = ar.Read(chunk, sizeof chunk))
             bytes.insert(bytes.end(), chunk, chunk + more);
-        m_format = DocumentFormat::Syx;
-        readSyx(*this, bytes);
+        if (isSyxContent(bytes, ar.GetFileName())) {
+            m_format = DocumentFormat::Syx;
+            if (!bytes.empty())
+                readSyx(*this, bytes);
+            return;
+        }
+        // No F0 at all: read as the PCG file it then has to be.
+        MemoryReadStream stream(bytes);
+        CArchive pcg(stream, CArchive::load);
+        readPcg(pcg, stream.read(headerBytes, sizeof headerBytes), headerBytes);
         return;
     }
-    if (headerRead != sizeof headerBytes)
+    readPcg(ar, headerRead, headerBytes);
+}
+
+void CMDIDoc::readPcg(CArchive& ar, std::size_t headerRead, const std::uint8_t* headerBytes)
+{
+    if (headerRead != PcgHeader::kSize)
         badFormat("file ends inside the header");
     m_header = PcgHeader::decode(headerBytes);
     m_header.reserved2 = 0;
@@ -307,7 +322,15 @@ void CMDIDoc::write(CArchive& ar)
 {
     if (m_format == DocumentFormat::Syx) {
         // Nothing is filled: a bank that is not full travels as single dumps.
-        writeSyx(*this, [&ar](std::span<const std::uint8_t> message) { ar.Write(message.data(), message.size()); });
+        bool any = false;
+        writeSyx(*this, [&ar, &any](std::span<const std::uint8_t> message) {
+            any = true;
+            ar.Write(message.data(), message.size());
+        });
+        // An empty file in the place of the one saved onto would lose it
+        // and read back as nothing; a new one would say nothing either.
+        if (!any)
+            throw FileError(FileErrorCode::SaveFailed, "the document holds nothing that SysEx messages carry");
         return;
     }
 

@@ -428,7 +428,13 @@ int openForReading(const std::string& path)
 
 } // namespace
 
-std::size_t DocumentFile::readFrom(CMDIDoc& doc, int fd, bool locked, const std::string& path)
+namespace {
+
+/// What every read does before the first byte: a folder is refused, a file
+/// longer than any document at once by its size, reads block again (a pipe
+/// is read to its end), and readers share the file; a writer holding it
+/// exclusively is another program (or window) saving it right now.
+struct stat beforeReading(int fd, bool locked)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -437,23 +443,32 @@ std::size_t DocumentFile::readFrom(CMDIDoc& doc, int fd, bool locked, const std:
         throw FileError(FileErrorCode::AccessDenied, "is a folder");
     if (const int flags = ::fcntl(fd, F_GETFL); flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
         throw FileError(FileErrorCode::OpenFailed, "fcntl: " + errorText(errno));
-    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxReadBytes)
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > DocumentFile::kMaxReadBytes)
         throw FileError(FileErrorCode::BadFormat, "the file is " + std::to_string(st.st_size)
-                            + " bytes long, more than any PCG file holds (" + std::to_string(kMaxReadBytes) + ")");
-    // Readers share the file; a writer holding it exclusively is another
-    // program (or window) saving it right now.
+                            + " bytes long, more than any PCG file holds ("
+                            + std::to_string(DocumentFile::kMaxReadBytes) + ")");
     if (!locked && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
         throw FileError(errno == EWOULDBLOCK ? FileErrorCode::SharingViolation : FileErrorCode::OpenFailed,
                         "lock: " + errorText(errno));
+    return st;
+}
 
+} // namespace
+
+std::size_t DocumentFile::readFrom(CMDIDoc& doc, int fd, bool locked, const std::string& path)
+{
+    const struct stat st = beforeReading(fd, locked);
     std::size_t bytesRead = 0;
     doc.SetModifiedFlag(true);
     if (!(S_ISREG(st.st_mode) && st.st_size == 0)) {
         const auto stream = readStream(fd);
         BoundedReadStream bounded(*stream, kMaxReadBytes);
-        CArchive ar(bounded, CArchive::load);
+        CArchive ar(bounded, CArchive::load, path);
         doc.Serialize(ar);
         bytesRead = bounded.delivered();
+    } else if (isSyxContent({}, path)) {
+        // An empty .syx file stays one when it is saved again.
+        doc.m_format = DocumentFormat::Syx;
     }
     doc.SetModifiedFlag(false);
     doc.history().reset(doc);
@@ -467,6 +482,23 @@ std::size_t DocumentFile::open(CMDIDoc& doc, const std::string& path)
     return namingFailures(path, FileErrorCode::OpenFailed, [&] {
         Descriptor fd(openForReading(path));
         return readFrom(doc, fd.get(), false, path);
+    });
+}
+
+std::vector<std::uint8_t> DocumentFile::readBytes(const std::string& path)
+{
+    return namingFailures(path, FileErrorCode::OpenFailed, [&] {
+        Descriptor fd(openForReading(path));
+        const struct stat st = beforeReading(fd.get(), false);
+        std::vector<std::uint8_t> bytes;
+        if (S_ISREG(st.st_mode))
+            bytes.reserve(static_cast<std::size_t>(st.st_size));
+        const auto stream = readStream(fd.get());
+        BoundedReadStream bounded(*stream, kMaxReadBytes);
+        std::uint8_t chunk[65536];
+        while (const std::size_t got = bounded.read(chunk, sizeof chunk))
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        return bytes;
     });
 }
 

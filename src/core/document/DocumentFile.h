@@ -164,6 +164,12 @@ public:
     /// does not let go in time gives SharingViolation before anything is read.
     std::size_t openForUpdate(CMDIDoc& doc, const std::string& path, WriteLock& lock);
 
+    /// The bytes of the file at `path`, opened and read as open() reads a
+    /// document: a FIFO without a writer is empty, a file longer than
+    /// kMaxReadBytes is refused by its size before anything is read (other
+    /// input once the limit is passed), with the same failures.
+    [[nodiscard]] std::vector<std::uint8_t> readBytes(const std::string& path);
+
     /// Reads a plain file that a collection search opened, as open() reads
     /// `path`; `file` must be a plain file.
     std::size_t open(CMDIDoc& doc, SearchHandle& file, const std::string& path);

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace quorvex {
 
@@ -70,14 +71,19 @@ public:
         // Message by message, keeping none: a stream of millions of tiny
         // messages takes no more memory than its records.
         const sysex::StreamCounts contents = sysex::readStream(bytes, [this](const sysex::StreamEntry& entry) {
-            if (entry.fault)
+            if (entry.fault) {
+                if (!m_firstFault)
+                    m_firstFault = entry.fault->text();
                 messageNote(entry.fault->text());
-            else if (entry.message)
+            } else if (entry.message) {
                 take(entry, *entry.message);
+            }
         });
         // Nothing was taken from another maker's file: it is no document.
         if (contents.otherMessages == contents.messages)
             throw FileError(FileErrorCode::BadFormat, "no Trinity message in the SysEx stream");
+        if (contents.faults == contents.messages - contents.otherMessages)
+            m_doc.m_syxUnusable = unusable(contents.faults);
         m_doc.m_syxChannel = contents.channel.value_or(0);
         m_doc.m_syxPassedOver += contents.faults + contents.otherMessages + (contents.strayBytes > 0 ? 1 : 0);
         if (m_unlisted > 0)
@@ -97,6 +103,15 @@ public:
     }
 
 private:
+    /// Why a stream whose every Trinity message has a fault gives nothing.
+    [[nodiscard]] std::string unusable(std::size_t faults) const
+    {
+        const std::string first = m_firstFault.value_or(std::string());
+        if (faults == 1)
+            return "No usable Trinity message (" + first + ").";
+        return "No usable Trinity message: all " + std::to_string(faults) + " have faults (the first: " + first + ").";
+    }
+
     void note(std::string text) { m_doc.m_readNotes.push_back(std::move(text)); }
     /// A note on one message; beyond kListedMessages of them they are only
     /// counted, so that a stream of countless broken messages lists a few.
@@ -317,6 +332,7 @@ private:
     Placement m_combinations;
     Placement m_kits;
     std::size_t m_withoutData = 0;
+    std::optional<std::string> m_firstFault;
 };
 
 [[noreturn]] void unaddressable(const std::string& detail)
@@ -447,13 +463,32 @@ std::string SyxLeftOut::text() const
     return text;
 }
 
-bool isSyxPath(const std::string& path)
+bool isSyxPath(std::string_view path)
 {
     if (path.size() < 4)
         return false;
-    std::string ext = path.substr(path.size() - 4);
+    std::string ext(path.substr(path.size() - 4));
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".syx";
+}
+
+bool mayBeSyxContent(std::span<const std::uint8_t> firstBytes, std::string_view path)
+{
+    return (!firstBytes.empty() && firstBytes[0] == sysex::kStart) || isSyxPath(path);
+}
+
+bool isSyxContent(std::span<const std::uint8_t> bytes, std::string_view path)
+{
+    if (!bytes.empty() && bytes[0] == sysex::kStart)
+        return true;
+    if (!isSyxPath(path))
+        return false;
+    if (bytes.empty())
+        return true;
+    // A PCG file named .syx stays one, F0 bytes in its records or not.
+    if (hasPcgSignature(bytes))
+        return false;
+    return std::find(bytes.begin(), bytes.end(), sysex::kStart) != bytes.end();
 }
 
 } // namespace quorvex

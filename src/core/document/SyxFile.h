@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
@@ -17,8 +18,21 @@ namespace quorvex {
 class CMDIDoc;
 
 /// A document's .syx form: the reader and writer beside the PCG ones, chosen
-/// by content when reading (a first byte F0) and by the file's name when
+/// by content when reading (isSyxContent) and by the file's name when
 /// saving. The data of every dump is the record's bytes.
+
+/// Whether a file's bytes are read as SysEx messages rather than as a PCG
+/// file: the first byte is F0, or `path` ends in ".syx" (any case), the bytes
+/// do not start with the PCG signature and some F0 follows; the bytes before
+/// the first F0 are then stray bytes of the stream. A file of no bytes named
+/// ".syx" is an empty stream. The one rule of every reader: opening, the
+/// collection search and every command that reads files.
+[[nodiscard]] bool isSyxContent(std::span<const std::uint8_t> bytes, std::string_view path);
+
+/// Whether a file that starts with `firstBytes` may be SysEx by isSyxContent
+/// (its first byte is F0, or `path` ends in ".syx"), for a reader that looks
+/// at the start of a file before it reads the whole of it.
+[[nodiscard]] bool mayBeSyxContent(std::span<const std::uint8_t> firstBytes, std::string_view path);
 
 /// Fills the banks of an empty document from the messages of a .syx stream:
 /// bank dumps fill their banks, single dumps are appended to their bank in
@@ -70,6 +84,6 @@ void writeSyxItem(SyxItemKind kind, int bank, int place, std::span<const std::ui
                   std::vector<std::uint8_t>& out);
 
 /// Whether a path names a .syx file by its extension (any case).
-[[nodiscard]] bool isSyxPath(const std::string& path);
+[[nodiscard]] bool isSyxPath(std::string_view path);
 
 } // namespace quorvex

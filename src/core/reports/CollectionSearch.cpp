@@ -7,6 +7,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
+#include "core/document/SyxFile.h"
 #include "core/view/FindText.h"
 
 // std
@@ -50,12 +51,18 @@ struct Job {
 void searchFile(Job& job, const FindText& text, const SearchOptions& options)
 {
     SearchedFile& out = job.result;
-    unsigned char signature[kPcgSignatureLength] = {};
-    // A file too short for the signature is never read: some files that say
-    // they are plain (the kernel's log in /proc) give bytes away when read.
-    if (job.file.size() < kPcgSignatureLength
-        || job.file.readStart(signature, sizeof signature) != sizeof signature
-        || !(hasPcgSignature(signature) || hasSyxSignature(signature))) {
+    std::uint8_t start[kPcgSignatureLength] = {};
+    // A file of no bytes is never read: some files that say they are plain
+    // (the kernel's log in /proc) give bytes away when read.
+    const std::size_t got = job.file.size() == 0
+        ? 0
+        : job.file.readStart(start, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof start, job.file.size())));
+    const std::span<const std::uint8_t> first(start, got);
+    // What the start says for certain; a file named .syx whose start holds
+    // no F0 is what reading it finds (isSyxContent, on all its bytes).
+    const bool pcg = hasPcgSignature(first);
+    const bool known = pcg || isSyxContent(first, out.path);
+    if (got == 0 || (!known && !mayBeSyxContent(first, out.path))) {
         job.isPcg = false;
         return;
     }
@@ -63,6 +70,12 @@ void searchFile(Job& job, const FindText& text, const SearchOptions& options)
     try {
         DocumentFile().open(doc, job.file, out.path);
     } catch (const FileError& e) {
+        // Another maker's SysEx, or a file named .syx that holds none.
+        const bool syx = doc.m_format == DocumentFormat::Syx;
+        if (!pcg && ((syx && e.code() == FileErrorCode::BadFormat) || (!known && !syx))) {
+            job.isPcg = false;
+            return;
+        }
         out.readable = false;
         out.error = e.message();
         // "Unexpected file format." and the like do not name the file.
@@ -72,6 +85,10 @@ void searchFile(Job& job, const FindText& text, const SearchOptions& options)
     } catch (const std::bad_alloc&) {
         out.readable = false;
         out.error = DocumentFile::fullPath(out.path) + ": " + fileErrorMessage(FileErrorCode::OpenFailed, {});
+        return;
+    }
+    if (!known && doc.m_format != DocumentFormat::Syx) {
+        job.isPcg = false;
         return;
     }
     job.file = SearchHandle();
@@ -318,12 +335,6 @@ void walk(const std::string& rootPath, SearchHandle root, Pipeline& pipeline)
 }
 
 } // namespace
-
-bool hasSyxSignature(std::span<const unsigned char> firstBytes)
-{
-    return firstBytes.size() >= 4 && firstBytes[0] == 0xF0 && firstBytes[1] == 0x42 && (firstBytes[2] & 0xF0) == 0x30
-        && firstBytes[3] == 0x3B;
-}
 
 void searchCollection(std::span<const std::string> paths, std::string_view text, const SearchOptions& options,
                       const std::function<void(SearchedFile&)>& found)

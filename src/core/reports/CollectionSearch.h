@@ -40,16 +40,14 @@ struct SearchOptions {
 };
 
 
-/// Whether the first bytes of a file are those of a .syx file of the Trinity:
-/// a message F0 42 3g 3B at its start.
-[[nodiscard]] bool hasSyxSignature(std::span<const unsigned char> firstBytes);
-
 /// Searches every PCG and Trinity .syx file under the paths (a folder with everything below it;
 /// symbolic links to folders are not followed; FIFOs, sockets and devices
 /// inside folders are passed over) for the items whose list line, as the
 /// library view shows it, contains `text` as Find compares. A file counts as
-/// a PCG or .syx file by its first bytes, whatever its name; other files are passed
-/// over without a word, and so are the temporary files of a save. No open or
+/// a PCG file by its signature and as a .syx file as opening takes one
+/// (isSyxContent: by content, and a name ending in .syx), with a Trinity
+/// message in it; other files are passed over without a word, and so are the
+/// temporary files of a save and files of no bytes. No open or
 /// read waits: a file that is no plain file by the time it is opened is
 /// passed over too.
 ///

@@ -5,15 +5,13 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
+#include "core/document/NameText.h"
 #include "core/document/RecordContainer.h"
 #include "core/document/RecordFields.h"
 #include "core/document/SyxFile.h"
 #include "core/sysex/SyxStream.h"
 
 // std
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -118,30 +116,7 @@ std::vector<std::uint8_t> selectionAsSyx(const CMDIDoc& doc, BankIndex bank, std
 
 std::vector<std::uint8_t> readFileForListing(const std::string& path)
 {
-    const auto failure = [&](FileErrorCode code, const std::string& detail) {
-        FileError e(code, detail);
-        e.setPath(DocumentFile::fullPath(path));
-        return e;
-    };
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status))
-        throw failure(FileErrorCode::NotFound, "no such file");
-    if (std::filesystem::is_directory(status))
-        throw failure(FileErrorCode::AccessDenied, "is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw failure(errno == EACCES ? FileErrorCode::AccessDenied : FileErrorCode::OpenFailed, "cannot be opened");
-    std::vector<std::uint8_t> bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-        if (bytes.size() > DocumentFile::kMaxReadBytes)
-            throw failure(FileErrorCode::BadFormat, "longer than any file the program reads");
-    }
-    if (in.bad())
-        throw failure(FileErrorCode::OpenFailed, "read error");
-    return bytes;
+    return DocumentFile().readBytes(path);
 }
 
 SyxInfo syxInfo(std::span<const std::uint8_t> bytes, const std::function<void(const SyxInfoMessage&)>& each)
@@ -227,7 +202,7 @@ std::string messageJson(const SyxInfoMessage& m)
         + ", \"bank\": " + (m.bank.empty() ? "null" : jsonQuoted(m.bank))
         + ", \"place\": " + (m.place.empty() ? "null" : jsonQuoted(m.place)) + ", \"names\": [";
     for (std::size_t n = 0; n < m.names.size(); ++n)
-        json += (n ? ", " : "") + jsonQuoted(m.names[n]);
+        json += (n ? ", " : "") + jsonQuoted(nameText(m.names[n]));
     return json + "], \"fault\": " + (m.fault.empty() ? std::string("null") : jsonQuoted(m.fault)) + "}";
 }
 

@@ -52,7 +52,9 @@ struct SyxInfo {
     std::size_t faults = 0;
 };
 
-/// The bytes of a file, for syx-info: at most DocumentFile::kMaxReadBytes.
+/// The bytes of a file, for syx-info, opened as every command opens a file
+/// (DocumentFile::readBytes): a FIFO without a writer is empty, a file longer
+/// than DocumentFile::kMaxReadBytes is refused by its size at once.
 /// Throws FileError (NotFound, AccessDenied, OpenFailed, BadFormat for a
 /// longer file) with the file's full path set.
 [[nodiscard]] std::vector<std::uint8_t> readFileForListing(const std::string& path);

@@ -61,10 +61,4 @@ struct StreamContents : StreamCounts {
 /// The entry is valid during the call only.
 StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each);
 
-/// Whether bytes look like a .syx stream: they start with F0.
-[[nodiscard]] inline bool looksLikeSyx(std::span<const std::uint8_t> bytes)
-{
-    return !bytes.empty() && bytes[0] == kStart;
-}
-
 } // namespace quorvex::sysex

@@ -287,15 +287,6 @@ TEST(CollectionSearch, ATreeThreeThousandFoldersDeepIsSearchedToTheBottom)
     EXPECT_EQ(refused[0].error, expected + ": the path is too long.");
 }
 
-TEST(SyxSignature, IsAKorgExclusiveMessageOfTheTrinity)
-{
-    const unsigned char syx[] = {0xF0, 0x42, 0x35, 0x3B, 0x4C};
-    const unsigned char otherModel[] = {0xF0, 0x42, 0x30, 0x50, 0x4C};
-    EXPECT_TRUE(hasSyxSignature(syx));
-    EXPECT_FALSE(hasSyxSignature(otherModel));
-    EXPECT_FALSE(hasSyxSignature(std::span(syx, 3)));
-}
-
 namespace {
 
 /// What a report prints for the files, in order, from its start to its end.
