@@ -26,27 +26,37 @@ MoveResult moveItemsTo(CMDIDoc& doc, BankIndex bank, std::span<const int> positi
     if (moving.empty())
         return result;
     before = std::clamp(before, 0, n);
-    // The block starts after the items that stay and stood above the gap.
-    const int stayingAbove = before
-        - static_cast<int>(std::count_if(moving.begin(), moving.end(), [before](int p) { return p < before; }));
-    // order[i] is the old position of the record now at i; each item in turn
-    // is taken out and put back right after the ones placed before it.
+    // The order the bank is to have, as old positions: the items that stay
+    // above the gap, the moving ones, the items that stay below it.
+    std::vector<int> wanted;
+    const auto isMoving = [&moving](int p) { return std::binary_search(moving.begin(), moving.end(), p); };
+    for (int p = 0; p < before; ++p)
+        if (!isMoving(p))
+            wanted.push_back(p);
+    const int first = static_cast<int>(wanted.size());
+    wanted.insert(wanted.end(), moving.begin(), moving.end());
+    for (int p = before; p < n; ++p)
+        if (!isMoving(p))
+            wanted.push_back(p);
+    for (std::size_t j = 0; j < moving.size(); ++j)
+        result.positions.push_back(first + static_cast<int>(j));
+    // Place by place from the top: the record meant for place i is taken out
+    // where it stands now (never above i) and put back at i.
     std::vector<int> order(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         order[static_cast<std::size_t>(i)] = i;
     std::vector<std::uint8_t> buffer(store->recordSize());
-    for (std::size_t j = 0; j < moving.size(); ++j) {
-        const int to = stayingAbove + static_cast<int>(j);
-        const int from = static_cast<int>(std::find(order.begin(), order.end(), moving[j]) - order.begin());
-        result.positions.push_back(to);
-        if (from == to)
+    for (int i = 0; i < n; ++i) {
+        const int from = static_cast<int>(std::find(order.begin() + i, order.end(), wanted[static_cast<std::size_t>(i)])
+                                          - order.begin());
+        if (from == i)
             continue;
         std::memcpy(buffer.data(), store->recordBytes(static_cast<std::size_t>(from)), buffer.size());
         store->remove(static_cast<std::size_t>(from));
-        store->insertBytes(static_cast<std::size_t>(to), 1, buffer.data());
+        store->insertBytes(static_cast<std::size_t>(i), 1, buffer.data());
         order.erase(order.begin() + from);
-        order.insert(order.begin() + to, moving[j]);
-        steps.moved(from, to);
+        order.insert(order.begin() + i, wanted[static_cast<std::size_t>(i)]);
+        steps.moved(from, i);
         result.changed = true;
     }
     return result;

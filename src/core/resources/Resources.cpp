@@ -105,7 +105,7 @@ constexpr std::array kCommands{
     CommandInfo{ID_TOOLS_PASTE_WITH_PROGRAMS, "Paste &With Programs...", "",
                 "Paste over the selected items, or at the end, bringing along the programs and kits the Clipboard's "
                 "items play", "Paste With Programs", View, ToolsMenu, kWithDocument},
-    CommandInfo{ID_TOOLS_INITIALIZE, "&Initialize", "", "Make the selected items empty in place", "Initialize", View,
+    CommandInfo{ID_TOOLS_INITIALIZE, "I&nitialize", "", "Make the selected items empty in place", "Initialize", View,
                 ToolsMenu, kWithDocument},
     CommandInfo{ID_TOOLS_SELECT_UNUSED, "Select &Unused\tCtrl+U", "Ctrl+U",
                 "Select the items that no combination or drum program plays", "Select Unused", View, ToolsMenu,
