@@ -83,6 +83,26 @@ void registerPlacingCommands(CMyFormView& view)
     });
 }
 
+std::string withProgramsRefusal(const WithProgramsResult& result, BankIndex itemsBank, BankIndex bank, int itemCount)
+{
+    switch (result.outcome) {
+    case WithProgramsResult::Outcome::Placed:
+        return {};
+    case WithProgramsResult::Outcome::OtherKind:
+        return cannotPasteText(itemsBank, bank);
+    case WithProgramsResult::Outcome::NoRoom:
+        return capacityText(itemCount, result.free);
+    case WithProgramsResult::Outcome::NothingFits:
+        return "no item from there down to the end of the bank";
+    case WithProgramsResult::Outcome::ProgramsLeftOut: {
+        const int left = result.plan.count(Landing::NoRoom);
+        return std::to_string(left) + (left == 1 ? " of them has" : " of them have")
+            + " no room, so nothing was pasted";
+    }
+    }
+    return {};
+}
+
 CarriedItems clipboardItems(const CMyFormView& view)
 {
     const ItemClipboard& clipboard = view.clipboard();

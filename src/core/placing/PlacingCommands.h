@@ -83,6 +83,11 @@ struct WithProgramsResult {
 WithProgramsResult placeWithPrograms(CMyFormView& view, const CarriedItems& items, int first, BankIndex programBank,
                                      bool without);
 
+/// Why placeWithPrograms placed nothing, in words: Paste's capacity message,
+/// Paste Over's refusal, how many have no room; empty when it placed.
+[[nodiscard]] std::string withProgramsRefusal(const WithProgramsResult& result, BankIndex itemsBank, BankIndex bank,
+                                              int itemCount);
+
 /// The items of the view's clipboard, with what they played when copied.
 [[nodiscard]] CarriedItems clipboardItems(const CMyFormView& view);
 
