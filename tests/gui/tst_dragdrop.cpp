@@ -8,14 +8,17 @@
 #include "core/document/DocumentFile.h"
 #include "core/document/RecordFields.h"
 #include "core/resources/CommandIds.h"
+#include "core/ui/MidiSettings.h"
 #include "core/view/CMyFormView.h"
 
 // tests
 #include "../unit/links/LinkFixture.h"
+#include "FakeInstrument.h"
 #include "PcgBuilder.h"
 
 // Qt
 #include "qt/QtControls.h"
+#include "qt/QtPort.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -98,6 +101,7 @@ private slots:
     void escapeEndsTheDragWithoutChange();
     void dropWithCtrlBringsThePrograms();
     void filesFromTheFileManagerStillOpen();
+    void aSessionOfDragsSendsTheSamePrograms();
 
 private:
     CMainFrame& frame() { return *m_shell->frame(); }
@@ -330,6 +334,98 @@ void tst_DragDrop::filesFromTheFileManagerStillOpen()
     QDropEvent drop(pos, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w.viewport(), &drop);
     QTRY_COMPARE(frame().childFrames().size(), std::size_t(3));
+}
+
+void tst_DragDrop::aSessionOfDragsSendsTheSamePrograms()
+{
+    CMDIDoc mine;
+    test::fillBank(mine, 0, 128, "Mine");
+    test::addCombination(mine, 4, "Warm Stack", {{kTimbreInt, 0, 12}, {kTimbreInt, 0, 3}});
+    CMDIDoc theirs;
+    test::fillBank(theirs, 0, 128, "Theirs");
+    test::fillBank(theirs, 4, 128, "Their Combi");
+    setEmptyName(theirs.m_programBanks[0][40].data());
+    setEmptyName(theirs.m_programBanks[0][41].data());
+    test::FakeInstrument instrument;
+    instrument.loadMemory(theirs);
+    test::FakeMidiSystem system(instrument);
+    m_shell->port().useMidiSystem(&system);
+    MidiSettings settings;
+    settings.output = test::FakeMidiSystem::kOutput;
+    settings.input = test::FakeMidiSystem::kInput;
+    settings.save(m_shell->port().profile());
+    const Window from = open(mine, "mine.pcg");
+    const Window to = open(theirs, "theirs.pcg");
+    ModalAnswerer answerer;
+
+    // Three programs to the top of a bank.
+    const std::unique_ptr<QMimeData> three = from.dragOf({20, 21, 22});
+    QVERIFY(dragOver(from, *three, from.at(0, true)));
+    QVERIFY(dropAt(from, *three, from.at(0, true)));
+    QTRY_COMPARE(from.name(0), std::string("Mine 020"));
+
+    // Two programs from the other file onto places of a full bank.
+    const std::unique_ptr<QMimeData> two = from.dragOf({60, 61});
+    QVERIFY(dragOver(to, *two, to.at(100)));
+    QVERIFY(dropAt(to, *two, to.at(100)));
+    QTRY_COMPARE(to.name(101), std::string("Mine 061"));
+
+    // A combination into the other file with Ctrl, and the plan's OK.
+    from.showBank(4);
+    to.showBank(4);
+    const std::vector<std::uint8_t> combination(from.doc->m_combinationBanks[0][0].bytes.begin(),
+                                                from.doc->m_combinationBanks[0][0].bytes.end());
+    const std::uint8_t* played[2] = {from.doc->m_programBanks[0][12].data(), from.doc->m_programBanks[0][3].data()};
+    const std::vector<std::uint8_t> first(played[0], played[0] + ProgramRecord::kSize);
+    const std::vector<std::uint8_t> second(played[1], played[1] + ProgramRecord::kSize);
+    answerer.queue([](QWidget* modal) {
+        for (QPushButton* button : modal->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK"))
+                button->click();
+    });
+    const std::unique_ptr<QMimeData> stack = from.dragOf({0});
+    QVERIFY(dragOver(to, *stack, to.at(5), Qt::ControlModifier));
+    QVERIFY(dropAt(to, *stack, to.at(5), Qt::ControlModifier));
+    QTRY_COMPARE(to.name(5), std::string("Warm Stack"));
+
+    // Send the programs and the combination: the instrument plays the same programs.
+    frame().mdiArea()->setActiveSubWindow(frame().frameOf(*to.view));
+    to.showBank(0);
+    to.select({40, 41});
+    answerer.queueButton(QMessageBox::Yes);
+    test::toolsAction(frame(), ID_TOOLS_SEND)->trigger();
+    to.showBank(4);
+    to.select({5});
+    answerer.queueButton(QMessageBox::Yes);
+    test::toolsAction(frame(), ID_TOOLS_SEND)->trigger();
+    QCOMPARE(answerer.unanswered(), 0);
+    const std::uint8_t* sent = bankStore(instrument.memory, 4)->recordBytes(5);
+    QCOMPARE(recordName(sent), padName("Warm Stack"));
+    const RecordStore& programs = *bankStore(instrument.memory, bankIndexOfTimbreBank(timbreBank(sent, 0)));
+    const std::uint8_t* a = programs.recordBytes(static_cast<std::size_t>(timbreProgram(sent, 0)));
+    const std::uint8_t* b = programs.recordBytes(static_cast<std::size_t>(timbreProgram(sent, 1)));
+    QVERIFY(std::vector<std::uint8_t>(a, a + ProgramRecord::kSize) == first);
+    QVERIFY(std::vector<std::uint8_t>(b, b + ProgramRecord::kSize) == second);
+
+    // Two slots initialized.
+    to.showBank(0);
+    to.select({100, 101});
+    test::toolsAction(frame(), ID_TOOLS_INITIALIZE)->trigger();
+    QVERIFY(isEmptyName(to.doc->m_programBanks[0][100].data()));
+    QVERIFY(isEmptyName(to.doc->m_programBanks[0][101].data()));
+
+    // Each step undone.
+    for (const char* step : {"Initialize", "Drop", "Drop"}) {
+        QCOMPARE(to.doc->history().undoName(), std::string(step));
+        frame().runCommand(ID_EDIT_UNDO, CommandSource::Menu);
+    }
+    QVERIFY(!to.doc->history().canUndo());
+    QVERIFY(test::bankRecordBytes(*to.doc, 0) == test::bankRecordBytes(theirs, 0));
+    QVERIFY(test::bankRecordBytes(*to.doc, 4) == test::bankRecordBytes(theirs, 4));
+    frame().mdiArea()->setActiveSubWindow(frame().frameOf(*from.view));
+    QCOMPARE(from.doc->history().undoName(), std::string("Move"));
+    frame().runCommand(ID_EDIT_UNDO, CommandSource::Menu);
+    QVERIFY(test::bankRecordBytes(*from.doc, 0) == test::bankRecordBytes(mine, 0));
 }
 
 QUORVEX_GUI_TEST_MAIN(tst_DragDrop)
