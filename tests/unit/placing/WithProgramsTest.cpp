@@ -190,6 +190,24 @@ TEST(PasteWithPrograms, PlansAndPlacesWhatTheItemsPlay)
     }
 }
 
+TEST(PasteWithPrograms, DrumProgramsBringTheirKits)
+{
+    const CMDIDoc source = makeSource();
+    CMDIDoc target = makeTarget();
+    copyInto(source, kBankDrums, 1, target, kBankDrums, 17);
+    ViewHarness to(target);
+    to.showBank(2);
+    // A 010 plays kit 1, which the target holds at 17; A 009 is no drum program.
+    const CarriedItems items = carryItems(source, 0, std::vector<int>{9, 10});
+    const WithProgramsResult result = placeWithPrograms(to.view(), items, 126, kProgramsWhereTheyCameFrom, false);
+    EXPECT_EQ(planLines(result.plan), (std::vector<std::string>{"Kit 001 Src Kit 001 \u2192 Kit 017 (already there)"}));
+    ASSERT_EQ(result.placed, 2);
+    std::vector<std::uint8_t> drums = itemBytes(source, 0, 10);
+    setDrumKit(drums.data(), 17);
+    EXPECT_EQ(itemBytes(target, 2, 127), drums) << "only the kit number changes";
+    EXPECT_EQ(itemBytes(target, 2, 126), itemBytes(source, 0, 9));
+}
+
 TEST(PasteWithPrograms, AFileIntoItselfStaysAsItIs)
 {
     CMDIDoc doc = makeSource();
