@@ -6,6 +6,7 @@
 // cli
 #include "CliSupport.h"
 #include "CliSession.h"
+#include "PlacingSubcommands.h"
 #include "Subcommand.h"
 
 // core
@@ -35,9 +36,10 @@ constexpr std::string_view kMoveUsage =
     "move FILE --bank BANK --items ITEMS --to top|up|down|bottom [--keep-links] [-o OUT]";
 constexpr std::string_view kSortUsage = "sort FILE --bank BANK [--descending] [--keep-links] [-o OUT]";
 constexpr std::string_view kDuplicateUsage = "duplicate FILE --bank BANK --items ITEMS [-o OUT]";
-constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --into DEST [--to-bank BANK2] [-o OUT]";
-constexpr std::string_view kPasteOverUsage =
-    "paste-over FROM --bank BANK --items ITEMS TO --at N [--to-bank BANK2] [--keep-links] [-o OUT]";
+constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --into DEST [--to-bank BANK2] "
+                                        "[--with-programs [--program-bank B]] [-o OUT]";
+constexpr std::string_view kPasteOverUsage = "paste-over FROM --bank BANK --items ITEMS TO --at N [--to-bank BANK2] "
+                                             "[--keep-links] [--with-programs [--program-bank B]] [-o OUT]";
 
 
 
@@ -210,7 +212,8 @@ bool copyAcross(CliSession& source, const std::string& sourcePath, BankIndex ban
 int copy(std::span<const std::string> args)
 {
     return runSubcommand(kCopyUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank", "--items", "--into", "--to-bank", "-o"}, {}});
+        const auto parsed = parseArguments(
+            args, {{"--bank", "--items", "--into", "--to-bank", "--program-bank", "-o"}, {"--with-programs"}});
         const std::string sourcePath = onePositional(parsed, "SRC");
         const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
         const std::vector<int> items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
@@ -218,6 +221,7 @@ int copy(std::span<const std::string> args)
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
         const std::string output = destinationOutput(parsed, sourcePath, destinationPath);
+        const BankIndex programBank = programBankArgument(parsed);
 
         // Two files open side by side, sharing the program's one clipboard.
         CliSession source("copy");
@@ -225,6 +229,8 @@ int copy(std::span<const std::string> args)
         destination.setOutput(output);
         if (!copyAcross(source, sourcePath, bank, items, destination, destinationPath, toBank))
             return kExitFailure;
+        if (parsed.has("--with-programs"))
+            return finishWithPrograms(destination, -1, programBank);
         return destination.runAddingAndSave(ID_EDIT_PASTE);
     });
 }
@@ -233,7 +239,8 @@ int pasteOver(std::span<const std::string> args)
 {
     return runSubcommand(kPasteOverUsage, [&] {
         const auto parsed
-            = parseArguments(args, {{"--bank", "--items", "--at", "--to-bank", "-o"}, {"--keep-links"}});
+            = parseArguments(args, {{"--bank", "--items", "--at", "--to-bank", "--program-bank", "-o"},
+                                    {"--keep-links", "--with-programs"}});
         if (parsed.positionals.size() != 2)
             throw UsageError("paste-over takes two files, FROM and TO");
         const std::string& sourcePath = parsed.positionals[0];
@@ -246,6 +253,7 @@ int pasteOver(std::span<const std::string> args)
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
         const std::string output = destinationOutput(parsed, sourcePath, destinationPath);
+        const BankIndex programBank = programBankArgument(parsed);
 
         // Two files open side by side, sharing the program's one clipboard.
         CliSession source("paste-over");
@@ -256,6 +264,8 @@ int pasteOver(std::span<const std::string> args)
         LinkKeeper::setOn(destination.port().profile(), parsed.has("--keep-links"));
         if (!destination.selectItems(at))
             return kExitFailure;
+        if (parsed.has("--with-programs"))
+            return finishWithPrograms(destination, at.front(), programBank);
         return destination.runAndSave(ID_TOOLS_PASTE_OVER);
     });
 }
@@ -278,12 +288,16 @@ const std::array kItemSubcommands{
     Subcommand{"duplicate", kDuplicateUsage, "appends copies of the items at the end of the bank; saves to OUT or FILE", duplicate},
     Subcommand{"copy", kCopyUsage,
                "copies the items of SRC's BANK and pastes them at the end of DEST's BANK2 (default BANK); saves "
-               "DEST to OUT or DEST and leaves SRC alone",
+               "DEST to OUT or DEST and leaves SRC alone. --with-programs brings along the programs and drum kits "
+               "the items play in SRC (see paste-over)",
                copy},
     Subcommand{"paste-over", kPasteOverUsage,
                "copies the items of FROM's BANK and puts them in place of the items of TO's BANK2 (default BANK) "
                "from item N down, as many as fit before the bank's end; nothing shifts. Saves TO to OUT or TO and "
-               "leaves FROM alone",
+               "leaves FROM alone. --with-programs brings along the programs and drum kits the items play in FROM: "
+               "one already in TO is reused, the others go to its free places (items named with sixteen spaces, "
+               "then room at the bank's end) of the bank they come from or of --program-bank, and the items are "
+               "rewritten to play them there; the plan is printed first, and nothing is pasted when any has no room",
                pasteOver},
 };
 

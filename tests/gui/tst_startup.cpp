@@ -327,8 +327,9 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
         QVERIFY(shell.start({path.toStdString()}));
         CMainFrame& frame = *shell.frame();
         QCOMPARE(menuTexts(menuBarMenu(frame, "&Tools")),
-                 (QStringList{"&Keep Combination Links", "-", "Paste Over\tCtrl+Shift+V", "-", "Select &Unused\tCtrl+U",
-                              "Select &Broken Links", "Select &Duplicates", "Select By &Multisample...", "-",
+                 (QStringList{"&Keep Combination Links", "-", "Paste Over\tCtrl+Shift+V", "Paste &With Programs...",
+                              "I&nitialize", "-", "Select &Unused\tCtrl+U", "Select &Broken Links",
+                              "Select &Duplicates", "Select By &Multisample...", "-",
                               "&Export List...", "Export &Selection as SysEx...", "&Compare With...", "-",
                               "&MIDI Settings...", "&Receive From Instrument...", "Send To &Instrument",
                               "&Audition\tCtrl+J", "-", "&Program Details..."}));

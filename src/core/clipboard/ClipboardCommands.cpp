@@ -8,6 +8,8 @@
 #include "core/document/CMDIDoc.h"
 #include "core/ui/UiPort.h"
 #include "core/view/ItemSteps.h"
+#include "core/placing/CarriedItems.h"
+#include "core/placing/ItemPlacing.h"
 
 // std
 #include <algorithm>
@@ -32,11 +34,7 @@ void registerClipboardCommands(CMyFormView& view)
         else if (!isBank(view.currentBank()))
             cmd.Disable("no bank is shown");
         else
-            cmd.Disable("items copied from "
-                        + std::string(isBank(view.clipboard().clipboardBank)
-                                          ? kBanks[static_cast<std::size_t>(view.clipboard().clipboardBank)].label
-                                          : "no bank")
-                        + " cannot be pasted into " + view.bankLabel());
+            cmd.Disable(cannotPasteText(view.clipboard().clipboardBank, view.currentBank()));
     };
     view.OnCommand(ID_EDIT_PASTE, [&view] { OnEditPaste(view); }, whenPastable);
     view.OnCommand(ID_EDIT_DUPLICATE, [&view] { OnEditDuplicate(view); }, whenSelected);
@@ -59,6 +57,9 @@ void OnEditCopy(CMyFormView& view)
         view.clipboard().clipboardItems.emplace_back(buffer.begin(),
                                                      buffer.begin() + static_cast<std::ptrdiff_t>(recordSize));
     }
+    // What they play here, for Paste With Programs into another file.
+    view.clipboard().clipboardPlayed
+        = playedBy(*view.GetDocument(), view.currentBank(), view.clipboard().clipboardItems);
 }
 
 void OnEditCut(CMyFormView& view)

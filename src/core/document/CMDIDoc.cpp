@@ -173,7 +173,7 @@ RecordBuffer filler(const RecordStore& bank, std::size_t i)
 {
     RecordBuffer r{};
     std::memcpy(r.data(), bank.recordBytes(i), bank.recordSize());
-    std::memset(r.data(), ' ', kNameLength);
+    setEmptyName(r.data());
     return r;
 }
 

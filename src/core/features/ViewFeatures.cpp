@@ -4,6 +4,7 @@
 #include "core/categories/CategoryCommands.h"
 #include "core/clipboard/ClipboardCommands.h"
 #include "core/links/ToolsCommands.h"
+#include "core/placing/PlacingCommands.h"
 #include "core/links/LinkCommands.h"
 #include "core/editor/EditCombinationCommands.h"
 #include "core/items/HistoryCommands.h"
@@ -18,6 +19,7 @@ void registerViewFeatures(CMyFormView& view)
 {
     registerItemCommands(view);
     registerClipboardCommands(view);
+    registerPlacingCommands(view);
     registerCategoryCommands(view);
     registerLinkCommands(view);
     registerEditCombinationCommands(view);

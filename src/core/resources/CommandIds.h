@@ -54,6 +54,8 @@ inline constexpr int ID_TOOLS_RECEIVE = 32808;
 inline constexpr int ID_TOOLS_SEND = 32809;
 inline constexpr int ID_TOOLS_AUDITION = 32810;
 inline constexpr int ID_TOOLS_PASTE_OVER = 32820;
+inline constexpr int ID_TOOLS_PASTE_WITH_PROGRAMS = 32821;
+inline constexpr int ID_TOOLS_INITIALIZE = 32822;
 inline constexpr int ID_TOOLS_SELECT_BY_MULTISAMPLE = 32830;
 inline constexpr int ID_TOOLS_PROGRAM_DETAILS = 32831;
 
@@ -86,6 +88,7 @@ inline constexpr int IDD_MIDI_SETTINGS = 141;
 inline constexpr int IDD_RECEIVE = 142;
 inline constexpr int IDD_PROGRAM_DETAILS = 150;
 inline constexpr int IDD_SELECT_BY_MULTISAMPLE = 151;
+inline constexpr int IDD_PASTE_WITH_PROGRAMS = 152;
 
 // --- Strings ---
 inline constexpr int IDS_APP_TITLE = 57344;  // "Quorvex"
@@ -155,5 +158,10 @@ inline constexpr int IDC_DETAILS = 1005;
 inline constexpr int IDC_DETAILS_HEADER = 1006;
 // dialog 151
 inline constexpr int IDC_MULTISAMPLE_ENTRY = 1007;
+// dialog 152
+inline constexpr int IDC_PLAN_TEXT = 1006;
+inline constexpr int IDC_PLAN_BANK = 1007;
+inline constexpr int IDC_PLAN_LINES = 1008;
+inline constexpr int IDC_PLAN_WITHOUT = 1009;
 
 } // namespace quorvex

@@ -101,6 +101,12 @@ constexpr std::array kCommands{
     CommandInfo{ID_TOOLS_PASTE_OVER, "Paste Over\tCtrl+Shift+V", "Ctrl+Shift+V",
                 "Replace the items from the first selected one down with the Clipboard contents", "Paste Over", View,
                 ToolsMenu, kMenuBreak | kWithDocument},
+    // Paste With Programs and Initialize: items in place, with what they play.
+    CommandInfo{ID_TOOLS_PASTE_WITH_PROGRAMS, "Paste &With Programs...", "",
+                "Paste over the selected items, or at the end, bringing along the programs and kits the Clipboard's "
+                "items play", "Paste With Programs", View, ToolsMenu, kWithDocument},
+    CommandInfo{ID_TOOLS_INITIALIZE, "I&nitialize", "", "Make the selected items empty in place", "Initialize", View,
+                ToolsMenu, kWithDocument},
     CommandInfo{ID_TOOLS_SELECT_UNUSED, "Select &Unused\tCtrl+U", "Ctrl+U",
                 "Select the items that no combination or drum program plays", "Select Unused", View, ToolsMenu,
                 kMenuBreak | kWithDocument},
@@ -532,6 +538,17 @@ constexpr std::array kSelectByMultisampleControls{
     ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 40, 50, 14, kButtonStyle},
 };
 
+// 152: paste with programs: where the programs the items play land
+constexpr std::array kPasteWithProgramsControls{
+    ControlTemplate{IDC_PLAN_TEXT, Static, "", 4, 4, 240, 16, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "New programs go to:", 4, 26, 76, 8, kStyleNone},
+    ControlTemplate{IDC_PLAN_BANK, ComboBox, "", 82, 24, 100, 100, kComboStyle},
+    ControlTemplate{IDC_PLAN_LINES, ListBox, "", 4, 42, 240, 98, kListStyle | kNoSelect},
+    ControlTemplate{IDC_PLAN_WITHOUT, PushButton, "Paste &Without Them", 4, 144, 80, 14, kButtonStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 138, 144, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 194, 144, 50, 14, kButtonStyle},
+};
+
 // 141: MIDI settings
 constexpr std::array kMidiSettingsControls{
     ControlTemplate{IDC_STATIC, Static, "Output port:", 4, 6, 56, 8, kStyleNone},
@@ -613,6 +630,8 @@ constexpr std::array kDialogs{
     DialogTemplate{IDD_PROGRAM_DETAILS, "Program Details", 300, 138, kFont, 8, false, kProgramDetailsControls},
     DialogTemplate{IDD_SELECT_BY_MULTISAMPLE, "Select By Multisample", 186, 61, kFont, 8, false,
                    kSelectByMultisampleControls},
+    DialogTemplate{IDD_PASTE_WITH_PROGRAMS, "Paste With Programs", 248, 162, kFont, 8, false,
+                   kPasteWithProgramsControls},
     DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 116, kFont, 8, false, kMidiSettingsControls},
     DialogTemplate{IDD_RECEIVE, "Receive From Instrument", 184, 54, kFont, 8, false, kReceiveControls},
 };

@@ -343,6 +343,16 @@ bool CMyFormView::OnCmdMsg(int id)
     return true;
 }
 
+void CMyFormView::RunAsStep(std::string_view name, const std::function<void()>& change)
+{
+    DocumentHistory& history = m_pDocument->history();
+    history.begin(*m_pDocument);
+    HistorySelection before = currentSelection();
+    change();
+    history.commit(*m_pDocument, std::string(name), std::move(before), currentSelection());
+    TellOtherViews();
+}
+
 HistorySelection CMyFormView::currentSelection() const
 {
     HistorySelection selection;

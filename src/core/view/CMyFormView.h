@@ -145,6 +145,10 @@ public:
     /// as one step of its history, then tells the other views what it changed.
     /// Every command of the view passes here, so every change can be undone.
     bool OnCmdMsg(int id) override;
+    /// Runs a change that comes from outside the command route (a drop) as
+    /// OnCmdMsg runs a command: one step of the history named `name`, when
+    /// it changed anything, and the other views told.
+    void RunAsStep(std::string_view name, const std::function<void()>& change);
     void DoDataExchange(bool saveAndValidate);
     void OnInitialUpdate();
     /// A save (no hint) rebuilds the list; another view's RecordsChanged
