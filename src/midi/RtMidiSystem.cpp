@@ -11,11 +11,18 @@
 #include <jack/jack.h>
 
 // POSIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // std
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -162,7 +169,8 @@ public:
         });
     }
 
-    void send(std::span<const std::uint8_t> message) override
+    using MidiTransport::send;
+    void send(std::span<const std::uint8_t> message, const MidiSendProgress& progress) override
     {
         if (!m_out)
             throw MidiError("No MIDI output port is open.");
@@ -176,6 +184,8 @@ public:
             chunk.assign(message.begin() + std::ptrdiff_t(done), message.begin() + std::ptrdiff_t(done + n));
             sendChunk(chunk);
             done += n;
+            if (progress)
+                progress(done);
         }
         if (m_paced)
             std::this_thread::sleep_until(m_clock.at(start + wireTime(message.size())));
@@ -202,6 +212,10 @@ public:
         const std::lock_guard lock(m_mutex);
         m_received.clear();
     }
+
+    /// RtMidi hands on a SysEx message only once it is whole, so what is
+    /// under way cannot be seen.
+    std::optional<MidiArrival> arriving() override { return std::nullopt; }
 
     void setPaced(bool paced) override { m_paced = paced; }
     MidiClock& clock() override { return m_clock; }
@@ -329,6 +343,71 @@ bool alsaSequencerPresent()
     return access("/dev/snd/seq", R_OK | W_OK) == 0;
 }
 
+/// A port's lock: an exclusive flock on a file of the user's own, named by
+/// a hash of the port's name, so that the lock holds across processes and
+/// ends with the process however it ends.
+class FileLock final : public MidiPortLock {
+public:
+    explicit FileLock(int fd) : m_fd(fd) {}
+    ~FileLock() override { ::close(m_fd); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+/// FNV-1a over the name: a file name for any port name, whatever it holds.
+std::uint64_t nameHash(const std::string& name)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : name) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string systemText(int error)
+{
+    return std::strerror(error);
+}
+
+/// The folder of the port locks: $XDG_RUNTIME_DIR, which is the user's own;
+/// without it a folder of the user's own in /tmp, made private and refused
+/// when someone else owns it.
+std::string lockFolder()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        return runtime;
+    const std::string folder = "/tmp/quorvex-midi-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw MidiError("The MIDI port lock folder " + folder + " cannot be made: " + systemText(errno) + ".");
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0)
+        throw MidiError("The MIDI port lock folder " + folder + " is not this user's own.");
+    return folder;
+}
+
+std::unique_ptr<MidiPortLock> lockPortFile(const std::string& name)
+{
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(nameHash(name)));
+    const std::string path = lockFolder() + "/quorvex-midi-port-" + hash + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        throw MidiError("The lock of the MIDI port \"" + name + "\" cannot be taken: " + systemText(errno) + ".");
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return nullptr;
+        throw MidiError("The lock of the MIDI port \"" + name + "\" cannot be taken: " + systemText(error) + ".");
+    }
+    return std::make_unique<FileLock>(fd);
+}
+
 class RtMidiSystem final : public MidiSystem {
 public:
     /// `probe`: a JACK client the system keeps (null on ALSA).
@@ -376,6 +455,8 @@ public:
             return transport;
         });
     }
+
+    std::unique_ptr<MidiPortLock> tryLockPort(const std::string& name) override { return lockPortFile(name); }
 
 private:
     /// Runs `call`, turning what the library throws before its error
