@@ -254,6 +254,7 @@ public:
     {
         if (m_output.empty())
             throw MidiError("No MIDI output port is open.");
+        throwWhenLost();
         const MidiTime start = m_system.m_clock.now();
         // The instrument has the message once its last byte is off the wire;
         // a paced sender waits that long, an unpaced one does not.
@@ -278,6 +279,7 @@ public:
     {
         if (m_input.empty())
             throw MidiError("No MIDI input port is open.");
+        throwWhenLost();
         // A message that never ends holds back what comes after it.
         if (!m_pending.empty() && m_pending.front().whole && m_pending.front().at <= deadline) {
             m_system.m_clock.advanceTo(m_pending.front().at);
@@ -327,6 +329,12 @@ public:
     }
 
 private:
+    void throwWhenLost() const
+    {
+        if (m_system.m_lost)
+            throw MidiError("The MIDI system reported an error: the server is gone.");
+    }
+
     struct Pending {
         MidiTime start; ///< its first byte
         MidiTime at;    ///< its last byte: whole from then on

@@ -131,6 +131,9 @@ public:
                 bool whole = true);
 
     std::unique_ptr<MidiPortLock> tryLockPort(const std::string& name) override;
+    /// From now on every connection's sends and receives fail, as when the
+    /// MIDI system goes away (a JACK server that ends).
+    void loseSystem() { m_lost = true; }
     /// The ports locked now; safe from any thread.
     [[nodiscard]] std::vector<std::string> lockedPorts() const;
 
@@ -143,6 +146,7 @@ private:
     SimulatedClock m_clock;
     MidiTime m_instrumentFree{}; ///< when the instrument's output is free for its next answer
     std::vector<FakeConnection*> m_connections;
+    bool m_lost = false;
     mutable std::mutex m_lockMutex;
     std::vector<std::string> m_locked;
 };

@@ -3,10 +3,13 @@
 // quorvex-cli and the program to talk to through the real MIDI library.
 //
 //   quorvex-fake-instrument --name NAME [--memory IN.pcg] [--save OUT.pcg]
-//       [--program-edit OUT.bin] [--channel N] [--protect BITS] [--silent]
+//       [--program-edit OUT.bin] [--channel N] [--protect BITS] [--silent 1]
+//       [--answers N]
 //
 // The memory starts as IN.pcg holds it; on SIGTERM or SIGINT the program
 // writes its memory to OUT.pcg and its program edit buffer to OUT.bin, then ends.
+// With --answers N it answers N messages and then falls silent, as an
+// instrument whose cable is pulled.
 
 // tests
 #include "FakeInstrument.h"
@@ -37,6 +40,7 @@ int main(int argc, char** argv)
     using namespace quorvex;
     using namespace quorvex::test;
     std::string name = "fake-trinity", memoryPath, savePath, editPath;
+    int answersLeft = -1;
     FakeInstrument instrument;
     // The wire and the server's cycles are delay enough.
     instrument.answerDelay = {};
@@ -56,6 +60,8 @@ int main(int argc, char** argv)
             instrument.protectBits = std::atoi(value.c_str());
         else if (option == "--silent")
             instrument.enableExclusive = value != "1";
+        else if (option == "--answers")
+            answersLeft = std::atoi(value.c_str());
         else {
             std::cerr << "quorvex-fake-instrument: unknown option " << option << "\n";
             return 2;
@@ -81,7 +87,12 @@ int main(int argc, char** argv)
             const auto message = transport->receive(transport->clock().now() + std::chrono::milliseconds(20));
             if (!message)
                 continue;
-            for (const FakeInstrument::Answer& answer : instrument.handle(*message)) {
+            const std::vector<FakeInstrument::Answer> answers = instrument.handle(*message);
+            if (!answers.empty() && answersLeft >= 0 && answersLeft-- == 0)
+                instrument.enableExclusive = false;
+            if (!instrument.enableExclusive)
+                continue;
+            for (const FakeInstrument::Answer& answer : answers) {
                 std::this_thread::sleep_for(answer.delay);
                 transport->send(answer.bytes);
             }
