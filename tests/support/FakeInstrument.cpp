@@ -95,6 +95,12 @@ std::vector<FakeInstrument::Answer> FakeInstrument::handle(std::span<const std::
         a.delay += answerDelay + lateBy;
         lateBy = {};
     }
+    if (!answers.empty() && answersBeforeSilence) {
+        if (*answersBeforeSilence == 0)
+            answers.clear();
+        else
+            --*answersBeforeSilence;
+    }
     if (!answers.empty() && dropAnswers > 0) {
         --dropAnswers;
         answers.clear();

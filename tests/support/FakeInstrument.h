@@ -61,6 +61,9 @@ public:
     MidiTime lateBy{};         ///< added to the next answer's delay once
     std::optional<int> refuseNextData;  ///< the next dump to memory is refused with 24 and this code
     std::optional<int> formatErrorNext; ///< the next message is answered with 26 and this code
+    /// Answers so many more messages, then falls silent, as an instrument
+    /// whose cable is pulled.
+    std::optional<int> answersBeforeSilence;
     /// The next answer stops after so many bytes and never ends, as when a
     /// cable is pulled in the middle of a dump.
     std::optional<std::size_t> cutNextAnswerAfter;

@@ -40,7 +40,6 @@ int main(int argc, char** argv)
     using namespace quorvex;
     using namespace quorvex::test;
     std::string name = "fake-trinity", memoryPath, savePath, editPath;
-    int answersLeft = -1;
     FakeInstrument instrument;
     // The wire and the server's cycles are delay enough.
     instrument.answerDelay = {};
@@ -61,7 +60,7 @@ int main(int argc, char** argv)
         else if (option == "--silent")
             instrument.enableExclusive = value != "1";
         else if (option == "--answers")
-            answersLeft = std::atoi(value.c_str());
+            instrument.answersBeforeSilence = std::atoi(value.c_str());
         else {
             std::cerr << "quorvex-fake-instrument: unknown option " << option << "\n";
             return 2;
@@ -87,12 +86,7 @@ int main(int argc, char** argv)
             const auto message = transport->receive(transport->clock().now() + std::chrono::milliseconds(20));
             if (!message)
                 continue;
-            const std::vector<FakeInstrument::Answer> answers = instrument.handle(*message);
-            if (!answers.empty() && answersLeft >= 0 && answersLeft-- == 0)
-                instrument.enableExclusive = false;
-            if (!instrument.enableExclusive)
-                continue;
-            for (const FakeInstrument::Answer& answer : answers) {
+            for (const FakeInstrument::Answer& answer : instrument.handle(*message)) {
                 std::this_thread::sleep_for(answer.delay);
                 transport->send(answer.bytes);
             }
