@@ -9,6 +9,7 @@
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
+#include <jack/midiport.h>
 
 // POSIX
 #include <fcntl.h>
@@ -116,6 +117,74 @@ public:
     }
 };
 
+/// On JACK, a port of its own beside RtMidi's input, fed from the same
+/// source, that sees the bytes of a SysEx message as they come: RtMidi hands
+/// on a message only once it is whole, and a transfer must tell a long dump
+/// under way from silence. Inactive (arriving nothing) when the server does
+/// not take it.
+class JackByteWatch {
+public:
+    JackByteWatch(const std::string& clientName, const std::string& source)
+    {
+        jack_status_t status{};
+        m_client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+        if (!m_client)
+            return;
+        m_port = jack_port_register(m_client, "watch", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        if (!m_port || jack_set_process_callback(m_client, &JackByteWatch::process, this) != 0 ||
+            jack_activate(m_client) != 0 || jack_connect(m_client, source.c_str(), jack_port_name(m_port)) != 0) {
+            jack_client_close(m_client);
+            m_client = nullptr;
+        }
+    }
+    ~JackByteWatch()
+    {
+        if (m_client) {
+            jack_deactivate(m_client);
+            jack_client_close(m_client);
+        }
+    }
+    JackByteWatch(const JackByteWatch&) = delete;
+    JackByteWatch& operator=(const JackByteWatch&) = delete;
+
+    [[nodiscard]] bool active() const { return m_client != nullptr; }
+    [[nodiscard]] MidiArrival arrival() const
+    {
+        return {m_partial.load(), MidiTime(m_lastByte.load())};
+    }
+
+private:
+    /// The server's thread: counts SysEx bytes, nothing that waits.
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& watch = *static_cast<JackByteWatch*>(self);
+        void* buffer = jack_port_get_buffer(watch.m_port, frames);
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        for (jack_nframes_t i = 0; i < count; ++i) {
+            jack_midi_event_t event{};
+            if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
+                continue;
+            const bool starts = event.buffer[0] == 0xF0;
+            // Real-time bytes and other messages between pieces are not the dump's.
+            if (!starts && !(watch.m_inSysex && event.buffer[0] < 0x80))
+                continue;
+            watch.m_bytes = (starts ? 0 : watch.m_bytes) + event.size;
+            watch.m_inSysex = event.buffer[event.size - 1] != 0xF7;
+            watch.m_partial = watch.m_inSysex ? watch.m_bytes : 0;
+            watch.m_lastByte = std::chrono::duration_cast<MidiTime>(
+                                   std::chrono::steady_clock::now().time_since_epoch()).count();
+        }
+        return 0;
+    }
+
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_port = nullptr;
+    bool m_inSysex = false;    ///< the server's thread only
+    std::size_t m_bytes = 0;   ///< the server's thread only
+    std::atomic<std::size_t> m_partial = 0;
+    std::atomic<std::int64_t> m_lastByte = 0;
+};
+
 /// A connection on RtMidi objects of its own.
 class RtMidiTransport final : public MidiTransport {
 public:
@@ -151,6 +220,11 @@ public:
             m_in->openPort(portNumber(*m_in, name, "input"), "in");
         });
         waitForConnection(name, client + ":in");
+        if (m_probe) {
+            m_watch = std::make_unique<JackByteWatch>(m_nextClientName(), name);
+            if (!m_watch->active())
+                m_watch.reset();
+        }
     }
 
     /// The JACK client that watches connections come up; null on ALSA.
@@ -213,9 +287,14 @@ public:
         m_received.clear();
     }
 
-    /// RtMidi hands on a SysEx message only once it is whole, so what is
-    /// under way cannot be seen.
-    std::optional<MidiArrival> arriving() override { return std::nullopt; }
+    /// RtMidi hands on a SysEx message only once it is whole: what is under
+    /// way is seen on JACK through a port of its own, on ALSA not at all.
+    std::optional<MidiArrival> arriving() override
+    {
+        if (!m_watch)
+            return std::nullopt;
+        return m_watch->arrival();
+    }
 
     void setPaced(bool paced) override { m_paced = paced; }
     MidiClock& clock() override { return m_clock; }
@@ -313,6 +392,7 @@ private:
     SteadyClock m_clock;
     std::unique_ptr<RtMidiOut> m_out;
     std::unique_ptr<RtMidiIn> m_in;
+    std::unique_ptr<JackByteWatch> m_watch;
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::deque<std::vector<std::uint8_t>> m_received;

@@ -265,19 +265,19 @@ TEST_F(CliMidiTest, AReceiveStoppedPartWaySavesWhatArrivedOnlyWithPartial)
     const std::string out = m_dir.file("part.pcg").string();
     for (const bool partial : {false, true}) {
         SCOPED_TRACE(partial);
-        // The instrument answers nine requests, then falls silent.
-        startInstrument({"--answers", "9"});
+        // The instrument answers three requests, then falls silent.
+        startInstrument({"--answers", "3"});
         std::vector<std::string> args = join({"midi", "receive", "all", "-o", out}, portArgs());
         if (partial)
             args.push_back("--partial");
         const ProcessResult result = runCli(args);
         EXPECT_EQ(result.exitCode, 1) << result.err;
-        EXPECT_NE(result.err.find("quorvex-cli: midi receive: The instrument stopped answering: Globals did not "
-                                  "come (request 10 of 10).\n"),
+        EXPECT_NE(result.err.find("quorvex-cli: midi receive: The instrument stopped answering: Program D did not "
+                                  "come (request 4 of 10).\n"),
                   std::string::npos)
             << result.err;
-        EXPECT_NE(result.err.find("Program A, Program B, Program C, Program D, Combination A, Combination B, "
-                                  "Combination C, Combination D and Drums arrived whole; Globals did not."),
+        EXPECT_NE(result.err.find("Program A, Program B and Program C arrived whole; Program D, Combination A, "
+                                  "Combination B, Combination C, Combination D, Drums and Globals did not."),
                   std::string::npos)
             << result.err;
         EXPECT_NE(result.err.find(partial ? "What arrived is in " + out + "."
@@ -289,9 +289,10 @@ TEST_F(CliMidiTest, AReceiveStoppedPartWaySavesWhatArrivedOnlyWithPartial)
     }
     CMDIDoc received;
     readFile(received, out);
-    for (const BankIndex bank : {0, 3, 7, kBankDrums})
+    for (const BankIndex bank : {0, 1, 2})
         EXPECT_EQ(bankRecordBytes(received, bank), bankRecordBytes(m_memory, bank)) << bank;
-    EXPECT_NE(bankRecordBytes(received, kBankGlobals), bankRecordBytes(m_memory, kBankGlobals));
+    for (const BankIndex bank : {3, 4, kBankDrums, kBankGlobals})
+        EXPECT_NE(bankRecordBytes(received, bank), bankRecordBytes(m_memory, bank)) << bank;
 }
 
 } // namespace

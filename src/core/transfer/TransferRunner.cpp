@@ -333,8 +333,9 @@ std::optional<sysex::Message> TransferRunner::nextAnswer(MidiTime sendStart, std
         if (!arriving) {
             // Whole messages only: the answer may be on the wire all along.
             deadline += wireTime(step.answerBytes);
-        } else if (arriving->bytes > 0) {
-            // Silence counts from the last byte of an answer under way.
+        } else if (arriving->bytes > 0 || arriving->lastByte > sendStart) {
+            // Silence counts from the last byte, of an answer under way or
+            // of one whole but not yet handed on.
             deadline = std::max(deadline, arriving->lastByte + m_settings.answerAllowance);
             const std::size_t shown = std::min(arriving->bytes, step.answerBytes > 1 ? step.answerBytes - 1 : 0);
             if (shown > m_answerShown) {
