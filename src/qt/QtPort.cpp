@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -371,22 +372,34 @@ void QtPort::runWithProgress(std::string_view caption, ProgressTask& task)
     dialog.setMinimumDuration(std::numeric_limits<int>::max());
     dialog.setCancelButtonText(QStringLiteral("Cancel"));
     bool cancelled = false;
+    // Wide enough for the caption in the title bar and for the longest
+    // label so far, so that neither is cut; it never narrows while shown.
+    const QFontMetrics metrics(dialog.font());
+    int width = std::max(metrics.horizontalAdvance(dialog.windowTitle()) + 160, 420);
+    const auto showLabel = [&] {
+        const QString label = displayText(progressLabel(task, cancelled));
+        if (label == dialog.labelText())
+            return;
+        dialog.setLabelText(label);
+        for (const QString& line : label.split(QLatin1Char('\n')))
+            width = std::max(width, metrics.horizontalAdvance(line) + 60);
+        if (dialog.minimumWidth() < width)
+            dialog.setMinimumWidth(width);
+    };
     QObject::connect(&dialog, &QProgressDialog::canceled, [&] {
         if (!cancelled) {
             cancelled = true;
             task.cancel();
-            dialog.setLabelText(QStringLiteral("Cancelling..."));
+            showLabel();
         }
     });
     dialog.hide();
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done) {
-        if (!cancelled) {
-            const int left = task.secondsLeft();
-            dialog.setLabelText(left >= 0 ? QStringLiteral("About %1 s left").arg(left) : QStringLiteral("Working..."));
+        showLabel();
+        if (!cancelled)
             dialog.setValue(std::clamp(task.permille(), 0, 999));
-        }
         if (!dialog.isVisible() && elapsed.elapsed() >= 1000)
             dialog.show();
         // Before the dialog shows, input waits, so that nothing starts while the task runs.

@@ -582,6 +582,42 @@ void DocumentFile::saveBytes(const std::string& path, std::string_view bytes)
     }, nullptr);
 }
 
+void DocumentFile::checkSaveTarget(const std::string& path)
+{
+    try {
+        if (path.empty())
+            throw FileError(FileErrorCode::InvalidFilename, "no file name");
+        const std::filesystem::path target = linkTarget(path);
+        if (struct stat st {}; ::stat(target.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                throw FileError(FileErrorCode::AccessDenied, "is a folder");
+            if (!S_ISREG(st.st_mode))
+                throw FileError(FileErrorCode::InvalidFilename, "not a plain file");
+            if (isReadOnly(target.string(), st))
+                throw FileError(FileErrorCode::AccessDenied, "the file is read-only");
+        } else if (errno != ENOENT) {
+            throw createError(errno, "stat");
+        }
+        const std::filesystem::path folder = folderOf(target);
+        if (struct stat folderStat {}; ::stat(folder.c_str(), &folderStat) == 0 && S_ISDIR(folderStat.st_mode)
+            && isReadOnly(folder.string(), folderStat))
+            throw FileError(FileErrorCode::AccessDenied, "the folder " + folderName(folder) + " is read-only");
+        // The file the save will write, made and let go at once: a folder
+        // that is missing or on a read-only file system says so here.
+        Descriptor probe(createUnnamedFile(folder));
+        std::string probePath;
+        if (!probe.valid())
+            probe.adopt(createTemporaryFile(folder, target.filename().string(), probePath));
+        if (!probe.valid())
+            throw createError(errno, "create a file in " + folderName(folder));
+        if (!probePath.empty())
+            ::unlink(probePath.c_str());
+    } catch (FileError& e) {
+        e.setPath(fullPath(path));
+        throw;
+    }
+}
+
 bool DocumentFile::isTemporaryName(std::string_view name)
 {
     // "." NAME "." six letters or digits ".tmp"

@@ -216,6 +216,13 @@ public:
     /// such as exported lists.
     void saveBytes(const std::string& path, std::string_view bytes);
 
+    /// Checks, without writing anything, that a save to `path` can begin:
+    /// the folder exists and takes a new file, and what is there already is
+    /// a plain file that may be replaced. For a command that takes minutes
+    /// before it saves (a receive), so that it fails first. Throws FileError
+    /// as save() would (InvalidFilename, AccessDenied, DiskFull).
+    static void checkSaveTarget(const std::string& path);
+
     /// Whether a name is one that save() gives its temporary file
     /// (".NAME.xxxxxx.tmp"), which no search should take for a document.
     [[nodiscard]] static bool isTemporaryName(std::string_view name);

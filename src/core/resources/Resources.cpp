@@ -560,9 +560,9 @@ constexpr std::array kMidiSettingsControls{
     ControlTemplate{IDC_MIDI_DETECT, PushButton, "&Detect", 182, 40, 50, 14, kButtonStyle},
     ControlTemplate{IDC_STATIC, Static, "Pacing:", 4, 60, 56, 8, kStyleNone},
     ControlTemplate{IDC_MIDI_PACING, ComboBox, "", 62, 58, 170, 40, kComboStyle},
-    ControlTemplate{IDC_MIDI_FOUND, Static, "", 4, 78, 228, 16, kStyleNone},
-    ControlTemplate{IDOK, DefaultButton, "OK", 126, 98, 50, 14, kButtonStyle},
-    ControlTemplate{IDCANCEL, PushButton, "Cancel", 182, 98, 50, 14, kButtonStyle},
+    ControlTemplate{IDC_MIDI_FOUND, Static, "", 4, 78, 228, 40, kStyleNone},
+    ControlTemplate{IDOK, DefaultButton, "OK", 126, 122, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 182, 122, 50, 14, kButtonStyle},
 };
 
 // 142: receive from instrument
@@ -632,7 +632,7 @@ constexpr std::array kDialogs{
                    kSelectByMultisampleControls},
     DialogTemplate{IDD_PASTE_WITH_PROGRAMS, "Paste With Programs", 248, 162, kFont, 8, false,
                    kPasteWithProgramsControls},
-    DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 116, kFont, 8, false, kMidiSettingsControls},
+    DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 140, kFont, 8, false, kMidiSettingsControls},
     DialogTemplate{IDD_RECEIVE, "Receive From Instrument", 184, 54, kFont, 8, false, kReceiveControls},
 };
 

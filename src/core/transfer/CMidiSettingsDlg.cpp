@@ -18,15 +18,18 @@ constexpr std::string_view kUnpacedText = "Off: as fast as the port takes it";
 
 } // namespace
 
-CMidiSettingsDlg::CMidiSettingsDlg(UiPort& ui, MidiSystem& system, MidiSettings settings)
-    : CDialog(IDD_MIDI_SETTINGS, ui), m_system(system), m_settings(std::move(settings))
+CMidiSettingsDlg::CMidiSettingsDlg(UiPort& ui, MidiSystem* system, MidiSettings settings, std::string noSystem)
+    : CDialog(IDD_MIDI_SETTINGS, ui), m_system(system), m_settings(std::move(settings)), m_noSystem(std::move(noSystem))
 {
 }
 
 bool CMidiSettingsDlg::OnInitDialog()
 {
     try {
-        m_ports = m_system.ports();
+        if (m_system)
+            m_ports = m_system->ports();
+        else
+            control<IStaticText>(IDC_MIDI_FOUND).setText(m_noSystem + " " + std::string(kHowToGetMidi));
     } catch (const MidiError& error) {
         control<IStaticText>(IDC_MIDI_FOUND).setText(error.what());
     }
@@ -90,19 +93,24 @@ void CMidiSettingsDlg::OnDetect()
     std::vector<DetectedInstrument> instruments;
     try {
         WaitCursor wait(ui());
-        m_ports = m_system.ports();
-        instruments = detectInstruments(m_system, kDetectWait);
+        // A MIDI system started since the dialog opened is taken now.
+        if (!m_system)
+            m_system = &ui().midiSystem();
+        m_ports = m_system->ports();
+        instruments = detectInstruments(*m_system, kDetectWait);
     } catch (const MidiError& error) {
-        found.setText(error.what());
+        found.setText(m_system ? std::string(error.what()) : std::string(error.what()) + " " + std::string(kHowToGetMidi));
         return;
     }
+    // The lists show the ports there are now, the choices made kept.
+    UpdateData(true);
     if (instruments.empty()) {
+        UpdateData(false);
         found.setText("No instrument answered. Check that Enable Exclusive is on (Global mode, MIDI page) and that "
                       "the MIDI cables run both ways.");
         return;
     }
     const DetectedInstrument& first = instruments.front();
-    UpdateData(true);
     m_settings.output = first.output;
     m_settings.input = first.input;
     m_settings.channel = first.channel;

@@ -20,52 +20,50 @@ namespace quorvex {
 
 void runMidiSettings(UiPort& ui)
 {
+    // Without a MIDI system the dialog still opens: the channel and pacing
+    // are the instrument's, not the system's.
     MidiSystem* system = nullptr;
+    std::string noSystem;
     try {
         system = &ui.midiSystem();
     } catch (const MidiError& error) {
-        ui.messageBox(error.what());
-        return;
+        noSystem = error.what();
     }
-    CMidiSettingsDlg dialog(ui, *system, MidiSettings::load(ui.profile()));
+    CMidiSettingsDlg dialog(ui, system, MidiSettings::load(ui.profile()), noSystem);
     if (dialog.DoModal() == IDOK)
         dialog.settings().save(ui.profile());
 }
 
-std::optional<TransferResult> runTransfer(UiPort& ui, std::string_view caption, const TransferPlan& plan)
+namespace {
+
+/// Runs the plan under a progress dialog; the task keeps the outcome. False
+/// when there is no MIDI system (said in a message).
+bool runTask(UiPort& ui, std::string_view caption, const TransferPlan& plan,
+             std::optional<TransferTask>& task, const MidiSettings& settings)
 {
     MidiSystem* system = nullptr;
     try {
         system = &ui.midiSystem();
     } catch (const MidiError& error) {
         ui.messageBox(error.what());
-        return std::nullopt;
+        return false;
     }
-    const MidiSettings settings = MidiSettings::load(ui.profile());
-    TransferTask task(*system, settings, plan);
-    ui.runWithProgress(caption, task);
-    if (!task.result()) {
-        ui.messageBox(task.error());
-        return std::nullopt;
-    }
-    return task.result();
+    task.emplace(*system, settings, plan);
+    ui.runWithProgress(caption, *task);
+    return true;
 }
 
-std::unique_ptr<CMDIDoc> receiveFromInstrument(UiPort& ui)
+/// A document of the dumps a receive brought; null when one does not read
+/// (said in a message).
+std::unique_ptr<CMDIDoc> receivedDocument(UiPort& ui, const std::vector<std::vector<std::uint8_t>>& dumps,
+                                          int channel)
 {
-    CReceiveDlg dialog(ui);
-    if (dialog.DoModal() != IDOK)
-        return nullptr;
-    const int channel = MidiSettings::load(ui.profile()).channel;
-    const auto result = runTransfer(ui, "Receive From Instrument", receivePlan(dialog.what(), dialog.bank(), channel));
-    if (!result)
-        return nullptr;
     auto doc = std::make_unique<CMDIDoc>();
     // Saved as .syx, it goes back on the instrument's channel.
-    doc->m_syxChannel = result->channel;
+    doc->m_syxChannel = channel;
     std::vector<std::string> leftOut;
     try {
-        leftOut = fillReceivedDocument(result->dumps, *doc);
+        leftOut = fillReceivedDocument(dumps, *doc);
     } catch (const TransferError& error) {
         ui.messageBox(error.what());
         return nullptr;
@@ -73,6 +71,50 @@ std::unique_ptr<CMDIDoc> receiveFromInstrument(UiPort& ui)
     for (const std::string& line : leftOut)
         ui.messageBox(line);
     return doc;
+}
+
+} // namespace
+
+std::optional<TransferResult> runTransfer(UiPort& ui, std::string_view caption, const TransferPlan& plan)
+{
+    const MidiSettings settings = MidiSettings::load(ui.profile());
+    std::optional<TransferTask> task;
+    if (!runTask(ui, caption, plan, task, settings))
+        return std::nullopt;
+    if (!task->result()) {
+        ui.messageBox(task->error());
+        return std::nullopt;
+    }
+    return task->result();
+}
+
+std::unique_ptr<CMDIDoc> receiveFromInstrument(UiPort& ui)
+{
+    CReceiveDlg dialog(ui);
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    const MidiSettings settings = MidiSettings::load(ui.profile());
+    std::optional<TransferTask> task;
+    if (!runTask(ui, "Receive From Instrument", receivePlan(dialog.what(), dialog.bank(), settings.channel), task,
+                 settings))
+        return nullptr;
+    if (const auto& result = task->result()) {
+        if (result->passedOver)
+            ui.showStatus(passedOverText(result->passedOver));
+        return receivedDocument(ui, result->dumps, result->channel);
+    }
+    // Stopped part-way: what arrived whole is offered, never thrown away unasked.
+    const std::optional<TransferError>& failure = task->failure();
+    if (!failure || failure->arrived().empty()) {
+        ui.messageBox(task->error());
+        return nullptr;
+    }
+    const std::string question = task->error() + "\n\n" + arrivedWholeText(*failure) +
+                                 " Open what arrived as a new document?";
+    if (ui.messageBox(question, MessageBoxButtons::YesNo) != IDYES)
+        return nullptr;
+    // The channel the instrument answered on is in its dumps.
+    return receivedDocument(ui, failure->receivedDumps(), failure->receivedDumps().front()[2] & 0x0F);
 }
 
 void registerMidiSettingsCommand(CCmdTarget& app, UiPort& ui)

@@ -102,7 +102,16 @@ public:
     [[nodiscard]] virtual int permille() const = 0;
     /// The seconds left, -1 while unknown; safe on any thread.
     [[nodiscard]] virtual int secondsLeft() const = 0;
+    /// The step run() is on, in words ("Receiving Program B (2 of 10)");
+    /// after cancel(), what the cancel waits for, empty when it takes effect
+    /// at once. Safe on any thread.
+    [[nodiscard]] virtual std::string stepText() const { return {}; }
 };
+
+/// The lines a progress dialog shows for a task: its step and the time left
+/// ("About 9 s left"); after Cancel, what the cancel waits for, or
+/// "Cancelling...".
+[[nodiscard]] std::string progressLabel(const ProgressTask& task, bool cancelled);
 
 /// The platform under the program's logic: what stood where the window
 /// toolkit stood. Qt implements it for the application, HeadlessPort for

@@ -33,6 +33,27 @@ TEST(MidiSettings, KeptInTheProfileByName)
     }
 }
 
+TEST(MidiSettings, OpenWithoutAMidiSystemSayingHowToGetOne)
+{
+    HeadlessPort port; // no MIDI system
+    port.queueDialog(IDD_MIDI_SETTINGS, [](HeadlessDialogWindow& w) {
+        const std::string found = w.staticText(IDC_MIDI_FOUND).text();
+        EXPECT_EQ(found.rfind("There is no MIDI system.", 0), 0u) << found;
+        EXPECT_NE(found.find("Start a JACK server"), std::string::npos) << found;
+        EXPECT_NE(found.find("ALSA sequencer"), std::string::npos) << found;
+        // Detect asks again, and says the same while there is still none.
+        w.click(IDC_MIDI_DETECT);
+        EXPECT_EQ(w.staticText(IDC_MIDI_FOUND).text(), found);
+        w.selectComboEntry(IDC_MIDI_CHANNEL, 4);
+        w.selectComboEntry(IDC_MIDI_PACING, 1);
+        w.click(IDOK);
+    });
+    runMidiSettings(port);
+    EXPECT_EQ(port.pendingDialogs(), 0u);
+    EXPECT_TRUE(port.messageBoxes().empty());
+    EXPECT_EQ(MidiSettings::load(port.profile()), (MidiSettings{"", "", 4, false}));
+}
+
 /// A view on a file document, the fake instrument on the port.
 class TransferCommandsTest : public ::testing::Test {
 protected:
@@ -228,6 +249,29 @@ TEST_F(ReceiveCommandTest, WithNoDocumentOpenTheMenuRunsSettingsAndReceive)
     EXPECT_EQ(received.m_syxChannel, 4);
 }
 
+TEST_F(ReceiveCommandTest, AReceiveStoppedPartWayOffersWhatArrivedWhole)
+{
+    MidiSettings{FakeMidiSystem::kOutput, FakeMidiSystem::kInput, 0, true}.save(port.profile());
+    for (const int answer : {IDNO, IDYES}) {
+        instrument.answersBeforeSilence = 2;
+        choose(0); // everything
+        port.queueAnswer(answer);
+        app.OnReceiveFromInstrument();
+        const std::string question = port.lastMessage();
+        EXPECT_EQ(question, "The instrument stopped answering: Program C did not come (request 3 of 10).\n\n"
+                            "Program A and Program B arrived whole; Program C, Program D, Combination A, "
+                            "Combination B, Combination C, Combination D, Drums and Globals did not. Open what "
+                            "arrived as a new document?");
+        EXPECT_EQ(port.messageBoxes().back().buttons, MessageBoxButtons::YesNo);
+        ASSERT_EQ(app.GetDocuments().size(), answer == IDYES ? 1u : 0u);
+    }
+    const CMDIDoc& received = *app.GetDocuments().front();
+    EXPECT_EQ(bankRecordBytes(received, 0), bankRecordBytes(memory, 0));
+    EXPECT_EQ(bankRecordBytes(received, 1), bankRecordBytes(memory, 1));
+    for (const BankIndex bank : {2, 4, kBankDrums, kBankGlobals})
+        EXPECT_EQ(bankStore(received, bank)->size(), 0u) << bank;
+}
+
 TEST_F(ReceiveCommandTest, SilenceOrCancelOpenNothing)
 {
     instrument.enableExclusive = false;
@@ -246,7 +290,7 @@ TEST_F(ReceiveCommandTest, SilenceOrCancelOpenNothing)
     port.cancelNextProgressAt(0);
     app.OnReceiveFromInstrument();
     EXPECT_TRUE(app.GetDocuments().empty());
-    EXPECT_NE(port.lastMessage().find("cancelled"), std::string::npos) << port.lastMessage();
+    EXPECT_EQ(port.lastMessage(), "The receive was cancelled.");
 }
 
 } // namespace
