@@ -9,6 +9,9 @@
 #include "Subcommand.h"
 
 // core
+#include "core/clipboard/ClipboardCommands.h"
+#include "core/view/CMyFormView.h"
+#include "core/view/ItemClipboard.h"
 #include "core/items/ItemCommands.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
@@ -37,7 +40,7 @@ constexpr std::string_view kSortUsage = "sort FILE --bank BANK [--descending] [-
 constexpr std::string_view kDuplicateUsage = "duplicate FILE --bank BANK --items ITEMS [-o OUT]";
 constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --into DEST [--to-bank BANK2] [-o OUT]";
 constexpr std::string_view kPasteOverUsage =
-    "paste-over FROM --bank BANK --items ITEMS TO --at N [--to-bank BANK2] [--keep-links] [-o OUT]";
+    "paste-over FROM --bank BANK --items ITEMS TO --at N [--to-bank BANK2] [--keep-links] [--partial] [-o OUT]";
 
 
 
@@ -233,7 +236,7 @@ int pasteOver(std::span<const std::string> args)
 {
     return runSubcommand(kPasteOverUsage, [&] {
         const auto parsed
-            = parseArguments(args, {{"--bank", "--items", "--at", "--to-bank", "-o"}, {"--keep-links"}});
+            = parseArguments(args, {{"--bank", "--items", "--at", "--to-bank", "-o"}, {"--keep-links", "--partial"}});
         if (parsed.positionals.size() != 2)
             throw UsageError("paste-over takes two files, FROM and TO");
         const std::string& sourcePath = parsed.positionals[0];
@@ -256,6 +259,16 @@ int pasteOver(std::span<const std::string> args)
         LinkKeeper::setOn(destination.port().profile(), parsed.has("--keep-links"));
         if (!destination.selectItems(at))
             return kExitFailure;
+        // Items given by number are all pasted, or none unless --partial says so.
+        const int copied = static_cast<int>(destination.view().clipboard().clipboardItems.size());
+        const int fits = pasteOverFits(copied, destination.view().GetItemCount(-1), at.front());
+        if (fits < copied) {
+            if (!parsed.has("--partial"))
+                return destination.fail(pasteOverShortText(copied, fits)
+                                        + ": nothing written. --partial pastes the ones that fit.");
+            destination.fail(pasteOverShortText(copied, fits) + ": the rest are left out.");
+            destination.port().queueAnswer(IDYES);
+        }
         return destination.runAndSave(ID_TOOLS_PASTE_OVER);
     });
 }
@@ -282,8 +295,8 @@ const std::array kItemSubcommands{
                copy},
     Subcommand{"paste-over", kPasteOverUsage,
                "copies the items of FROM's BANK and puts them in place of the items of TO's BANK2 (default BANK) "
-               "from item N down, as many as fit before the bank's end; nothing shifts. Saves TO to OUT or TO and "
-               "leaves FROM alone",
+               "from item N down; nothing shifts. Items that do not fit before the bank's end refuse the paste "
+               "unless --partial pastes those that fit. Saves TO to OUT or TO and leaves FROM alone",
                pasteOver},
 };
 

@@ -192,8 +192,11 @@ private:
         const auto at = static_cast<std::size_t>(place);
         if (at < store.size()) {
             if (!store.isPlaceholder(at)) {
-                passedOver(where(e) + singleName(bank, place) + " passed over: an earlier message gave "
-                           + std::string(kBanks[std::size_t(bank)].label) + " " + threeDigits(at));
+                const std::string label(kBanks[std::size_t(bank)].label);
+                passedOver(where(e) + singleName(bank, place) + " passed over: "
+                           + (store.size() >= static_cast<std::size_t>(syxPlaces(bank))
+                                  ? label + " is full"
+                                  : "an earlier message gave " + label + " " + threeDigits(at)));
                 return;
             }
             std::memcpy(store.recordBytes(at), data, store.recordSize());
