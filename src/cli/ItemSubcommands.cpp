@@ -10,6 +10,9 @@
 #include "Subcommand.h"
 
 // core
+#include "core/clipboard/ClipboardCommands.h"
+#include "core/view/CMyFormView.h"
+#include "core/view/ItemClipboard.h"
 #include "core/items/ItemCommands.h"
 #include "core/resources/CommandIds.h"
 #include "core/document/RecordFields.h"
@@ -39,7 +42,7 @@ constexpr std::string_view kDuplicateUsage = "duplicate FILE --bank BANK --items
 constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --into DEST [--to-bank BANK2] "
                                         "[--with-programs [--program-bank B]] [-o OUT]";
 constexpr std::string_view kPasteOverUsage = "paste-over FROM --bank BANK --items ITEMS TO --at N [--to-bank BANK2] "
-                                             "[--keep-links] [--with-programs [--program-bank B]] [-o OUT]";
+                                             "[--keep-links] [--partial] [--with-programs [--program-bank B]] [-o OUT]";
 
 
 
@@ -240,7 +243,7 @@ int pasteOver(std::span<const std::string> args)
     return runSubcommand(kPasteOverUsage, [&] {
         const auto parsed
             = parseArguments(args, {{"--bank", "--items", "--at", "--to-bank", "--program-bank", "-o"},
-                                    {"--keep-links", "--with-programs"}});
+                                    {"--keep-links", "--partial", "--with-programs"}});
         if (parsed.positionals.size() != 2)
             throw UsageError("paste-over takes two files, FROM and TO");
         const std::string& sourcePath = parsed.positionals[0];
@@ -264,6 +267,17 @@ int pasteOver(std::span<const std::string> args)
         LinkKeeper::setOn(destination.port().profile(), parsed.has("--keep-links"));
         if (!destination.selectItems(at))
             return kExitFailure;
+        // Items given by number are all pasted, or none unless --partial says so.
+        const int copied = static_cast<int>(destination.view().clipboard().clipboardItems.size());
+        const int fits = pasteOverFits(copied, destination.view().GetItemCount(-1), at.front());
+        if (fits < copied) {
+            if (!parsed.has("--partial"))
+                return destination.fail(pasteOverShortText(copied, fits)
+                                        + ": nothing written. --partial pastes the ones that fit.");
+            destination.fail(pasteOverShortText(copied, fits) + ": the rest are left out.");
+            if (!parsed.has("--with-programs"))
+                destination.port().queueAnswer(IDYES);
+        }
         if (parsed.has("--with-programs"))
             return finishWithPrograms(destination, at.front(), programBank);
         return destination.runAndSave(ID_TOOLS_PASTE_OVER);
@@ -293,8 +307,9 @@ const std::array kItemSubcommands{
                copy},
     Subcommand{"paste-over", kPasteOverUsage,
                "copies the items of FROM's BANK and puts them in place of the items of TO's BANK2 (default BANK) "
-               "from item N down, as many as fit before the bank's end; nothing shifts. Saves TO to OUT or TO and "
-               "leaves FROM alone. --with-programs brings along the programs and drum kits the items play in FROM: "
+               "from item N down; nothing shifts. Items that do not fit before the bank's end refuse the paste "
+               "unless --partial pastes those that fit. Saves TO to OUT or TO and leaves FROM alone. "
+               "--with-programs brings along the programs and drum kits the items play in FROM: "
                "one already in TO is reused, the others go to its free places (items named with sixteen spaces, "
                "then room at the bank's end) of the bank they come from or of --program-bank, and the items are "
                "rewritten to play them there; the plan is printed first, and nothing is pasted when any has no room",

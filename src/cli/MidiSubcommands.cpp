@@ -39,15 +39,17 @@ constexpr std::string_view kDetectUsage = "midi detect [--wait MS]";
 constexpr std::string_view kReceiveUsage =
     "midi receive WHAT -o OUT [--force] [--partial] [--port NAME] [--input NAME] [--channel N] [--no-pacing]";
 constexpr std::string_view kSendUsage =
-    "midi send FILE (--bank BANK --items ITEMS | --all) --yes [--port NAME] [--input NAME] [--channel N] [--no-pacing]";
+    "midi send FILE (--bank BANK --items ITEMS [--at N] [--to-bank BANK] [--partial] | --all) --yes [--port NAME] "
+    "[--input NAME] [--channel N] [--no-pacing]";
 constexpr std::string_view kAuditionUsage =
     "midi audition FILE --bank BANK --item N [--port NAME] [--input NAME] [--channel N]";
 
 /// How long detection listens for the replies to each device inquiry.
 constexpr MidiTime kDetectWait = 1s;
 
-const OptionSet kConnectionOptions{{"--port", "--input", "--channel", "--wait", "-o", "--bank", "--items", "--item"},
-                                   {"--no-pacing", "--all", "--yes", "--force", "--partial"}};
+const OptionSet kConnectionOptions{
+    {"--port", "--input", "--channel", "--wait", "-o", "--bank", "--items", "--item", "--at", "--to-bank"},
+    {"--no-pacing", "--all", "--yes", "--force", "--partial"}};
 
 /// The MIDI system, its warnings on stderr.
 std::unique_ptr<MidiSystem> openSystem()
@@ -272,6 +274,18 @@ int receive(std::span<const std::string> args)
     });
 }
 
+/// --at N: the first place items are sent to; empty without it.
+std::optional<int> placeArgument(const ParsedArguments& parsed)
+{
+    const auto text = parsed.value("--at");
+    if (!text)
+        return std::nullopt;
+    const std::vector<int> place = parseItems(*text);
+    if (place.size() != 1)
+        throw UsageError("--at takes one place, the first the items go to");
+    return place.front();
+}
+
 int send(std::span<const std::string> args)
 {
     return runSubcommand(kSendUsage, [&] {
@@ -281,30 +295,49 @@ int send(std::span<const std::string> args)
         const bool all = parsed.has("--all");
         if (all == parsed.value("--bank").has_value())
             throw UsageError("give either --bank BANK --items ITEMS or --all");
+        if (all && (parsed.has("--at") || parsed.has("--to-bank") || parsed.has("--partial")))
+            throw UsageError("--at, --to-bank and --partial go with --bank and --items");
+        if (parsed.has("--to-bank") && !parsed.has("--at"))
+            throw UsageError("--to-bank needs --at, the first place there");
         BankIndex bank = 0;
         std::vector<int> items;
+        std::optional<BankIndex> toBank;
+        const std::optional<int> firstPlace = placeArgument(parsed);
         if (!all) {
             bank = parseBank(*parsed.value("--bank"));
             items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
+            if (const auto to = parsed.value("--to-bank"))
+                toBank = parseBank(*to);
         }
         CMDIDoc doc;
         if (!openDocumentForCli(doc, file))
             return kExitFailure;
-        const TransferPlan plan = all ? sendDocumentPlan(doc, channel.value_or(0)) : sendItemsPlan(doc, bank, items, channel.value_or(0));
+        // Items given by number are all sent, or none unless --partial says so.
+        SendTarget target;
+        if (!all) {
+            target = sendTarget(doc, bank, items, toBank, firstPlace);
+            if (target.leavesOut()) {
+                if (!parsed.has("--partial")) {
+                    std::cerr << "quorvex-cli: midi send: nothing sent. " << target.leftOutText()
+                              << " --partial sends the rest.\n";
+                    return kExitFailure;
+                }
+                std::cerr << "quorvex-cli: midi send: " << target.leftOutText() << "\n";
+            }
+        }
+        const auto planFor = [&](int on) { return all ? sendDocumentPlan(doc, on) : sendPlan(doc, target, on); };
+        const TransferPlan plan = planFor(channel.value_or(0));
         if (!parsed.has("--yes")) {
-            std::cerr << "quorvex-cli: midi send: "
-                      << (all ? sendDocumentQuestion(doc) : sendItemsQuestion(bank, items)) << "\n";
+            std::cerr << "quorvex-cli: midi send: " << (all ? sendDocumentQuestion(doc) : sendQuestion(target)) << "\n";
             throw UsageError("sending replaces what the instrument holds: add --yes to send");
         }
+        // What the whole file leaves out is named before anything is sent.
+        if (!plan.note.empty())
+            std::cerr << "quorvex-cli: midi send: " << plan.note << "\n";
         Connection c = connect(parsed, channel, "send");
         // The channel goes into every message: built again for the one found.
-        const TransferPlan sent = c.settings.channel == channel.value_or(0)
-                                      ? plan
-                                      : (all ? sendDocumentPlan(doc, c.settings.channel)
-                                             : sendItemsPlan(doc, bank, items, c.settings.channel));
-        const TransferResult result = runPlan(c, sent, "send");
-        if (!result.note.empty())
-            std::cerr << "quorvex-cli: midi send: " << result.note << "\n";
+        const TransferPlan sent = c.settings.channel == channel.value_or(0) ? plan : planFor(c.settings.channel);
+        runPlan(c, sent, "send");
         return kExitOk;
     });
 }
@@ -364,17 +397,21 @@ int midi(std::span<const std::string> args)
 
 const std::array kMidiSubcommands{
     Subcommand{"midi",
-               "midi ports|detect|receive|send|audition [FILE|WHAT] [-o OUT] [--force] [--partial] [--port NAME] [--input NAME] "
-               "[--channel N] [--wait MS] [--bank BANK] [--items ITEMS] [--item N] [--all] [--yes] [--no-pacing]",
+               "midi ports|detect|receive|send|audition [FILE|WHAT] [-o OUT] [--force] [--partial] [--port NAME] "
+               "[--input NAME] [--channel N] [--wait MS] [--bank BANK] [--items ITEMS] [--at N] [--to-bank BANK] "
+               "[--item N] [--all] [--yes] [--no-pacing]",
                "talks to the instrument over MIDI: 'midi ports' lists the MIDI system's ports; 'midi detect' finds "
                "the instruments by a device inquiry; 'midi receive WHAT -o OUT' saves WHAT ('all', a program or "
                "combination bank, Drums, Globals) from the instrument into OUT, a new file (--force: one that replaces OUT), "
                "OUT checked before anything is asked for; a receive that stops part-way saves nothing unless "
                "--partial, which saves the banks that arrived whole and names the missing ones; 'midi send FILE "
                "(--bank BANK --items ITEMS | --all) --yes' stores the items, or the whole file, at their places in "
-               "the instrument's memory; 'midi audition FILE --bank BANK --item N' plays a program or combination "
-               "through the edit buffer without storing it. --port and --input take a port's whole name or a part of it "
-               "(letter case aside) that names one port; a transfer waits while another uses its port. Without --port the first instrument that answers is used (--wait: the milliseconds a device inquiry waits for replies on each port, 1000 unless given); --channel (1-16) is the "
+               "the instrument's memory (--at N [--to-bank BANK]: the items from place N of BANK on, in order; "
+               "items that cannot go refuse the send unless --partial sends the rest); 'midi audition FILE --bank "
+               "BANK --item N' plays a program or combination through the edit buffer without storing it. --port and "
+               "--input take a port's whole name or a part of it (letter case aside) that names one port; a transfer "
+               "waits while another uses its port. Without --port the first instrument that answers is used (--wait: "
+               "the milliseconds a device inquiry waits for replies on each port, 1000 unless given); --channel (1-16) is the "
                "instrument's global channel; output keeps the MIDI wire's rate unless --no-pacing",
                midi},
 };

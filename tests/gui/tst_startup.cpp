@@ -332,7 +332,7 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
                               "Select &Duplicates", "Select By &Multisample...", "-",
                               "&Export List...", "Export &Selection as SysEx...", "&Compare With...", "-",
                               "&MIDI Settings...", "&Receive From Instrument...", "Send To &Instrument",
-                              "&Audition\tCtrl+J", "-", "&Program Details..."}));
+                              "Send To Instrument &At...", "&Audition\tCtrl+J", "-", "&Program Details..."}));
         QAction* keep = action(frame, ID_TOOLS_KEEP_LINKS);
         QVERIFY(keep->isEnabled());
         QVERIFY(keep->isCheckable());

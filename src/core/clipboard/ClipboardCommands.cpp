@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace quorvex {
 
@@ -115,7 +116,14 @@ void OnToolsPasteOver(CMyFormView& view)
     const int first = selected.front();
     // As many as the clipboard holds and the bank has places for, from the
     // first selected item down; nothing shifts and the bank keeps its size.
-    const int k = std::min(static_cast<int>(items.size()), view.GetItemCount(-1) - first);
+    const int k = pasteOverFits(static_cast<int>(items.size()), view.GetItemCount(-1), first);
+    // Nothing is left out without a word.
+    if (k < static_cast<int>(items.size())
+        && view.ui().messageBox(pasteOverShortText(static_cast<int>(items.size()), k) + ". Paste "
+                                    + (k == 1 ? "it" : "those") + " and leave the rest out?",
+                                MessageBoxButtons::YesNo)
+               != IDYES)
+        return;
     const std::unique_ptr<ItemSteps> links = view.followSteps();
     RecordBuffer old{};
     int replaced = 0;
@@ -137,6 +145,17 @@ void OnToolsPasteOver(CMyFormView& view)
     view.ShowFirstSelected();
     if (replaced > 0)
         view.GetDocument()->SetModifiedFlag(true);
+}
+
+int pasteOverFits(int copied, int count, int first)
+{
+    return std::clamp(count - first, 0, copied);
+}
+
+std::string pasteOverShortText(int copied, int fits)
+{
+    return std::to_string(copied) + (copied == 1 ? " item" : " items") + " copied; " + std::to_string(fits)
+        + (fits == 1 ? " fits" : " fit") + " before the end of the bank";
 }
 
 } // namespace quorvex

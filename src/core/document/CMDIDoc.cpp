@@ -347,9 +347,13 @@ void CMDIDoc::write(CArchive& ar)
                                                            + std::to_string(info.fileLimit));
     }
 
-    // Step 1: fill short banks to the sizes the layout expects.
-    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+    // Step 1: fill short banks to the sizes the layout expects. A PCG file
+    // has no empty places: a placeholder's blank record becomes an item of
+    // the file like the fillers.
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        store(bank).setPlaceholders({});
         fillBank(*this, bank);
+    }
     // The fillers belong to the last change: undoing it takes them away too,
     // and redoing it gives back the document as it was saved.
     m_history.amend(*this);

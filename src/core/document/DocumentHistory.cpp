@@ -28,11 +28,24 @@ bool sameBytes(const RecordStore& store, const std::vector<std::uint8_t>& bytes)
     return size == bytes.size() && (size == 0 || std::memcmp(store.recordBytes(0), bytes.data(), size) == 0);
 }
 
-void putBytes(RecordStore& store, const std::vector<std::uint8_t>& bytes)
+HistoryStep::Placeholders placeholdersOf(const RecordStore& store)
+{
+    std::vector<bool> marks = store.placeholders();
+    return marks.empty() ? nullptr : std::make_shared<const std::vector<bool>>(std::move(marks));
+}
+
+bool samePlaceholders(const RecordStore& store, const HistoryStep::Placeholders& marks)
+{
+    const std::vector<bool> now = store.placeholders();
+    return marks ? now == *marks : now.empty();
+}
+
+void putBytes(RecordStore& store, const std::vector<std::uint8_t>& bytes, const HistoryStep::Placeholders& marks)
 {
     store.resize(bytes.size() / store.recordSize());
     if (!bytes.empty())
         std::memcpy(store.recordBytes(0), bytes.data(), bytes.size());
+    store.setPlaceholders(marks ? *marks : std::vector<bool>());
 }
 
 } // namespace
@@ -48,8 +61,11 @@ BankSet HistoryStep::changedBanks() const
 void DocumentHistory::reset(const CMDIDoc& doc)
 {
     m_current.clear();
-    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+    m_currentPlaceholders.clear();
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
         m_current.push_back(copyOf(*bankStore(doc, bank)));
+        m_currentPlaceholders.push_back(placeholdersOf(*bankStore(doc, bank)));
+    }
     m_steps.clear();
     m_done = 0;
     m_saved = 0;
@@ -72,8 +88,9 @@ std::vector<HistoryStep::Bank> DocumentHistory::changes(const CMDIDoc& doc) cons
     for (BankIndex bank = 0; bank < kBankCount; ++bank) {
         const RecordStore& store = *bankStore(doc, bank);
         const HistoryStep::Bytes& current = m_current[static_cast<std::size_t>(bank)];
-        if (!sameBytes(store, *current))
-            changed.push_back({bank, current, copyOf(store)});
+        const HistoryStep::Placeholders& marks = m_currentPlaceholders[static_cast<std::size_t>(bank)];
+        if (!sameBytes(store, *current) || !samePlaceholders(store, marks))
+            changed.push_back({bank, current, copyOf(store), marks, placeholdersOf(store)});
     }
     return changed;
 }
@@ -90,8 +107,10 @@ BankSet DocumentHistory::commit(CMDIDoc& doc, std::string name, HistorySelection
         return {};
     dropRedo();
     HistoryStep step{std::move(name), std::move(changed), std::move(before), std::move(after)};
-    for (const HistoryStep::Bank& bank : step.banks)
+    for (const HistoryStep::Bank& bank : step.banks) {
         m_current[static_cast<std::size_t>(bank.bank)] = bank.after;
+        m_currentPlaceholders[static_cast<std::size_t>(bank.bank)] = bank.placeholdersAfter;
+    }
     const BankSet banks = step.changedBanks();
     m_steps.push_back(std::move(step));
     ++m_done;
@@ -114,12 +133,15 @@ void DocumentHistory::amend(CMDIDoc& doc)
         if (m_done > 0) {
             auto& banks = m_steps[m_done - 1].banks;
             const auto it = std::ranges::find(banks, change.bank, &HistoryStep::Bank::bank);
-            if (it != banks.end())
+            if (it != banks.end()) {
                 it->after = change.after;
-            else
+                it->placeholdersAfter = change.placeholdersAfter;
+            } else {
                 banks.push_back(change);
+            }
         }
         m_current[static_cast<std::size_t>(change.bank)] = change.after;
+        m_currentPlaceholders[static_cast<std::size_t>(change.bank)] = change.placeholdersAfter;
     }
     trim();
 }
@@ -161,8 +183,10 @@ void DocumentHistory::put(CMDIDoc& doc, const HistoryStep& step, bool after)
 {
     for (const HistoryStep::Bank& bank : step.banks) {
         const HistoryStep::Bytes& bytes = after ? bank.after : bank.before;
-        putBytes(*bankStore(doc, bank.bank), *bytes);
+        const HistoryStep::Placeholders& marks = after ? bank.placeholdersAfter : bank.placeholdersBefore;
+        putBytes(*bankStore(doc, bank.bank), *bytes, marks);
         m_current[static_cast<std::size_t>(bank.bank)] = bytes;
+        m_currentPlaceholders[static_cast<std::size_t>(bank.bank)] = marks;
     }
 }
 
@@ -181,7 +205,8 @@ bool DocumentHistory::hasChangesToSave(const CMDIDoc& doc) const
     if (!atSavedState())
         return true;
     for (BankIndex bank = 0; bank < kBankCount; ++bank)
-        if (!sameBytes(*bankStore(doc, bank), *m_current[static_cast<std::size_t>(bank)]))
+        if (!sameBytes(*bankStore(doc, bank), *m_current[static_cast<std::size_t>(bank)])
+            || !samePlaceholders(*bankStore(doc, bank), m_currentPlaceholders[static_cast<std::size_t>(bank)]))
             return true;
     return false;
 }

@@ -32,10 +32,15 @@ struct HistoryStep {
     /// The whole bytes of one bank at one moment. Consecutive steps share the
     /// state between them, so a bank changed twice is held three times, not four.
     using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+    /// Which records of a bank are placeholders (RecordStore::placeholders);
+    /// null when none is, as in nearly every bank.
+    using Placeholders = std::shared_ptr<const std::vector<bool>>;
     struct Bank {
         BankIndex bank;
         Bytes before;
         Bytes after;
+        Placeholders placeholdersBefore{};
+        Placeholders placeholdersAfter{};
     };
 
     std::string name; ///< "Sort", "Paste": what the Edit menu names
@@ -116,6 +121,7 @@ private:
     void followSavedState(CMDIDoc& doc) const;
 
     std::vector<HistoryStep::Bytes> m_current; ///< the banks after the last step; empty until begin
+    std::vector<HistoryStep::Placeholders> m_currentPlaceholders; ///< their placeholder marks, beside them
     std::deque<HistoryStep> m_steps;
     std::size_t m_done = 0;                  ///< steps done; m_steps[m_done] is the next to redo
     std::optional<std::size_t> m_saved = 0;  ///< m_done when last saved; none when no longer reachable

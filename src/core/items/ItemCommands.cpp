@@ -151,8 +151,10 @@ void moveItem(CMyFormView& view, ItemSteps& links, int from, int to)
         return;
     RecordBuffer buffer{};
     view.GetItem(from, buffer, -1);
+    const bool placeholder = view.IsPlaceholder(from);
     view.RemoveItem(from);
     view.InsertItem(to, buffer.data());
+    view.SetPlaceholder(to, placeholder);
     links.moved(from, to);
 }
 

@@ -53,6 +53,7 @@ inline constexpr int ID_TOOLS_MIDI_SETTINGS = 32807;
 inline constexpr int ID_TOOLS_RECEIVE = 32808;
 inline constexpr int ID_TOOLS_SEND = 32809;
 inline constexpr int ID_TOOLS_AUDITION = 32810;
+inline constexpr int ID_TOOLS_SEND_AT = 32811;
 inline constexpr int ID_TOOLS_PASTE_OVER = 32820;
 inline constexpr int ID_TOOLS_PASTE_WITH_PROGRAMS = 32821;
 inline constexpr int ID_TOOLS_INITIALIZE = 32822;
@@ -86,6 +87,7 @@ inline constexpr int IDD_EDIT_COMBINATION = 139;
 inline constexpr int IDD_COMPARE_WITH = 140;
 inline constexpr int IDD_MIDI_SETTINGS = 141;
 inline constexpr int IDD_RECEIVE = 142;
+inline constexpr int IDD_SEND_AT = 143;
 inline constexpr int IDD_PROGRAM_DETAILS = 150;
 inline constexpr int IDD_SELECT_BY_MULTISAMPLE = 151;
 inline constexpr int IDD_PASTE_WITH_PROGRAMS = 152;
@@ -153,6 +155,9 @@ inline constexpr int IDC_MIDI_DETECT = 1014;
 inline constexpr int IDC_MIDI_FOUND = 1015;
 // dialog 142
 inline constexpr int IDC_RECEIVE_WHAT = 1010;
+// dialog 143
+inline constexpr int IDC_SEND_BANK = 1010;
+inline constexpr int IDC_SEND_PLACE = 1011;
 // dialog 150
 inline constexpr int IDC_DETAILS = 1005;
 inline constexpr int IDC_DETAILS_HEADER = 1006;

@@ -139,6 +139,9 @@ constexpr std::array kCommands{
     CommandInfo{ID_TOOLS_SEND, "Send To &Instrument", "",
                 "Send the selected items to their places in the instrument's memory", "Send To Instrument", View,
                 ToolsMenu, kWithDocument},
+    CommandInfo{ID_TOOLS_SEND_AT, "Send To Instrument &At...", "",
+                "Send the selected items to places of the instrument's memory that you choose",
+                "Send To Instrument At", View, ToolsMenu, kWithDocument},
     CommandInfo{ID_TOOLS_AUDITION, "&Audition\tCtrl+J", "Ctrl+J",
                 "Play the selected program or combination on the instrument without storing it", "Audition", View,
                 ToolsMenu, kWithDocument},
@@ -573,6 +576,17 @@ constexpr std::array kReceiveControls{
     ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 36, 50, 14, kButtonStyle},
 };
 
+// 143: send to instrument at
+constexpr std::array kSendAtControls{
+    ControlTemplate{IDC_STATIC, Static, "Send the selected items to the instrument's", 4, 4, 176, 8, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "Bank:", 4, 20, 40, 8, kStyleNone},
+    ControlTemplate{IDC_SEND_BANK, ComboBox, "", 48, 18, 132, 100, kComboStyle},
+    ControlTemplate{IDC_STATIC, Static, "From place:", 4, 38, 40, 8, kStyleNone},
+    ControlTemplate{IDC_SEND_PLACE, ComboBox, "", 48, 36, 60, 160, kComboStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 72, 56, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 56, 50, 14, kButtonStyle},
+};
+
 // 139: edit combination. Rows r = 1..8 lie at y = 33 + 16 (r - 1); each has a
 // label and four drop-down lists (Mode, Bank, Program, MIDI Chan.).
 constexpr int kTimbreRows = 8;
@@ -634,6 +648,7 @@ constexpr std::array kDialogs{
                    kPasteWithProgramsControls},
     DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 140, kFont, 8, false, kMidiSettingsControls},
     DialogTemplate{IDD_RECEIVE, "Receive From Instrument", 184, 54, kFont, 8, false, kReceiveControls},
+    DialogTemplate{IDD_SEND_AT, "Send To Instrument At", 184, 74, kFont, 8, false, kSendAtControls},
 };
 
 // ---------------------------------------------------------------------------

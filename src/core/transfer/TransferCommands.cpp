@@ -5,6 +5,7 @@
 // core
 #include "CMidiSettingsDlg.h"
 #include "CReceiveDlg.h"
+#include "CSendAtDlg.h"
 #include "ReceivedDocument.h"
 #include "TransferError.h"
 #include "TransferTask.h"
@@ -124,13 +125,18 @@ void registerMidiSettingsCommand(CCmdTarget& app, UiPort& ui)
 
 void registerTransferCommands(CMyFormView& view)
 {
-    view.OnCommand(ID_TOOLS_SEND, [&view] { OnSendToInstrument(view); }, [&view](CCmdUI& cmd) {
+    const auto sendable = [&view](CCmdUI& cmd) {
         view.requireListEntries(cmd);
         view.requireSelection(cmd);
         const BankIndex bank = view.currentBank();
         cmd.Require(!isBank(bank) || kBanks[std::size_t(bank)].syxItem, [bank] {
             return "the " + std::string(kBanks[std::size_t(bank)].label) + " bank has no address in the instrument's memory";
         });
+    };
+    view.OnCommand(ID_TOOLS_SEND, [&view] { OnSendToInstrument(view); }, sendable);
+    view.OnCommand(ID_TOOLS_SEND_AT, [&view] { OnSendToInstrumentAt(view); }, [&view, sendable](CCmdUI& cmd) {
+        sendable(cmd);
+        cmd.Require(view.currentBank() != kBankGlobals, "the instrument holds one global block: it has no place to choose");
     });
     view.OnCommand(ID_TOOLS_AUDITION, [&view] { OnAudition(view); }, [&view](CCmdUI& cmd) {
         cmd.Require(isProgramBank(view.currentBank()) || isCombinationBank(view.currentBank()),
@@ -140,7 +146,11 @@ void registerTransferCommands(CMyFormView& view)
     });
 }
 
-void OnSendToInstrument(CMyFormView& view)
+namespace {
+
+/// Sends the selected items to where the target says, after the question
+/// that names where they go and what is left out.
+void sendSelection(CMyFormView& view, std::optional<BankIndex> toBank, std::optional<int> firstPlace)
 {
     const BankIndex bank = view.currentBank();
     IListBox* list = view.itemList();
@@ -149,20 +159,40 @@ void OnSendToInstrument(CMyFormView& view)
     UiPort& ui = view.ui();
     const std::vector<int> items = list->selectedPositions(list->count());
     const int channel = MidiSettings::load(ui.profile()).channel;
+    SendTarget target;
     TransferPlan plan;
     try {
-        plan = sendItemsPlan(*view.GetDocument(), bank, items, channel);
+        target = sendTarget(*view.GetDocument(), bank, items, toBank, firstPlace);
+        plan = sendPlan(*view.GetDocument(), target, channel);
     } catch (const TransferError& error) {
         ui.messageBox(error.what());
         return;
     }
-    if (ui.messageBox(sendItemsQuestion(bank, items), MessageBoxButtons::YesNo) != IDYES)
+    if (ui.messageBox(sendQuestion(target), MessageBoxButtons::YesNo) != IDYES)
         return;
     if (!runTransfer(ui, "Send To Instrument", plan))
         return;
-    ui.showStatus(bank == kBankGlobals ? "Sent the global block to the instrument."
-                                       : "Sent " + std::string(kBanks[std::size_t(bank)].label) + " " +
-                                             placesText(items) + " to the instrument.");
+    ui.showStatus(target.toBank == kBankGlobals ? "Sent the global block to the instrument."
+                                                : "Sent " + std::string(kBanks[std::size_t(target.toBank)].label) + " " +
+                                                      placesText(target.places) + " to the instrument.");
+}
+
+} // namespace
+
+void OnSendToInstrument(CMyFormView& view)
+{
+    sendSelection(view, std::nullopt, std::nullopt);
+}
+
+void OnSendToInstrumentAt(CMyFormView& view)
+{
+    IListBox* list = view.itemList();
+    if (!isBank(view.currentBank()) || !list || list->selectedCount() == 0)
+        return;
+    CSendAtDlg dialog(view.ui(), view.currentBank(), list->selectedPositions(1).front());
+    if (dialog.DoModal() != IDOK)
+        return;
+    sendSelection(view, dialog.toBank(), dialog.firstPlace());
 }
 
 void OnAudition(CMyFormView& view)

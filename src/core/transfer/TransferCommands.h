@@ -21,8 +21,12 @@ void registerTransferCommands(CMyFormView& view);
 void registerMidiSettingsCommand(CCmdTarget& app, UiPort& ui);
 
 /// Send To Instrument: the selected items to their places in the instrument's
-/// memory, after the question that names them.
+/// memory, after the question that names them and counts what is left out
+/// (placeholders, drum kits after the 24th).
 void OnSendToInstrument(CMyFormView& view);
+/// Send To Instrument At: the selected items to the bank and first place the
+/// dialog chooses, the rest after it in order, after the same question.
+void OnSendToInstrumentAt(CMyFormView& view);
 /// Audition: the one selected program or combination to the edit buffer.
 void OnAudition(CMyFormView& view);
 

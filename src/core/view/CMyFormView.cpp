@@ -185,7 +185,24 @@ void CMyFormView::PutItem(int position, const std::uint8_t* record)
         if (position < 0 || static_cast<std::size_t>(position) >= store->size())
             return;
         std::memcpy(store->recordBytes(static_cast<std::size_t>(position)), record, store->recordSize());
+        store->setPlaceholder(static_cast<std::size_t>(position), false);
     }
+    m_changes.banks.set(static_cast<std::size_t>(m_nBank));
+}
+
+bool CMyFormView::IsPlaceholder(int position, int bank) const
+{
+    const RecordStore* store = bankStore(*m_pDocument, bank == -1 ? m_nBank : bank);
+    return store && position >= 0 && store->isPlaceholder(static_cast<std::size_t>(position));
+}
+
+void CMyFormView::SetPlaceholder(int position, bool placeholder)
+{
+    RecordStore* store = bankStore(*m_pDocument, m_nBank);
+    if (!store || position < 0 || static_cast<std::size_t>(position) >= store->size()
+        || store->isPlaceholder(static_cast<std::size_t>(position)) == placeholder)
+        return;
+    store->setPlaceholder(static_cast<std::size_t>(position), placeholder);
     m_changes.banks.set(static_cast<std::size_t>(m_nBank));
 }
 
@@ -230,8 +247,13 @@ void CMyFormView::SortItems(int direction)
             if (!GetItem(j - 1, a, -1) || !GetItem(j, b, -1))
                 continue;
             if (compareKeys(sortKey(a.data()), sortKey(b.data())) == direction) {
+                // A placeholder moves as its record does.
+                const bool placeholderA = IsPlaceholder(j - 1);
+                const bool placeholderB = IsPlaceholder(j);
                 PutItem(j - 1, b.data());
                 PutItem(j, a.data());
+                SetPlaceholder(j - 1, placeholderB);
+                SetPlaceholder(j, placeholderA);
                 links->swapped(j - 1, j);
             }
         }
@@ -297,7 +319,8 @@ void CMyFormView::FillList()
     m_lbItems->removeAll();
     if (const RecordStore* store = bankStore(*m_pDocument, m_nBank)) {
         for (std::size_t i = 0; i < store->size(); ++i)
-            m_lbItems->addEntry(FormatListLine(m_nBank, static_cast<int>(i), store->recordBytes(i)));
+            m_lbItems->addEntry(store->isPlaceholder(i) ? placeholderListLine(static_cast<int>(i))
+                                                        : FormatListLine(m_nBank, static_cast<int>(i), store->recordBytes(i)));
     }
     m_lbItems->setVisible(true);
     OnSelchangeItems();

@@ -99,8 +99,17 @@ public:
     /// Inserts before position; position == count appends. A position beyond
     /// the end, or a negative one, changes nothing.
     virtual void InsertItem(int position, const std::uint8_t* record);
-    /// position >= 0 overwrites, -1 appends; a position beyond the end changes nothing.
+    /// position >= 0 overwrites, -1 appends; a position beyond the end changes
+    /// nothing. The record written is an ordinary item, also where a
+    /// placeholder stood.
     virtual void PutItem(int position, const std::uint8_t* record);
+    /// Whether the record at position is a placeholder, a place the file left
+    /// empty (RecordStore::isPlaceholder); false for a position that names none.
+    [[nodiscard]] bool IsPlaceholder(int position, int bank = -1) const;
+    /// Marks the record at position of the shown bank as a placeholder or an
+    /// ordinary item: how a command that moves records by their bytes keeps
+    /// the mark with its record.
+    void SetPlaceholder(int position, bool placeholder);
     /// A position that names no record changes nothing.
     virtual void RemoveItem(int position);
     virtual bool HasGlobals();

@@ -74,4 +74,11 @@ std::string joinListLine(const ListLinePieces& pieces)
     return line;
 }
 
+std::string placeholderListLine(int position)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%.3d", position);
+    return std::string(number) + "  (not in this file)";
+}
+
 } // namespace quorvex

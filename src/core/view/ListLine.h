@@ -51,4 +51,7 @@ struct ListLinePieces {
 /// The list line of the pieces: "%.3d.  %s \t %s \t %s", "%.3d.  %s" or "Globals %d".
 [[nodiscard]] std::string joinListLine(const ListLinePieces& pieces);
 
+/// The list line of a placeholder, a place the file left empty: "005  (not in this file)".
+[[nodiscard]] std::string placeholderListLine(int position);
+
 } // namespace quorvex

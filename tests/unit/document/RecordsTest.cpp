@@ -155,3 +155,39 @@ TEST(RecordFields, BankLettersAndTimbreBankCodes)
     EXPECT_EQ(std::string({bankLetter(0), bankLetter(3), bankLetter(4), bankLetter(7), bankLetter(8)}), "ADADS");
     EXPECT_EQ(timbreBankLetter(4), 'S');
 }
+
+TEST(RecordContainer, PlaceholderMarksStayWithTheirRecords)
+{
+    // Each case starts from "abcd" with b and d marked; the text shows the
+    // records after the operation, a marked one in upper case.
+    const auto shown = [](const RecordContainer<ProgramRecord>& c) {
+        std::string s = marks(c);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (c.isPlaceholder(i))
+                s[i] = static_cast<char>(s[i] - 'a' + 'A');
+        return s;
+    };
+    const struct {
+        const char* what;
+        void (*change)(RecordContainer<ProgramRecord>&);
+        const char* after;
+    } cases[] = {
+        {"nothing", [](RecordContainer<ProgramRecord>&) {}, "aBcD"},
+        {"insert before a mark", [](RecordContainer<ProgramRecord>& c) { c.insert(1, 1, makeRecord<ProgramRecord>("x")); },
+         "axBcD"},
+        {"append", [](RecordContainer<ProgramRecord>& c) { c.append(makeRecord<ProgramRecord>("x")); }, "aBcDx"},
+        {"remove a mark", [](RecordContainer<ProgramRecord>& c) { c.remove(1); }, "acD"},
+        {"shrink", [](RecordContainer<ProgramRecord>& c) { c.resize(2); }, "aB"},
+        {"unmark", [](RecordContainer<ProgramRecord>& c) { c.setPlaceholder(3, false); }, "aBcd"},
+        {"marks of another length", [](RecordContainer<ProgramRecord>& c) { c.setPlaceholders({true}); }, "abcd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordContainer<ProgramRecord> container = containerOf("abcd");
+        container.setPlaceholder(1, true);
+        container.setPlaceholder(3, true);
+        c.change(container);
+        EXPECT_EQ(shown(container), c.after);
+        EXPECT_EQ(container.placeholders().empty(), container.placeholderCount() == 0);
+    }
+}

@@ -167,18 +167,37 @@ TEST(SyxFile, WhereEachDumpGoesAndWhatIsPassedOver)
     };
     const auto bankData = [](std::size_t recordSize, int banks, std::uint8_t f) { return Bytes(recordSize * 128 * static_cast<std::size_t>(banks), f); };
     const std::vector<Case> cases{
-        {"singles in file order",
+        {"singles at their places, in any order",
          [](Bytes& s) {
-             append(s, sx::programDump(3, sx::DumpKind::Single, 1, 5, record(433, 1)));
              append(s, sx::programDump(3, sx::DumpKind::Single, 1, 9, record(433, 2)));
+             append(s, sx::programDump(3, sx::DumpKind::Single, 1, 5, record(433, 1)));
              append(s, sx::programDump(3, sx::DumpKind::Single, 0, 0, record(433, 3)));
          },
-         {"3 single programs placed in file order: B005 as B000, B009 as B001"},
+         {},
          [](const CMDIDoc& d) {
-             EXPECT_EQ(d.m_programBanks[1].size(), 2u);
-             EXPECT_EQ(d.m_programBanks[1][1].bytes[20], 2);
+             const auto& b = d.m_programBanks[1];
+             ASSERT_EQ(b.size(), 10u);
+             EXPECT_EQ(b[9].bytes[20], 2);
+             EXPECT_EQ(b[5].bytes[20], 1);
+             EXPECT_FALSE(b.isPlaceholder(5));
+             EXPECT_FALSE(b.isPlaceholder(9));
+             EXPECT_EQ(b.placeholderCount(), 8u);
+             // A placeholder is a blank copy of the record that made it.
+             EXPECT_TRUE(isEmptyName(b[0].data()));
+             EXPECT_EQ(b[0].bytes[20], 2);
              EXPECT_EQ(d.m_programBanks[0].size(), 1u);
              EXPECT_EQ(d.m_syxChannel, 3);
+         }},
+        {"a place given twice",
+         [](Bytes& s) {
+             append(s, sx::drumKitDump(0, sx::DumpKind::Single, 2, record(1426, 1)));
+             append(s, sx::drumKitDump(0, sx::DumpKind::Single, 2, record(1426, 2)));
+         },
+         {"message 2, byte 1639: drum kit 002 passed over: an earlier message gave Drums 002"},
+         [](const CMDIDoc& d) {
+             ASSERT_EQ(d.m_drumKits.size(), 3u);
+             EXPECT_EQ(d.m_drumKits[2].bytes[20], 1);
+             EXPECT_EQ(d.m_drumKits.placeholderCount(), 2u);
          }},
         {"every item of banks A-D and A+B",
          [&](Bytes& s) {
@@ -358,10 +377,32 @@ TEST(SyxFile, CountlessBrokenMessagesListAHundredAndCountTheRest)
     EXPECT_EQ(doc.m_syxPassedOver, 130u);
 }
 
-TEST(SyxFile, WritingRefusesWhatNoMessageAddresses)
+TEST(SyxFile, WritingLeavesOutWhatNoMessageAddressesAndCountsIt)
 {
+    struct Case {
+        BankIndex bank;
+        int items;
+        std::size_t messages;
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        {kBankDrums, 30, 24, "6 drum kits are left out: SysEx addresses 24."},
+        {kBankDrums, 25, 24, "1 drum kit is left out: SysEx addresses 24."},
+        {kBankGlobals, 2, 1, "1 global block is left out: SysEx carries one."},
+        {kBankDrums, 24, 24, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftOut);
+        CMDIDoc doc;
+        fill(doc, c.bank, c.items, 1);
+        EXPECT_EQ(syxLeftOut(doc, "x.syx").text(), c.leftOut);
+        Bytes out;
+        writeSyx(doc, out);
+        EXPECT_EQ(sx::readStream(out, [](const sx::StreamEntry&) {}).messages, c.messages);
+    }
+    // A program bank beyond 128 items is refused whole.
     CMDIDoc doc;
-    fill(doc, kBankDrums, 25, 1);
+    fill(doc, 0, 129, 1);
     Bytes out{1};
     EXPECT_THROW(writeSyx(doc, out), FileError);
     EXPECT_EQ(out, Bytes{1});
