@@ -81,9 +81,10 @@ void readRecords(CArchive& ar, RecordStore& container, std::size_t n, const std:
     std::size_t done = 0;
     while (done < n) {
         const std::size_t step = remaining ? n : std::min(n - done, std::max<std::size_t>(done, 1));
-        container.resize(old + done + step);
+        // The records are read straight into their places, which nothing
+        // writes before (no zeros first).
         const std::size_t wanted = step * recordSize;
-        if (ar.Read(container.recordBytes(old + done), wanted) != wanted) {
+        if (ar.Read(container.appendForWriting(step), wanted) != wanted) {
             container.resize(old);
             badFormat("file ends inside the " + what);
         }

@@ -6,36 +6,9 @@
 
 // std
 #include <algorithm>
-#include <cstring>
 #include <unordered_set>
 
 namespace quorvex {
-
-namespace {
-
-HistoryStep::Bytes copyOf(const RecordStore& store)
-{
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(store.size() * store.recordSize());
-    // A container holds its records as one contiguous run of bytes.
-    if (!bytes->empty())
-        std::memcpy(bytes->data(), store.recordBytes(0), bytes->size());
-    return bytes;
-}
-
-bool sameBytes(const RecordStore& store, const std::vector<std::uint8_t>& bytes)
-{
-    const std::size_t size = store.size() * store.recordSize();
-    return size == bytes.size() && (size == 0 || std::memcmp(store.recordBytes(0), bytes.data(), size) == 0);
-}
-
-void putBytes(RecordStore& store, const std::vector<std::uint8_t>& bytes)
-{
-    store.resize(bytes.size() / store.recordSize());
-    if (!bytes.empty())
-        std::memcpy(store.recordBytes(0), bytes.data(), bytes.size());
-}
-
-} // namespace
 
 BankSet HistoryStep::changedBanks() const
 {
@@ -47,9 +20,11 @@ BankSet HistoryStep::changedBanks() const
 
 void DocumentHistory::reset(const CMDIDoc& doc)
 {
+    // The banks are shared, not copied: a bank is copied only when it is
+    // first written after this, so opening a file touches its records once.
     m_current.clear();
     for (BankIndex bank = 0; bank < kBankCount; ++bank)
-        m_current.push_back(copyOf(*bankStore(doc, bank)));
+        m_current.push_back(bankStore(doc, bank)->state());
     m_steps.clear();
     m_done = 0;
     m_saved = 0;
@@ -72,8 +47,8 @@ std::vector<HistoryStep::Bank> DocumentHistory::changes(const CMDIDoc& doc) cons
     for (BankIndex bank = 0; bank < kBankCount; ++bank) {
         const RecordStore& store = *bankStore(doc, bank);
         const HistoryStep::Bytes& current = m_current[static_cast<std::size_t>(bank)];
-        if (!sameBytes(store, *current))
-            changed.push_back({bank, current, copyOf(store)});
+        if (!store.holds(current))
+            changed.push_back({bank, current, store.state()});
     }
     return changed;
 }
@@ -161,7 +136,7 @@ void DocumentHistory::put(CMDIDoc& doc, const HistoryStep& step, bool after)
 {
     for (const HistoryStep::Bank& bank : step.banks) {
         const HistoryStep::Bytes& bytes = after ? bank.after : bank.before;
-        putBytes(*bankStore(doc, bank.bank), *bytes);
+        bankStore(doc, bank.bank)->restore(bytes);
         m_current[static_cast<std::size_t>(bank.bank)] = bytes;
     }
 }
@@ -181,18 +156,18 @@ bool DocumentHistory::hasChangesToSave(const CMDIDoc& doc) const
     if (!atSavedState())
         return true;
     for (BankIndex bank = 0; bank < kBankCount; ++bank)
-        if (!sameBytes(*bankStore(doc, bank), *m_current[static_cast<std::size_t>(bank)]))
+        if (!bankStore(doc, bank)->holds(m_current[static_cast<std::size_t>(bank)]))
             return true;
     return false;
 }
 
 std::size_t DocumentHistory::bytesHeld() const
 {
-    std::unordered_set<const std::vector<std::uint8_t>*> seen;
+    std::unordered_set<const void*> seen;
     std::size_t bytes = 0;
     const auto count = [&](const HistoryStep::Bytes& copy) {
-        if (copy && seen.insert(copy.get()).second)
-            bytes += copy->size();
+        if (copy.storage() && seen.insert(copy.storage()).second)
+            bytes += copy.bytes().size();
     };
     for (const HistoryStep::Bytes& copy : m_current)
         count(copy);
