@@ -205,6 +205,7 @@ int grepCommand(std::span<const std::string> args)
         // memory does not grow with the collection.
         bool allRead = true;
         SearchReport report(parsed.has("--json"));
+        options.print = report.print();
         std::cout << report.start();
         searchCollection(paths, text, options, [&](const SearchedFile& file) {
             if (!file.note.empty()) {
