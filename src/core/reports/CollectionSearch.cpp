@@ -41,13 +41,18 @@ std::string openFailure(const SearchHandle& handle, const std::string& path)
 
 /// Find's comparison on the list lines of one document, each line put
 /// together from its pieces in a buffer of the matcher's own, as
-/// joinListLine joins them: no string is made for an item, and the category
-/// names' visible texts are found once for the file, not once an item.
+/// joinListLine joins them and folded as Find folds (so the search is a plain
+/// one): no string is made for an item, and the category names are cut and
+/// folded once for the file, not once an item.
 class ListLineMatcher {
 public:
     ListLineMatcher(const CMDIDoc& doc, const FindText& text) : m_doc(doc), m_text(text)
     {
         loadCategoryNames(doc, m_programCache, m_combinationCache);
+        for (auto* cache : {&m_programCache, &m_combinationCache})
+            for (CategoryNameField& name : *cache)
+                for (char& c : name)
+                    c = FindText::fold(c);
         for (std::size_t i = 0; i < m_programCache.size(); ++i) {
             m_programNames[i] = visible(m_programCache[i]);
             m_combinationNames[i] = visible(m_combinationCache[i]);
@@ -63,21 +68,26 @@ public:
         const auto* record = store.recordBytes(static_cast<std::size_t>(number));
         char line[kLongestLine];
         std::size_t length = 0;
+        // Every piece is folded as it is added, the category names once for the file.
         const auto add = [&](std::string_view piece) {
             std::memcpy(line + length, piece.data(), piece.size());
             length += piece.size();
         };
+        const auto addFolded = [&](std::string_view piece) {
+            for (const char c : piece)
+                line[length++] = FindText::fold(c);
+        };
         const BankInfo& info = kBanks[static_cast<std::size_t>(bank)];
         if (!hasNames(bank)) {
             // "Globals 1": the label and the place counted from 1.
-            add(info.label);
+            addFolded(info.label);
             add(" ");
             add(std::to_string(number + 1));
-            return m_text.matches({line, length});
+            return m_text.matchesFolded({line, length});
         }
         length = numberLead(number, line);
         add("  ");
-        add(visible({reinterpret_cast<const char*>(record), kNameLength}));
+        addFolded(visible({reinterpret_cast<const char*>(record), kNameLength}));
         if (info.hasCategories) {
             const auto& names = usesCombinationCategories(bank) ? m_combinationNames : m_programNames;
             const std::uint8_t categories = record[kCategoriesOffset];
@@ -86,7 +96,7 @@ public:
             add(" \t ");
             add(names[static_cast<std::size_t>(16 + userCategory(categories))]);
         }
-        return m_text.matches({line, length});
+        return m_text.matchesFolded({line, length});
     }
 
 private:
@@ -113,7 +123,7 @@ private:
 
     const CMDIDoc& m_doc;
     const FindText& m_text;
-    CategoryNameCache m_programCache;
+    CategoryNameCache m_programCache; ///< folded
     CategoryNameCache m_combinationCache;
     std::array<std::string_view, 32> m_programNames; ///< visible texts in m_programCache
     std::array<std::string_view, 32> m_combinationNames;
