@@ -278,12 +278,19 @@ void CMDIDoc::read(CArchive& ar)
     const std::size_t headerRead = ar.Read(headerBytes, sizeof headerBytes);
     // A PCG file starts with its signature; a .syx stream with a message.
     if (headerRead > 0 && headerBytes[0] == 0xF0) {
+        // The rest is read straight into place: in one go when the stream
+        // knows its length, else in growing steps.
         std::vector<std::uint8_t> bytes(headerBytes, headerBytes + headerRead);
-        if (const auto remaining = ar.Remaining())
-            bytes.reserve(headerRead + *remaining);
-        std::uint8_t chunk[65536];
-        while (const std::size_t more = ar.Read(chunk, sizeof chunk))
-            bytes.insert(bytes.end(), chunk, chunk + more);
+        std::size_t step = std::max<std::size_t>(ar.Remaining().value_or(0), 65536);
+        for (;;) {
+            const std::size_t at = bytes.size();
+            bytes.resize(at + step);
+            const std::size_t more = ar.Read(bytes.data() + at, step);
+            bytes.resize(at + more);
+            if (more == 0)
+                break;
+            step = std::max<std::size_t>(65536, bytes.size());
+        }
         m_format = DocumentFormat::Syx;
         readSyx(*this, bytes);
         return;

@@ -288,9 +288,7 @@ private:
     template <class Record>
     static void appendRecords(RecordContainer<Record>& bank, const std::uint8_t* data, std::size_t n)
     {
-        const std::size_t old = bank.size();
-        bank.resize(old + n);
-        std::memcpy(bank.recordBytes(old), data, n * Record::kSize);
+        std::memcpy(bank.appendForWriting(n), data, n * Record::kSize);
     }
 
     void placementNote(const Placement& p, const char* what)
@@ -337,6 +335,14 @@ public:
         m_emit(m_buffer);
     }
 
+    /// A message with `data` as its data, packed from where it lies.
+    void operator()(const Message& header, std::span<const std::uint8_t> data)
+    {
+        m_buffer.clear();
+        sysex::encode(header, data, m_buffer);
+        m_emit(m_buffer);
+    }
+
     void item(SyxItemKind kind, int bank, int place, std::span<const std::uint8_t> record, int channel)
     {
         m_buffer.clear();
@@ -357,8 +363,9 @@ void writeBanks(const std::array<RecordContainer<Record>, 4>& banks, SyxItemKind
         const auto& bank = banks[static_cast<std::size_t>(b)];
         if (bank.size() == kRecordsPerBank) {
             const std::span<const std::uint8_t> data(bank.begin()->data(), bank.size() * Record::kSize);
-            sink(kind == SyxItemKind::Program ? sysex::programDump(channel, DumpKind::Bank, b, 0, data)
-                                              : sysex::combinationDump(channel, DumpKind::Bank, b, 0, data));
+            sink(kind == SyxItemKind::Program ? sysex::programDump(channel, DumpKind::Bank, b, 0, {})
+                                              : sysex::combinationDump(channel, DumpKind::Bank, b, 0, {}),
+                 data);
         } else {
             for (std::size_t i = 0; i < bank.size(); ++i)
                 sink.item(kind, b, static_cast<int>(i), bank[i].bytes, channel);

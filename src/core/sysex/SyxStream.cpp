@@ -80,7 +80,8 @@ StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function
                                 : Fault{FaultKind::Truncated, entry.number, j, "the file ends inside the message"};
         } else {
             try {
-                entry.message = decode(message, entry.number, start);
+                // The split above has looked at every byte of the message.
+                entry.message = decodeScanned(message, entry.number, start);
             } catch (const SysexError& e) {
                 entry.fault = e.fault();
             }
