@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace quorvex {
@@ -278,21 +279,24 @@ void CMDIDoc::read(CArchive& ar)
     const std::size_t headerRead = ar.Read(headerBytes, sizeof headerBytes);
     // A PCG file starts with its signature; a .syx stream with a message.
     if (headerRead > 0 && headerBytes[0] == 0xF0) {
-        // The rest is read straight into place: in one go when the stream
-        // knows its length, else in growing steps.
-        std::vector<std::uint8_t> bytes(headerBytes, headerBytes + headerRead);
-        std::size_t step = std::max<std::size_t>(ar.Remaining().value_or(0), 65536);
-        for (;;) {
-            const std::size_t at = bytes.size();
-            bytes.resize(at + step);
-            const std::size_t more = ar.Read(bytes.data() + at, step);
-            bytes.resize(at + more);
-            if (more == 0)
-                break;
-            step = std::max<std::size_t>(65536, bytes.size());
+        // The rest is read straight into place, into memory that nothing
+        // writes before: in one go when the stream knows its length (one
+        // more byte finds its end), else in steps that double the room.
+        std::size_t capacity = headerRead + std::max<std::size_t>(ar.Remaining().value_or(0) + 1, 65536);
+        auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        std::memcpy(bytes.get(), headerBytes, headerRead);
+        std::size_t size = headerRead;
+        while (const std::size_t more = ar.Read(bytes.get() + size, capacity - size)) {
+            size += more;
+            if (size == capacity) {
+                capacity *= 2;
+                auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+                std::memcpy(larger.get(), bytes.get(), size);
+                bytes = std::move(larger);
+            }
         }
         m_format = DocumentFormat::Syx;
-        readSyx(*this, bytes);
+        readSyx(*this, {bytes.get(), size});
         return;
     }
     if (headerRead != sizeof headerBytes)

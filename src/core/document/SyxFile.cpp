@@ -4,6 +4,7 @@
 #include "CMDIDoc.h"
 #include "FileError.h"
 #include "core/sysex/Message.h"
+#include "core/sysex/Packing.h"
 #include "core/sysex/SyxStream.h"
 
 // std
@@ -55,6 +56,38 @@ std::string where(const sysex::StreamEntry& e)
     return "message " + std::to_string(e.number) + ", byte " + std::to_string(e.offset) + ": ";
 }
 
+/// A dump's data, left packed where it lies in the stream: unpacked straight
+/// into the records it fills, or, when only a part of it is taken, once into
+/// a buffer of its own.
+class DumpData {
+public:
+    explicit DumpData(std::span<const std::uint8_t> packed)
+        : m_packed(packed), m_size(sysex::unpackedSize(packed.size()).value_or(0))
+    {
+    }
+
+    [[nodiscard]] std::size_t size() const { return m_size; }
+
+    /// Writes bytes from to from + n - 1 of the data to out.
+    void copy(std::size_t from, std::size_t n, std::uint8_t* out)
+    {
+        if (from == 0 && n == m_size && m_unpacked.empty()) {
+            sysex::unpackInto(m_packed, out);
+            return;
+        }
+        if (m_unpacked.empty() && m_size > 0) {
+            m_unpacked.resize(m_size);
+            sysex::unpackInto(m_packed, m_unpacked.data());
+        }
+        std::memcpy(out, m_unpacked.data() + from, n);
+    }
+
+private:
+    std::span<const std::uint8_t> m_packed;
+    std::size_t m_size;
+    std::vector<std::uint8_t> m_unpacked;
+};
+
 /// Single dumps of one kind that did not land at their own place.
 struct Placement {
     std::size_t count = 0;                 ///< singles placed
@@ -74,7 +107,7 @@ public:
                 messageNote(entry.fault->text());
             else if (entry.message)
                 take(entry, *entry.message);
-        });
+        }, false);
         // Nothing was taken from another maker's file: it is no document.
         if (contents.otherMessages == contents.messages)
             throw FileError(FileErrorCode::BadFormat, "no Trinity message in the SysEx stream");
@@ -118,30 +151,31 @@ private:
 
     void take(const sysex::StreamEntry& e, const Message& m)
     {
+        DumpData data(e.packed);
         switch (m.function) {
         case Function::ProgramDump:
-            dump(e, m, m_doc.m_programBanks, m_programs, "Program ");
+            dump(e, m, data, m_doc.m_programBanks, m_programs, "Program ");
             break;
         case Function::CombinationDump:
-            dump(e, m, m_doc.m_combinationBanks, m_combinations, "Combination ");
+            dump(e, m, data, m_doc.m_combinationBanks, m_combinations, "Combination ");
             break;
         case Function::CurrentProgramDump:
-            editBuffer(e, m, m_doc.m_programBanks[0], "Program A", 'A');
+            editBuffer(e, m, data, m_doc.m_programBanks[0], "Program A", 'A');
             break;
         case Function::CurrentCombinationDump:
-            editBuffer(e, m, m_doc.m_combinationBanks[0], "Combination A", 'A');
+            editBuffer(e, m, data, m_doc.m_combinationBanks[0], "Combination A", 'A');
             break;
         case Function::CurrentMossProgramDump:
-            editBuffer(e, m, m_doc.m_soloBank, "Solo", 'S');
+            editBuffer(e, m, data, m_doc.m_soloBank, "Solo", 'S');
             break;
         case Function::DrumKitDump:
-            drumKits(e, m);
+            drumKits(e, m, data);
             break;
         case Function::GlobalDump:
-            global(e, m.data.data(), m.data.size());
+            global(e, data, 0, data.size());
             break;
         case Function::AllDataDump:
-            allData(e, m);
+            allData(e, data);
             break;
         default:
             ++m_withoutData;
@@ -153,10 +187,9 @@ private:
     /// A program or combination dump: one item, one bank, or every bank the
     /// sender has.
     template <class Record>
-    void dump(const sysex::StreamEntry& e, const Message& m, std::array<RecordContainer<Record>, 4>& banks,
-              Placement& placement, const char* label)
+    void dump(const sysex::StreamEntry& e, const Message& m, DumpData& data,
+              std::array<RecordContainer<Record>, 4>& banks, Placement& placement, const char* label)
     {
-        const std::uint8_t* data = m.data.data();
         switch (m.kind()) {
         case DumpKind::Single: {
             auto& bank = banks[static_cast<std::size_t>(m.bank())];
@@ -168,11 +201,11 @@ private:
             if (bank.size() != static_cast<std::size_t>(m.number()))
                 placement.moved.push_back(name + " as " + itemName(bankLetter(m.bank()), bank.size()));
             ++placement.count;
-            appendRecords(bank, data, 1);
+            appendRecords(bank, data, 0, 1);
             return;
         }
         case DumpKind::Bank:
-            fillBank(e, banks, m.bank(), data, label);
+            fillBank(e, banks, m.bank(), data, 0, label);
             return;
         case DumpKind::Every: {
             const int count = m.availableBanks() == 0 ? 2 : m.availableBanks() == 1 ? 4 : 0;
@@ -183,7 +216,7 @@ private:
                 return;
             }
             for (int b = 0; b < count; ++b)
-                fillBank(e, banks, b, data + static_cast<std::size_t>(b) * kRecordsPerBank * Record::kSize, label);
+                fillBank(e, banks, b, data, static_cast<std::size_t>(b) * kRecordsPerBank * Record::kSize, label);
             return;
         }
         }
@@ -191,7 +224,7 @@ private:
 
     template <class Record>
     void fillBank(const sysex::StreamEntry& e, std::array<RecordContainer<Record>, 4>& banks, int b,
-                  const std::uint8_t* data, const char* label)
+                  DumpData& data, std::size_t from, const char* label)
     {
         auto& bank = banks[static_cast<std::size_t>(b)];
         if (!bank.empty()) {
@@ -199,22 +232,22 @@ private:
             passedOver(where(e) + "bank dump of " + label + bankLetter(b) + " passed over: the bank already holds items");
             return;
         }
-        appendRecords(bank, data, kRecordsPerBank);
+        appendRecords(bank, data, from, kRecordsPerBank);
     }
 
     template <class Record>
-    void editBuffer(const sysex::StreamEntry& e, const Message& m, RecordContainer<Record>& bank, const char* label,
-                    char letter)
+    void editBuffer(const sysex::StreamEntry& e, const Message& m, DumpData& data, RecordContainer<Record>& bank,
+                    const char* label, char letter)
     {
         if (bank.size() >= kRecordsPerBank) {
             passedOver(where(e) + sysex::functionName(m.function) + " passed over: " + label + " is full");
             return;
         }
         messageNote(where(e) + sysex::functionName(m.function) + " placed at " + itemName(letter, bank.size()));
-        appendRecords(bank, m.data.data(), 1);
+        appendRecords(bank, data, 0, 1);
     }
 
-    void drumKits(const sysex::StreamEntry& e, const Message& m)
+    void drumKits(const sysex::StreamEntry& e, const Message& m, DumpData& data)
     {
         auto& kits = m_doc.m_drumKits;
         if (m.kind() == DumpKind::Every) {
@@ -222,7 +255,7 @@ private:
                 passedOver(where(e) + "dump of every drum kit passed over: Drums already holds kits");
                 return;
             }
-            appendRecords(kits, m.data.data(), kMaxDrumKits);
+            appendRecords(kits, data, 0, kMaxDrumKits);
             return;
         }
         const std::string name = "kit " + threeDigits(static_cast<std::size_t>(m.number()));
@@ -233,10 +266,10 @@ private:
         if (kits.size() != static_cast<std::size_t>(m.number()))
             m_kits.moved.push_back(name + " as " + threeDigits(kits.size()));
         ++m_kits.count;
-        appendRecords(kits, m.data.data(), 1);
+        appendRecords(kits, data, 0, 1);
     }
 
-    void global(const sysex::StreamEntry& e, const std::uint8_t* data, std::size_t size)
+    void global(const sysex::StreamEntry& e, DumpData& data, std::size_t from, std::size_t size)
     {
         if (size != GlobalRecord::kSize) {
             passedOver(where(e) + "global dump of " + std::to_string(size) + " bytes passed over: a global block is "
@@ -247,18 +280,18 @@ private:
             passedOver(where(e) + "global dump passed over: Globals already holds a global block");
             return;
         }
-        appendRecords(m_doc.m_globals, data, 1);
+        appendRecords(m_doc.m_globals, data, from, 1);
     }
 
     /// The blocks in the published order, with the record's global block; a
     /// dump of exactly the TR-Rack's block sizes has its 1172-byte global
     /// block passed over and the rest read. What follows the blocks is the
     /// keyboard's song data.
-    void allData(const sysex::StreamEntry& e, const Message& m)
+    void allData(const sysex::StreamEntry& e, DumpData& data)
     {
         const std::size_t rackSize = kRackGlobalBytes + kAllDataKits + kAllDataCombinations + kAllDataPrograms;
         const std::size_t fullSize = GlobalRecord::kSize + kAllDataKits + kAllDataCombinations + kAllDataPrograms;
-        const std::size_t size = m.data.size();
+        const std::size_t size = data.size();
         std::size_t globalSize = GlobalRecord::kSize;
         if (size == rackSize)
             globalSize = kRackGlobalBytes;
@@ -267,28 +300,30 @@ private:
                  + " bytes passed over: its layout is not published");
             return;
         }
-        const std::uint8_t* p = m.data.data();
-        global(e, p, globalSize);
+        std::size_t p = 0;
+        global(e, data, p, globalSize);
         p += globalSize;
         if (!m_doc.m_drumKits.empty())
             passedOver(where(e) + "drum kits of the all data dump passed over: Drums already holds kits");
         else
-            appendRecords(m_doc.m_drumKits, p, kMaxDrumKits);
+            appendRecords(m_doc.m_drumKits, data, p, kMaxDrumKits);
         p += kAllDataKits;
         for (int b = 0; b < 4; ++b)
-            fillBank(e, m_doc.m_combinationBanks, b, p + b * kRecordsPerBank * CombinationRecord::kSize, "Combination ");
+            fillBank(e, m_doc.m_combinationBanks, b, data, p + b * kRecordsPerBank * CombinationRecord::kSize,
+                     "Combination ");
         p += kAllDataCombinations;
         for (int b = 0; b < 4; ++b)
-            fillBank(e, m_doc.m_programBanks, b, p + b * kRecordsPerBank * ProgramRecord::kSize, "Program ");
+            fillBank(e, m_doc.m_programBanks, b, data, p + b * kRecordsPerBank * ProgramRecord::kSize, "Program ");
         p += kAllDataPrograms;
-        if (const std::size_t rest = size - static_cast<std::size_t>(p - m.data.data()); rest > 0)
+        if (const std::size_t rest = size - p; rest > 0)
             passedOver(where(e) + std::to_string(rest) + " bytes of song data passed over");
     }
 
+    /// Appends n records from the data's bytes at `from`, unpacked into place.
     template <class Record>
-    static void appendRecords(RecordContainer<Record>& bank, const std::uint8_t* data, std::size_t n)
+    static void appendRecords(RecordContainer<Record>& bank, DumpData& data, std::size_t from, std::size_t n)
     {
-        std::memcpy(bank.appendForWriting(n), data, n * Record::kSize);
+        data.copy(from, n * Record::kSize, bank.appendForWriting(n));
     }
 
     void placementNote(const Placement& p, const char* what)

@@ -435,8 +435,10 @@ std::vector<std::uint8_t> encode(const Message& message)
 
 namespace {
 
-/// decode(); `scanned`: every byte between F0 and F7 is known to be below 0x80.
-Message decodeMessage(std::span<const std::uint8_t> bytes, std::size_t number, std::size_t offset, bool scanned)
+/// decode(); `scanned`: every byte between F0 and F7 is known to be below
+/// 0x80; with `packedData` the data is left packed (decodeScanned).
+Message decodeMessage(std::span<const std::uint8_t> bytes, std::size_t number, std::size_t offset, bool scanned,
+                      std::span<const std::uint8_t>* packedData = nullptr)
 {
     if (bytes.empty() || bytes[0] != kStart)
         fail(FaultKind::BadParameter, number, offset, "the message does not start with F0");
@@ -501,6 +503,10 @@ Message decodeMessage(std::span<const std::uint8_t> bytes, std::size_t number, s
     if (const auto expected = expectedDataLength(m); expected && *size != *expected)
         fail(*size < *expected ? FaultKind::ShortData : FaultKind::LongData, number, offset + dataStart,
              std::to_string(*size) + " data bytes, " + std::to_string(*expected) + " expected");
+    if (packedData) {
+        *packedData = packed;
+        return m;
+    }
     m.data.resize(*size);
     unpackInto(packed, m.data.data());
     return m;
@@ -513,9 +519,10 @@ Message decode(std::span<const std::uint8_t> bytes, std::size_t number, std::siz
     return decodeMessage(bytes, number, offset, false);
 }
 
-Message decodeScanned(std::span<const std::uint8_t> bytes, std::size_t number, std::size_t offset)
+Message decodeScanned(std::span<const std::uint8_t> bytes, std::size_t number, std::size_t offset,
+                      std::span<const std::uint8_t>* packed)
 {
-    return decodeMessage(bytes, number, offset, true);
+    return decodeMessage(bytes, number, offset, true, packed);
 }
 
 Message simpleMessage(Function function, int channel)

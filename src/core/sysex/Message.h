@@ -206,8 +206,12 @@ void encode(const Message& message, std::span<const std::uint8_t> data, std::vec
 [[nodiscard]] Message decode(std::span<const std::uint8_t> bytes, std::size_t number = 1, std::size_t offset = 0);
 /// decode() of a message whose bytes between F0 and F7 are already known to
 /// be below 0x80 (readStream has looked at each once to find the message's end).
+/// With `packed`, the data is left packed: it is checked as decode checks
+/// it, and *packed is set to where it lies in `bytes`, for a reader that
+/// unpacks it straight into its place (unpackInto); the message's data stays
+/// empty.
 [[nodiscard]] Message decodeScanned(std::span<const std::uint8_t> bytes, std::size_t number = 1,
-                                    std::size_t offset = 0);
+                                    std::size_t offset = 0, std::span<const std::uint8_t>* packed = nullptr);
 
 // --- Building: each gives a Message ready for encode(); data is copied. ---
 

@@ -37,7 +37,8 @@ StreamContents readStream(std::span<const std::uint8_t> bytes)
     return contents;
 }
 
-StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each)
+StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each,
+                        bool unpack)
 {
     StreamCounts contents;
     std::size_t pos = 0;
@@ -81,7 +82,7 @@ StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function
         } else {
             try {
                 // The split above has looked at every byte of the message.
-                entry.message = decodeScanned(message, entry.number, start);
+                entry.message = decodeScanned(message, entry.number, start, unpack ? nullptr : &entry.packed);
             } catch (const SysexError& e) {
                 entry.fault = e.fault();
             }
