@@ -26,8 +26,6 @@ public:
 
     /// The records, one contiguous run of bytes.
     [[nodiscard]] std::span<const std::uint8_t> bytes() const { return m_bytes; }
-    /// Whether this is the very storage of other (not merely equal bytes).
-    [[nodiscard]] bool sharesStorageWith(const BankState& other) const { return m_storage == other.m_storage; }
     /// The storage shared, to count each held once; null for an empty bank
     /// that never had storage.
     [[nodiscard]] const void* storage() const { return m_storage.get(); }
