@@ -219,6 +219,7 @@ int grepCommand(std::span<const std::string> args)
         bool allRead = true;
         std::optional<std::string> ontoInput;
         SearchReport report(parsed.has("--json"));
+        options.print = report.print();
         print(report.start());
         searchCollection(paths, text, options, [&](const SearchedFile& file) {
             if (held && !ontoInput && standardOutputIsFile(file.path))

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace quorvex {
@@ -81,9 +82,10 @@ void readRecords(CArchive& ar, RecordStore& container, std::size_t n, const std:
     std::size_t done = 0;
     while (done < n) {
         const std::size_t step = remaining ? n : std::min(n - done, std::max<std::size_t>(done, 1));
-        container.resize(old + done + step);
+        // The records are read straight into their places, which nothing
+        // writes before (no zeros first).
         const std::size_t wanted = step * recordSize;
-        if (ar.Read(container.recordBytes(old + done), wanted) != wanted) {
+        if (ar.Read(container.appendForWriting(step), wanted) != wanted) {
             container.resize(old);
             badFormat("file ends inside the " + what);
         }
@@ -279,20 +281,31 @@ void CMDIDoc::read(CArchive& ar)
     // A PCG file starts with its signature; a .syx stream with a message, or
     // with stray bytes before one when its name says what it is.
     if (mayBeSyxContent(start, ar.GetFileName()) && !hasPcgSignature(start)) {
-        std::vector<std::uint8_t> bytes(start.begin(), start.end());
-        if (const auto remaining = ar.Remaining())
-            bytes.reserve(headerRead + *remaining);
-        std::uint8_t chunk[65536];
-        while (const std::size_t more = ar.Read(chunk, sizeof chunk))
-            bytes.insert(bytes.end(), chunk, chunk + more);
-        if (isSyxContent(bytes, ar.GetFileName())) {
+        // The rest is read straight into place, into memory that nothing
+        // writes before: in one go when the stream knows its length (one
+        // more byte finds its end), else in steps that double the room.
+        std::size_t capacity = headerRead + std::max<std::size_t>(ar.Remaining().value_or(0) + 1, 65536);
+        auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        std::memcpy(bytes.get(), headerBytes, headerRead);
+        std::size_t size = headerRead;
+        while (const std::size_t more = ar.Read(bytes.get() + size, capacity - size)) {
+            size += more;
+            if (size == capacity) {
+                capacity *= 2;
+                auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+                std::memcpy(larger.get(), bytes.get(), size);
+                bytes = std::move(larger);
+            }
+        }
+        const std::span<const std::uint8_t> all(bytes.get(), size);
+        if (isSyxContent(all, ar.GetFileName())) {
             m_format = DocumentFormat::Syx;
-            if (!bytes.empty())
-                readSyx(*this, bytes);
+            if (!all.empty())
+                readSyx(*this, all);
             return;
         }
         // No F0 at all: read as the PCG file it then has to be.
-        MemoryReadStream stream(bytes);
+        MemoryReadStream stream(all);
         CArchive pcg(stream, CArchive::load);
         readPcg(pcg, stream.read(headerBytes, sizeof headerBytes), headerBytes);
         return;

@@ -6,27 +6,11 @@
 
 // std
 #include <algorithm>
-#include <cstring>
 #include <unordered_set>
 
 namespace quorvex {
 
 namespace {
-
-HistoryStep::Bytes copyOf(const RecordStore& store)
-{
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(store.size() * store.recordSize());
-    // A container holds its records as one contiguous run of bytes.
-    if (!bytes->empty())
-        std::memcpy(bytes->data(), store.recordBytes(0), bytes->size());
-    return bytes;
-}
-
-bool sameBytes(const RecordStore& store, const std::vector<std::uint8_t>& bytes)
-{
-    const std::size_t size = store.size() * store.recordSize();
-    return size == bytes.size() && (size == 0 || std::memcmp(store.recordBytes(0), bytes.data(), size) == 0);
-}
 
 HistoryStep::Placeholders placeholdersOf(const RecordStore& store)
 {
@@ -38,14 +22,6 @@ bool samePlaceholders(const RecordStore& store, const HistoryStep::Placeholders&
 {
     const std::vector<bool> now = store.placeholders();
     return marks ? now == *marks : now.empty();
-}
-
-void putBytes(RecordStore& store, const std::vector<std::uint8_t>& bytes, const HistoryStep::Placeholders& marks)
-{
-    store.resize(bytes.size() / store.recordSize());
-    if (!bytes.empty())
-        std::memcpy(store.recordBytes(0), bytes.data(), bytes.size());
-    store.setPlaceholders(marks ? *marks : std::vector<bool>());
 }
 
 } // namespace
@@ -60,10 +36,12 @@ BankSet HistoryStep::changedBanks() const
 
 void DocumentHistory::reset(const CMDIDoc& doc)
 {
+    // The banks are shared, not copied: a bank is copied only when it is
+    // first written after this, so opening a file touches its records once.
     m_current.clear();
     m_currentPlaceholders.clear();
     for (BankIndex bank = 0; bank < kBankCount; ++bank) {
-        m_current.push_back(copyOf(*bankStore(doc, bank)));
+        m_current.push_back(bankStore(doc, bank)->state());
         m_currentPlaceholders.push_back(placeholdersOf(*bankStore(doc, bank)));
     }
     m_steps.clear();
@@ -89,8 +67,8 @@ std::vector<HistoryStep::Bank> DocumentHistory::changes(const CMDIDoc& doc) cons
         const RecordStore& store = *bankStore(doc, bank);
         const HistoryStep::Bytes& current = m_current[static_cast<std::size_t>(bank)];
         const HistoryStep::Placeholders& marks = m_currentPlaceholders[static_cast<std::size_t>(bank)];
-        if (!sameBytes(store, *current) || !samePlaceholders(store, marks))
-            changed.push_back({bank, current, copyOf(store), marks, placeholdersOf(store)});
+        if (!store.holds(current) || !samePlaceholders(store, marks))
+            changed.push_back({bank, current, store.state(), marks, placeholdersOf(store)});
     }
     return changed;
 }
@@ -184,7 +162,9 @@ void DocumentHistory::put(CMDIDoc& doc, const HistoryStep& step, bool after)
     for (const HistoryStep::Bank& bank : step.banks) {
         const HistoryStep::Bytes& bytes = after ? bank.after : bank.before;
         const HistoryStep::Placeholders& marks = after ? bank.placeholdersAfter : bank.placeholdersBefore;
-        putBytes(*bankStore(doc, bank.bank), *bytes, marks);
+        RecordStore& store = *bankStore(doc, bank.bank);
+        store.restore(bytes);
+        store.setPlaceholders(marks ? *marks : std::vector<bool>());
         m_current[static_cast<std::size_t>(bank.bank)] = bytes;
         m_currentPlaceholders[static_cast<std::size_t>(bank.bank)] = marks;
     }
@@ -205,7 +185,7 @@ bool DocumentHistory::hasChangesToSave(const CMDIDoc& doc) const
     if (!atSavedState())
         return true;
     for (BankIndex bank = 0; bank < kBankCount; ++bank)
-        if (!sameBytes(*bankStore(doc, bank), *m_current[static_cast<std::size_t>(bank)])
+        if (!bankStore(doc, bank)->holds(m_current[static_cast<std::size_t>(bank)])
             || !samePlaceholders(*bankStore(doc, bank), m_currentPlaceholders[static_cast<std::size_t>(bank)]))
             return true;
     return false;
@@ -213,11 +193,11 @@ bool DocumentHistory::hasChangesToSave(const CMDIDoc& doc) const
 
 std::size_t DocumentHistory::bytesHeld() const
 {
-    std::unordered_set<const std::vector<std::uint8_t>*> seen;
+    std::unordered_set<const void*> seen;
     std::size_t bytes = 0;
     const auto count = [&](const HistoryStep::Bytes& copy) {
-        if (copy && seen.insert(copy.get()).second)
-            bytes += copy->size();
+        if (copy.storage() && seen.insert(copy.storage()).second)
+            bytes += copy.bytes().size();
     };
     for (const HistoryStep::Bytes& copy : m_current)
         count(copy);

@@ -340,6 +340,14 @@ public:
         m_emit(m_buffer);
     }
 
+    /// A message with `data` as its data, packed from where it lies.
+    void operator()(const Message& header, std::span<const std::uint8_t> data)
+    {
+        m_buffer.clear();
+        sysex::encode(header, data, m_buffer);
+        m_emit(m_buffer);
+    }
+
     void item(SyxItemKind kind, int bank, int place, std::span<const std::uint8_t> record, int channel)
     {
         m_buffer.clear();
@@ -361,8 +369,8 @@ void writeBank(const RecordStore& store, BankIndex bank, int channel, MessageSin
     // A whole program or combination bank travels as one bank dump.
     if ((kind == SyxItemKind::Program || kind == SyxItemKind::Combination) && store.size() == places
         && store.placeholderCount() == 0) {
-        sink(syxItemDump(kind, channel, DumpKind::Bank, bankNumber(bank), 0,
-                         {store.recordBytes(0), store.size() * store.recordSize()}));
+        sink(syxItemDump(kind, channel, DumpKind::Bank, bankNumber(bank), 0, {}),
+             {store.recordBytes(0), store.size() * store.recordSize()});
         return;
     }
     for (std::size_t i = 0; i < std::min(store.size(), places); ++i)

@@ -8,7 +8,11 @@
 
 // std
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 // gtest
 #include <gtest/gtest.h>
@@ -76,6 +80,57 @@ TEST(RecordContainer, Operations)
     store.appendBytes(bytes.data());
     EXPECT_EQ(marks(c), "zzaz");
     EXPECT_EQ(store.recordSize(), 433u);
+}
+
+TEST(RecordContainer, AStateTakenStaysAsItWasWhateverChangesTheContainer)
+{
+    // Every way of writing to a container; each must leave a state taken
+    // before it (and a copy of the container) as they were.
+    const struct {
+        const char* what;
+        std::function<void(RecordContainer<ProgramRecord>&)> write;
+        std::string after;
+    } cases[] = {
+        {"a record by index", [](auto& c) { c[1].bytes[0] = 'x'; }, "axc"},
+        {"the first and last", [](auto& c) { c.front().bytes[0] = 'x'; c.back().bytes[0] = 'y'; }, "xby"},
+        {"record bytes", [](auto& c) { static_cast<RecordStore&>(c).recordBytes(2)[0] = 'x'; }, "abx"},
+        {"larger", [](auto& c) { c.resize(4); }, "abc0"},
+        {"smaller", [](auto& c) { c.resize(1); }, "a"},
+        {"emptied", [](auto& c) { c.resize(0); }, ""},
+        {"appended", [](auto& c) { c.append(makeRecord<ProgramRecord>("d")); }, "abcd"},
+        {"inserted", [](auto& c) { c.insert(0, 1, makeRecord<ProgramRecord>("z")); }, "zabc"},
+        {"removed", [](auto& c) { c.remove(0, 2); }, "c"},
+        {"appended for writing", [](auto& c) { std::memset(c.appendForWriting(1), 'w', ProgramRecord::kSize); }, "abcw"},
+    };
+    for (const auto& c : cases) {
+        auto container = containerOf("abc");
+        const BankState state = container.state();
+        const auto copy = container;
+        EXPECT_TRUE(container.holds(state)) << c.what;
+        c.write(container);
+        EXPECT_EQ(marks(container), c.after) << c.what;
+        EXPECT_EQ(marks(copy), "abc") << c.what;
+        EXPECT_EQ(state.bytes().size(), 3 * ProgramRecord::kSize) << c.what;
+        EXPECT_EQ(state.bytes()[ProgramRecord::kSize], 'b') << c.what;
+        EXPECT_FALSE(container.holds(state)) << c.what;
+
+        // Put back, the container holds the state again, and writing to it
+        // once more still leaves the state alone.
+        container.restore(state);
+        EXPECT_EQ(marks(container), "abc") << c.what;
+        EXPECT_TRUE(container.holds(state)) << c.what;
+        c.write(container);
+        EXPECT_EQ(state.bytes()[ProgramRecord::kSize], 'b') << c.what;
+    }
+
+    // Equal bytes in other storage count as held; an empty bank holds the
+    // state of another empty one.
+    auto written = containerOf("abc");
+    const BankState before = written.state();
+    written[0].bytes[0] = 'a';
+    EXPECT_TRUE(written.holds(before));
+    EXPECT_TRUE(containerOf("").holds(RecordContainer<ProgramRecord>().state()));
+    EXPECT_FALSE(containerOf("a").holds(RecordContainer<ProgramRecord>().state()));
 }
 
 TEST(RecordFields, NamesArePaddedAndShownUpToAZeroByte)

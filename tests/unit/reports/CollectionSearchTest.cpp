@@ -2,6 +2,8 @@
 
 // core
 #include "core/reports/CollectionSearch.h"
+#include "core/reports/DocumentListing.h"
+#include "core/view/FindText.h"
 
 // tests
 #include "ReportsFixtures.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -340,4 +343,73 @@ TEST(DistinctFiles, KeepsTheFirstPathOfEachFileAndSaysWhichOnesRepeatIt)
     EXPECT_EQ(repeated[1].earlier, b);
     EXPECT_EQ(repeated[2].path, missing);
     EXPECT_EQ(repeated[3].earlier, a);
+}
+
+namespace {
+
+/// Every bank with a few records of random bytes behind names that hold a
+/// zero byte, bytes above 127, a tab and what a list line's number looks
+/// like; the category names random too (zero bytes among them), two of them
+/// chosen. Saved, so the banks also hold their fillers.
+CMDIDoc unusualNames()
+{
+    std::mt19937 random(32);
+    CMDIDoc doc;
+    const std::vector<std::string> names{"Piano", std::string("Pi\0no Hidden", 13), "\xE9t\xE9 Pad", "001.  Piano",
+                                         "Tab\there", "pIaNo \t x"};
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        fillBankRandom(doc, bank, bank == kBankGlobals ? std::vector<std::string>{""} : names, random);
+    setCategoryName(doc.m_globals[0].data(), CategoryTable::ProgramFactory, 3, "Keys");
+    setCategoryName(doc.m_globals[0].data(), CategoryTable::CombinationUser, 7, std::string("Sp\0lit", 6));
+    for (auto& bank : doc.m_programBanks)
+        bank[0].bytes[kCategoriesOffset] = 0x03;
+    for (auto& bank : doc.m_combinationBanks)
+        bank[0].bytes[kCategoriesOffset] = 0x70;
+    return doc;
+}
+
+} // namespace
+
+TEST(CollectionSearch, FindsExactlyTheItemsWhoseListLineFindMatches)
+{
+    TempDir dir;
+    CMDIDoc doc = unusualNames();
+    const fs::path path = dir.path() / "unusual.pcg";
+    writeFile(path, fileBytes(doc));
+    CMDIDoc read;
+    readBytes(read, fileBytes(doc));
+    const DocumentListing listing(read);
+    const std::vector<std::string> paths{path.string()};
+    // Texts within a name, across the number and the name, across the
+    // columns, in a category name, before and after a zero byte, of bytes
+    // above 127, in a global block's line, and one in every line.
+    for (const std::string text : {"piano", "1.  p", "0.  pi", "no \t", " \t ", "\t k", "keys", "sp", "hidden",
+                                   "\xE9t", "\t", "globals 1", "s 1", "001.  piano", "tab", "."}) {
+        const FindText find(text);
+        std::vector<SearchMatch> expected;
+        for (BankIndex bank = 0; bank < kBankCount; ++bank)
+            for (int i = 0; i < listing.itemCount(bank); ++i)
+                if (find.matches(listing.line(bank, i)))
+                    expected.push_back({bank, i, listing.name(bank, i)});
+        SearchOptions lines{-1, 1};
+        lines.print = SearchOptions::Print::Lines;
+        SearchOptions json{-1, 1};
+        json.print = SearchOptions::Print::Json;
+        const auto found = searchCollection(paths, text, lines);
+        ASSERT_EQ(found.size(), 1u) << text;
+        ASSERT_EQ(found[0].matches.size(), expected.size()) << text;
+        for (std::size_t m = 0; m < expected.size(); ++m) {
+            EXPECT_EQ(found[0].matches[m].bank, expected[m].bank) << text;
+            EXPECT_EQ(found[0].matches[m].number, expected[m].number) << text;
+            EXPECT_EQ(found[0].matches[m].name, expected[m].name) << text;
+        }
+        // What the search threads print is what the report prints of the matches.
+        SearchedFile plain = found[0];
+        plain.printed.clear();
+        EXPECT_EQ(printed(SearchReport(false), found), printed(SearchReport(false), {plain})) << text;
+        const auto foundJson = searchCollection(paths, text, json);
+        EXPECT_EQ(printed(SearchReport(true), {foundJson[0], foundJson[0]}),
+                  printed(SearchReport(true), {plain, plain}))
+            << text;
+    }
 }
