@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -352,6 +354,16 @@ ProfileStore& QtPort::profile()
 std::string QtPort::homeFolder() const
 {
     return toUtf8(QDir::homePath());
+}
+
+std::string QtPort::programFolder() const
+{
+    return toUtf8(QCoreApplication::applicationDirPath());
+}
+
+bool QtPort::openInBrowser(const std::string& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void QtPort::runWithProgress(std::string_view caption, ProgressTask& task)

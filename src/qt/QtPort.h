@@ -51,6 +51,8 @@ public:
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
     std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
     void copyText(std::string_view text) override;
+    [[nodiscard]] std::string programFolder() const override;
+    bool openInBrowser(const std::string& path) override;
     HttpResponse httpGet(const std::string& url, const std::string& userAgent) override;
     ProfileStore& profile() override;
     [[nodiscard]] std::string homeFolder() const override;

@@ -95,7 +95,7 @@ void tst_MainFrame::withoutDocumentOnlyApplicationCommandsAreEnabled()
     QVERIFY(frame().childFrames().front()->close());
     QCOMPARE(menuBarTitles(frame()), (QStringList{"&File", "&View", "&Tools", "&Help"}));
     QCOMPARE(menuTexts(menuBarMenu(frame(), "&File")),
-             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File", "-", "E&xit"}));
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File", "-", "E&xit\tCtrl+Q"}));
     QMenu* tools = menuBarMenu(frame(), "&Tools");
     QCOMPARE(menuTexts(tools), (QStringList{"&MIDI Settings...", "&Receive From Instrument..."}));
     emit tools->aboutToShow();
@@ -307,7 +307,7 @@ void tst_MainFrame::undoRedoAndPasteOverFromMenusAndKeys()
         return static_cast<QAction*>(nullptr);
     };
     QVERIFY(!item(ID_EDIT_UNDO)->isEnabled());
-    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("&Redo\tCtrl+Y"));
+    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("Red&o\tCtrl+Y"));
 
     list->item(2)->setSelected(true);
     QTest::keyClick(list, Qt::Key_1, Qt::ControlModifier); // Move To Top
@@ -323,7 +323,7 @@ void tst_MainFrame::undoRedoAndPasteOverFromMenusAndKeys()
     QVERIFY(!doc->IsModified());
     QCOMPARE(item(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo\tCtrl+Z"));
     QCOMPARE(item(ID_EDIT_UNDO)->statusTip(), QStringLiteral("Undo the last action"));
-    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("&Redo Move To Top\tCtrl+Y"));
+    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("Red&o Move To Top\tCtrl+Y"));
     QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(list->item(0)->text().startsWith("000.  Bass"));
     QTest::keyClick(list, Qt::Key_Backspace, Qt::AltModifier);
@@ -403,7 +403,7 @@ void tst_MainFrame::contextMenuTakesTheCommandRoute()
     QVERIFY(chosen);
     // Greyed by the same rules as the Edit menu: nothing to undo or redo, nothing was
     // copied, and Edit works on combinations only.
-    QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
+    QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
     QCOMPARE(list->selectedItems().size(), list->count());
     QCOMPARE(prompt, QStringLiteral("Delete the selected items"));
     QTRY_COMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));

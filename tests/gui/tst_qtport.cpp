@@ -426,19 +426,20 @@ void tst_QtPort::contextMenuFollowsTheResourceAndTheRules()
             QStringList texts;
             for (QAction* action : menu->actions())
                 texts.append(action->isSeparator() ? QString("-") : action->text());
-            QCOMPARE(texts, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+            QCOMPARE(texts, QStringList({"&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
                                          "Clear\tCtrl+B", "Clear &Empties\tCtrl+E", "-", "Select &All\tCtrl+A",
                                          "Se&lect None\tCtrl+L", "-", "&Find...\tCtrl+F", "&Rename...\tCtrl+R",
                                          "&Duplicate\tCtrl+D", "-", "Edit...\tCtrl+T", "View Links...\tCtrl+I",
                                          "Edit Categories...\tCtrl+K", "Find By Category...\tCtrl+G", "-",
-                                         "Sort", "Move"}));
+                                         "&Sort", "&Move", "-", "Send To &Instrument", "Auditio&n\tCtrl+J",
+                                         "Pro&gram Details..."}));
             QVERIFY(!actionWithId(menu, ID_EDIT_UNDO)->isEnabled());
             QVERIFY(!actionWithId(menu, ID_EDIT_PASTE)->isEnabled());
             QVERIFY(actionWithId(menu, ID_EDIT_CLEAR)->isEnabled());
-            QMenu* move = submenuTitled(menu, "Move");
+            QMenu* move = submenuTitled(menu, "&Move");
             QVERIFY(move);
             QCOMPARE(move->actions().size(), 4);
-            QVERIFY(submenuTitled(menu, "Sort"));
+            QVERIFY(submenuTitled(menu, "&Sort"));
             // A submenu asks for its items' states when it opens.
             QVERIFY(std::find(asked.cbegin(), asked.cend(), ID_MOVE_UP) == asked.cend());
             emit move->aboutToShow();

@@ -328,10 +328,10 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
         CMainFrame& frame = *shell.frame();
         QCOMPARE(menuTexts(menuBarMenu(frame, "&Tools")),
                  (QStringList{"&Keep Combination Links", "-", "Paste Over\tCtrl+Shift+V", "-", "Select &Unused\tCtrl+U",
-                              "Select &Broken Links", "Select &Duplicates", "Select By &Multisample...", "-",
+                              "Select &Broken Links", "Select &Duplicates", "Select By Mul&tisample...", "-",
                               "&Export List...", "Export &Selection as SysEx...", "&Compare With...", "-",
                               "&MIDI Settings...", "&Receive From Instrument...", "Send To &Instrument",
-                              "&Audition\tCtrl+J", "-", "&Program Details..."}));
+                              "Auditio&n\tCtrl+J", "-", "Pro&gram Details..."}));
         QAction* keep = action(frame, ID_TOOLS_KEEP_LINKS);
         QVERIFY(keep->isEnabled());
         QVERIFY(keep->isCheckable());

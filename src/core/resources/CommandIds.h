@@ -16,6 +16,7 @@ inline constexpr int ID_FILE_MRU_FILE1 = 57616; // 57616-57631: recent-file entr
 inline constexpr int ID_FILE_MRU_LAST = 57631;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_HELP_GUIDE = 57667; // Quorvex Help: the guide in the browser
 
 // --- Edit ---
 inline constexpr int ID_EDIT_UNDO = 57643;

@@ -106,6 +106,8 @@ enum AcceleratorKey : int {
     kKeyBackspace = 0x08,
     kKeyInsert = 0x2D,
     kKeyDelete = 0x2E,
+    kKeyF1 = 0x70,
+    kKeyF2 = 0x71,
     kKeyF6 = 0x75,
 };
 
@@ -120,6 +122,8 @@ inline constexpr NamedKey kNamedKeys[] = {
     {"Backspace", kKeyBackspace},
     {"Insert", kKeyInsert},
     {"Delete", kKeyDelete},
+    {"F1", kKeyF1},
+    {"F2", kKeyF2},
     {"F6", kKeyF6},
 };
 
@@ -170,6 +174,9 @@ enum CommandPlacement : std::uint8_t {
     kWithDocument = 1u << 1, ///< the item is only in the menu shown while a document is open
     kButton = 1u << 2,       ///< the command has a toolbar button
     kButtonBreak = 1u << 3,  ///< a separator comes before the button
+    /// The item list's context menu holds it too, after the Edit popup's
+    /// items, in table order (a separator before the first).
+    kContextMenu = 1u << 4,
 };
 
 /// One command: everything the menus, the accelerator table, the toolbar and

@@ -90,6 +90,12 @@ public:
     [[nodiscard]] std::string homeFolder() const override { return m_homeFolder; }
     void showStatus(std::string_view text) override { m_statusTexts.emplace_back(text); }
     void copyText(std::string_view text) override { m_copiedTexts.emplace_back(text); }
+    [[nodiscard]] std::string programFolder() const override { return m_programFolder; }
+    bool openInBrowser(const std::string& path) override
+    {
+        m_browsedPaths.push_back(path);
+        return m_browserStarts;
+    }
     void runWithProgress(std::string_view caption, ProgressTask& task) override;
     MidiSystem& midiSystem() override;
 
@@ -154,6 +160,11 @@ public:
     [[nodiscard]] const std::vector<std::string>& statusTexts() const { return m_statusTexts; }
     /// Every text put on the system clipboard, in order.
     [[nodiscard]] const std::vector<std::string>& copiedTexts() const { return m_copiedTexts; }
+    /// Every file shown in the browser, in order.
+    [[nodiscard]] const std::vector<std::string>& browsedPaths() const { return m_browsedPaths; }
+    /// The folder programFolder() reports (empty unless set), and whether a browser starts.
+    void setProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
+    void setBrowserStarts(bool starts) { m_browserStarts = starts; }
 
     // --- progress and MIDI ---
     /// The caption of every progress run, in order.
@@ -204,6 +215,9 @@ private:
 
     std::vector<std::string> m_statusTexts;
     std::vector<std::string> m_copiedTexts;
+    std::vector<std::string> m_browsedPaths;
+    std::string m_programFolder;
+    bool m_browserStarts = true;
     HeadlessProfileStore m_profile;
     std::string m_homeFolder = "/";
     std::vector<std::string> m_progressCaptions;

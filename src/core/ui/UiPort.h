@@ -160,6 +160,16 @@ public:
     /// Puts text on the system's clipboard, for other programs to paste.
     virtual void copyText(std::string_view text) { static_cast<void>(text); }
 
+    /// The folder of the running program's file; empty where it is not known.
+    [[nodiscard]] virtual std::string programFolder() const { return {}; }
+    /// Shows a local file in the desktop's web browser; false when no browser
+    /// could be started.
+    virtual bool openInBrowser(const std::string& path)
+    {
+        static_cast<void>(path);
+        return false;
+    }
+
     /// Runs task.run() on a thread of its own and returns when it has
     /// returned. Meanwhile the program stays responsive and, once the task
     /// has run longer than a second, a modal dialog captioned `caption` shows
