@@ -28,6 +28,12 @@ FormWidget::FormWidget(QWidget* parent) : QWidget(parent)
     m_templateSize = dialogSize(*form);
     if (QWidget* selector = m_controls->widget(IDC_BANK))
         m_selectorWidth = selector->width();
+    // Which item letters typed into the list select is the view's to say.
+    if (auto* list = dynamic_cast<QtListWidget*>(m_controls->widget(IDC_ITEMS)))
+        list->setTypeToSelect([this](const QString& typed) {
+            if (m_view)
+                m_view->OnTypeToSelect(typed.toStdString());
+        });
 }
 
 FormWidget::~FormWidget() = default;

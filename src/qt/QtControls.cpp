@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +191,24 @@ void QtListWidget::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Copy)) {
         event->ignore();
         return;
+    }
+    // A printable character without Ctrl, Alt or Meta searches; a space
+    // only inside a search, where names have spaces ("Grand P"), else it
+    // keeps its own meaning for the selection.
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_typed && plain && text.size() == 1 && text.front().isPrint()) {
+        const bool continuing = m_sinceTyped.isValid() && m_sinceTyped.elapsed() < QApplication::keyboardInputInterval();
+        if (continuing || text != QStringLiteral(" ")) {
+            m_typedText = continuing ? m_typedText + text : text;
+            m_sinceTyped.start();
+            m_typed(m_typedText);
+            // The focus rectangle follows the item found, so the arrow keys go on from there.
+            if (const QList<QListWidgetItem*> selected = selectedItems(); !selected.isEmpty())
+                setCurrentItem(selected.front(), QItemSelectionModel::NoUpdate);
+            event->accept();
+            return;
+        }
     }
     QListWidget::keyPressEvent(event);
 }

@@ -4,11 +4,13 @@
 #include "core/ui/Controls.h"
 
 // Qt
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPointer>
 #include <QWidget>
 
 // std
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,11 +120,20 @@ class QtListWidget : public QListWidget {
 public:
     explicit QtListWidget(QWidget* parent = nullptr);
 
+    /// Letters typed into the list go to `typed` instead of Qt's own search,
+    /// as the text typed so far within the keyboard's input interval ("Gr").
+    void setTypeToSelect(std::function<void(const QString& typed)> typed) { m_typed = std::move(typed); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void(const QString&)> m_typed;
+    QString m_typedText;
+    QElapsedTimer m_sinceTyped;
 };
 
 /// A list box (QtListWidget) with tab stops and, by its style, extended

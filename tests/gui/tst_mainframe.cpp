@@ -57,6 +57,8 @@ private slots:
     void buttonsShowTheStateOfTheirMenuItems();
     void floatingToolbarWrapsIntoRows();
     void severalWindowsOnOneDocument();
+    void modifiedMarkInCaptionsAndWindowMenu();
+    void renameClearExitAndTypeToSelectByKeys();
     void windowCommandsArrangeTheWindows();
     void captionStaysWhileAWindowIsMaximised();
     void droppedFilesOpenAsOpenOpensThem();
@@ -202,6 +204,11 @@ void tst_MainFrame::keyPressesMapToTheTable_data()
     QTest::newRow("Alt+Backspace") << int(Qt::Key_Backspace) << alt << QString() << ID_EDIT_UNDO;
     QTest::newRow("Shift+F6") << int(Qt::Key_F6) << shift << QString() << ID_PREV_PANE;
     QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << QStringLiteral("\x17") << ID_FILE_CLOSE;
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << QStringLiteral("\x11") << ID_APP_EXIT;
+    QTest::newRow("F1") << int(Qt::Key_F1) << 0 << QString() << ID_HELP_GUIDE;
+    QTest::newRow("F2") << int(Qt::Key_F2) << 0 << QString() << ID_EDIT_RENAME;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << QString() << ID_EDIT_CLEAR;
+    QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << ctrl << QString() << 0;
     // The sort entries are the characters of Ctrl+[ and Ctrl+], with or without text.
     QTest::newRow("Ctrl+[ typing 27")
         << int(Qt::Key_BracketLeft) << ctrl << QStringLiteral("\x1b") << ID_SORT_ASCENDING;
@@ -579,6 +586,96 @@ void tst_MainFrame::severalWindowsOnOneDocument()
     const auto frames = frame().childFrames();
     QCOMPARE(frames[0]->geometry().width(), frame().mdiArea()->viewport()->width());
     QVERIFY(frames[0]->geometry().bottom() < frames[1]->geometry().top());
+}
+
+void tst_MainFrame::modifiedMarkInCaptionsAndWindowMenu()
+{
+    const QString path = writePcgFile(m_files.filePath("mark.pcg"), {"Organ", "Bass"});
+    CMDIDoc* doc = m_shell->app().OpenDocumentFile(path.toStdString());
+    QVERIFY(doc);
+    CChildFrame* child = frame().frameOf(*m_shell->app().GetActiveView());
+    QListWidget* list = listOf(child);
+    const auto expectMarked = [&](bool marked) {
+        // The mark is Qt's placeholder, shown by the window system as " *".
+        const QString mark = marked ? QStringLiteral(" [*]") : QString();
+        QTRY_COMPARE(child->isWindowModified(), marked);
+        QCOMPARE(child->windowTitle(), "mark.pcg" + mark);
+        QCOMPARE(frame().isWindowModified(), marked);
+        QCOMPARE(frame().windowTitle(), "Quorvex - mark.pcg" + mark);
+        QCOMPARE(menuTexts(menuBarMenu(frame(), "&Window")).last(),
+                 marked ? QStringLiteral("&2 mark.pcg *") : QStringLiteral("&2 mark.pcg"));
+    };
+    expectMarked(false);
+
+    QTest::keyClick(list, Qt::Key_BracketLeft, Qt::ControlModifier); // Sort Ascending
+    QVERIFY(doc->IsModified());
+    expectMarked(true);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    expectMarked(false);
+    QCOMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Sort undone"));
+    QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+    expectMarked(true);
+    QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+    expectMarked(false);
+
+    // A name that holds the placeholder itself shows it as it is.
+    frame().setDocumentWindowCaption(*child->view(), "odd[*]name.pcg *");
+    QCOMPARE(child->windowTitle(), QStringLiteral("odd[*][*]name.pcg [*]"));
+    QVERIFY(child->isWindowModified());
+}
+
+void tst_MainFrame::renameClearExitAndTypeToSelectByKeys()
+{
+    const QString path = writePcgFile(m_files.filePath("keys.pcg"), {"Grand Piano", "Organ", "Gritty Bass", "Strings"});
+    CMDIDoc* doc = m_shell->app().OpenDocumentFile(path.toStdString());
+    QVERIFY(doc);
+    QListWidget* list = listOf(frame().frameOf(*m_shell->app().GetActiveView()));
+    list->setFocus();
+    const int interval = QApplication::keyboardInputInterval();
+    // The letters of one search may come as slowly as this machine types them.
+    QApplication::setKeyboardInputInterval(600000);
+    const auto selectedRows = [list] {
+        QList<int> rows;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected())
+                rows.append(i);
+        return rows;
+    };
+
+    QTest::keyClicks(list, "gri");
+    QCOMPARE(selectedRows(), QList<int>{2});
+    QCOMPARE(list->currentRow(), 2);
+    QApplication::setKeyboardInputInterval(0);
+    QTest::keyClick(list, Qt::Key_O);
+    QCOMPARE(selectedRows(), QList<int>{1});
+    QApplication::setKeyboardInputInterval(interval);
+
+    // F2 is Rename, which opens empty; Delete is Clear, with its question.
+    ModalAnswerer answerer;
+    QString renameText = QStringLiteral("unset");
+    answerer.queue([&](QWidget* modal) {
+        if (auto* edit = modal->findChild<QLineEdit*>())
+            renameText = edit->text();
+    });
+    QTest::keyClick(list, Qt::Key_F2);
+    QTRY_COMPARE(answerer.pending(), std::size_t(0));
+    QCOMPARE(renameText, QString());
+    const int count = list->count();
+    answerer.queueButton(QMessageBox::No);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(answerer.messages(), QStringList{"Are you sure you want to clear the selected items?"});
+    QCOMPARE(list->count(), count);
+    answerer.queueButton(QMessageBox::Yes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->count(), count - 1);
+    QVERIFY(list->item(1)->text().startsWith("001.  Gritty Bass"));
+
+    // Ctrl+Q is Exit, with the save question.
+    answerer.queueButton(QMessageBox::Cancel);
+    QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(answerer.messages().size(), 3);
+    QVERIFY(answerer.messages().last().contains("keys.pcg"));
+    QVERIFY(frame().isVisible());
 }
 
 void tst_MainFrame::windowCommandsArrangeTheWindows()

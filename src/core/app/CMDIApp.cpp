@@ -73,6 +73,7 @@ std::string comparablePath(const std::string& path)
 struct CMDIApp::OpenDocument {
     std::unique_ptr<CMDIDoc> doc;
     std::vector<std::unique_ptr<CMyFormView>> views;
+    bool markShown = false; ///< the captions given to the windows carry the modified mark
 };
 
 CMDIApp::CMDIApp(UiPort& ui)
@@ -598,8 +599,23 @@ void CMDIApp::destroyView(CMyFormView& view)
     updateFrameCaption();
 }
 
+void CMDIApp::OnIdle()
+{
+    bool activeChanged = false;
+    for (const auto& entry : m_documents) {
+        if (entry->markShown == entry->doc->IsModified())
+            continue;
+        updateCaptions(*entry->doc);
+        activeChanged = activeChanged || entry->doc.get() == GetActiveDocument();
+    }
+    if (activeChanged)
+        updateFrameCaption();
+}
+
 void CMDIApp::updateCaptions(const CMDIDoc& doc)
 {
+    if (OpenDocument* entry = findEntry(doc))
+        entry->markShown = doc.IsModified();
     if (!m_windows)
         return;
     for (CMyFormView* view : GetViews(doc))
@@ -651,14 +667,19 @@ std::string CMDIApp::GetWindowCaption(const CMyFormView& view) const
         const auto it = std::ranges::find_if(entry->views, [&view](const auto& v) { return v.get() == &view; });
         caption += ':' + std::to_string(it - entry->views.begin() + 1);
     }
+    if (doc->IsModified())
+        caption += kModifiedMark;
     return caption;
 }
 
 std::string CMDIApp::GetFrameCaption() const
 {
     std::string caption(loadString(IDS_APP_TITLE));
-    if (const CMDIDoc* doc = GetActiveDocument())
+    if (const CMDIDoc* doc = GetActiveDocument()) {
         caption += " - " + GetDocumentName(*doc);
+        if (doc->IsModified())
+            caption += kModifiedMark;
+    }
     return caption;
 }
 

@@ -42,6 +42,9 @@ public:
     static constexpr std::string_view kRegistryKey = "Halverd Inc.";
     static constexpr std::string_view kAppName = "Quorvex";
     static constexpr int kRecentFileCount = 4;
+    /// What the captions and the Window menu add to the name of a document
+    /// with unsaved changes.
+    static constexpr std::string_view kModifiedMark = " *";
 
     explicit CMDIApp(UiPort& ui);
     ~CMDIApp() override;
@@ -79,6 +82,10 @@ public:
     bool CloseAllForExit();
     /// The end of the program: writes the profile.
     void ExitInstance();
+    /// The program has nothing else to do for now: the captions of every
+    /// document whose modified flag changed since they were given (a command,
+    /// a save, an Undo back to the saved state) follow it.
+    void OnIdle();
 
     // --- application commands ---
 
@@ -147,9 +154,11 @@ public:
     /// document has the same title, " — " and as much of its folder as tells
     /// the two apart, at least its last two folders ("set10.pcg — lib/a").
     [[nodiscard]] std::string GetDocumentName(const CMDIDoc& doc) const override;
-    /// The caption of a view's window: the document's name, and ":n" while the document has several windows.
+    /// The caption of a view's window: the document's name, ":n" while the
+    /// document has several windows, and kModifiedMark while it has unsaved changes.
     [[nodiscard]] std::string GetWindowCaption(const CMyFormView& view) const;
-    /// "Quorvex - " and the active document's name; "Quorvex" without one.
+    /// "Quorvex - " and the active document's name, with kModifiedMark while
+    /// it has unsaved changes; "Quorvex" without one.
     [[nodiscard]] std::string GetFrameCaption() const;
     [[nodiscard]] const RecentFileList& GetRecentFiles() const { return m_recentFiles; }
     /// The size a new document window opens at: the one last given to a
