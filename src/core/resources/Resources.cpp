@@ -544,7 +544,7 @@ constexpr std::array kProgramDetailsControls{
 
 // 151: select by multisample, built like 133
 constexpr std::array kSelectByMultisampleControls{
-    ControlTemplate{IDC_STATIC, Static, "Select the programs that play multisample number:", 4, 4, 176, 16,
+    ControlTemplate{IDC_STATIC, Static, "Select the programs that play multisample number (0–414):", 4, 4, 176, 16,
                     kStyleNone},
     ControlTemplate{IDC_MULTISAMPLE_ENTRY, Edit, "", 4, 20, 176, 12, kEditStyle},
     ControlTemplate{IDOK, DefaultButton, "OK", 72, 40, 50, 14, kButtonStyle},

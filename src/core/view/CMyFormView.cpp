@@ -379,6 +379,14 @@ void CMyFormView::ShowFirstSelected()
         m_lbItems->scrollToEntry(selected.front());
 }
 
+void CMyFormView::ShowBank(BankIndex bank)
+{
+    if (!isBank(bank) || !m_cbBank)
+        return;
+    m_cbBank->setCurrentIndex(bank);
+    OnSelchangeBank();
+}
+
 void CMyFormView::NoteBankChanged(BankIndex bank)
 {
     if (isBank(bank))

@@ -144,6 +144,8 @@ public:
     void ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection);
     /// Scrolls the item list so that the first selected entry is visible.
     void ShowFirstSelected();
+    /// Shows another bank, as the user's choice in the bank selector does.
+    void ShowBank(BankIndex bank);
 
     // --- framework overrides ---
     /// Runs the command's handler, records what it changed in the document

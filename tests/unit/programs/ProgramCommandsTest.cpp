@@ -74,8 +74,12 @@ TEST_F(ProgramCommands, EnableRulesAskForOneProgramOfBanksAToD)
         EXPECT_EQ(h.state(ID_TOOLS_PROGRAM_DETAILS).reason, "only programs of Program A to D have details");
         EXPECT_EQ(h.state(ID_TOOLS_SELECT_BY_MULTISAMPLE).reason, "only programs of Program A to D play multisamples");
     }
-    h.showBank(1); // empty
-    EXPECT_FALSE(h.enabled(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+    // An empty bank searches the others.
+    h.showBank(1);
+    EXPECT_TRUE(h.enabled(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+    CMDIDoc none;
+    ViewHarness empty(none);
+    EXPECT_EQ(empty.state(ID_TOOLS_SELECT_BY_MULTISAMPLE).reason, "the file has no programs in Program A to D");
 }
 
 TEST_F(ProgramCommands, ProgramDetailsShowsTheSelectedProgram)
@@ -120,6 +124,32 @@ TEST_F(ProgramCommands, SelectByMultisampleSelectsTheProgramsThatPlayIt)
     EXPECT_EQ(h.selected(), (std::vector<int>{2}));
     EXPECT_EQ(h.messages().size(), shown);
     EXPECT_EQ(CSelectByMultisampleDlg::multisampleNumber("32767"), std::optional<int>(32767));
+}
+
+TEST_F(ProgramCommands, SelectByMultisampleSearchesEveryProgramBankAndShowsTheFirstWithOne)
+{
+    auto& c = doc.m_programBanks[2];
+    fillBank(doc, 2, 100, "Filler");
+    c.append(program("Late 300", kOscillatorDouble, {9, 9, 300, 9}));
+    ViewHarness h(doc);
+    h.showBank(1); // empty: the search still covers A to D
+    h.port().queueDialog(IDD_SELECT_BY_MULTISAMPLE, [](HeadlessDialogWindow& w) {
+        w.setEditText(IDC_MULTISAMPLE_ENTRY, "300");
+        w.click(IDOK);
+    });
+    ASSERT_TRUE(h.run(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+    EXPECT_EQ(h.view().currentBank(), 0);
+    EXPECT_EQ(h.selected(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(h.port().statusTexts().back(), "3 programs play multisample 300: 2 in Program A, 1 in Program C");
+
+    // Only in Program C: it is shown, scrolled to its one program.
+    EXPECT_EQ(selectByMultisample(h, "9"), std::vector<int>{100});
+    EXPECT_EQ(h.view().currentBank(), 2);
+    EXPECT_EQ(h.itemList().scrolledTo(), 100);
+    EXPECT_EQ(h.port().statusTexts().back(), "1 program plays multisample 9: 1 in Program C");
+    EXPECT_EQ(selectByMultisample(h, "4"), std::vector<int>{});
+    EXPECT_EQ(h.port().statusTexts().back(), "No program plays multisample 4");
+    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace
