@@ -256,7 +256,15 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     } else {
         // "*.*" would hide every name without a dot: the filter Qt applies is
         // "*", the one the user reads keeps its customary label.
-        QStringList filters{kPcgFilter};
+        // First, when asked for, every kind at once.
+        QStringList filters;
+        if (!request.allKindsLabel.empty()) {
+            QString patterns = QStringLiteral("*.pcg");
+            for (const FileType& type : request.alsoOffered)
+                patterns += QStringLiteral(" *.") + suffixOf(type);
+            filters << fromUtf8(request.allKindsLabel) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        }
+        filters << kPcgFilter;
         for (const FileType& type : request.alsoOffered)
             filters << fromUtf8(type.label) + QStringLiteral(" (*.") + suffixOf(type) + QLatin1Char(')');
         filters << kAllFilesPattern;

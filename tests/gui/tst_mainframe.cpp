@@ -767,7 +767,7 @@ void tst_MainFrame::droppedFilesOpenAsOpenOpensThem()
     QVERIFY(drag(files));
     QTRY_COMPARE(windowTitles(frame()), (QStringList{"Untitled PCG1", "first.pcg", "second.pcg"}));
     QTRY_COMPARE(answerer.messages(),
-                 QStringList{missing + " was not found.\n" + damaged + ": Unexpected file format."});
+                 QStringList{missing + " was not found.\n" + damaged + ": Unexpected file format. (file ends inside the program section)"});
     // The file that was already open came forward, last.
     QCOMPARE(frame().mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("first.pcg"));
 }

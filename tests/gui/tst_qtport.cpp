@@ -131,6 +131,7 @@ private slots:
     void allFilesShowsNamesWithoutADot_data();
     void allFilesShowsNamesWithoutADot();
     void sysExBesidePcgGivesItsExtension();
+    void openOffersEveryKindFirst();
     void profileKeepsSectionsAndValues();
     void toneComesFromItsPartOrFallsBack();
 };
@@ -640,6 +641,44 @@ void tst_QtPort::sysExBesidePcgGivesItsExtension()
     QCOMPARE(filters, (QStringList{"PCG (*.pcg)", "SysEx Files (*.syx)", "All Files (*.*)"}));
     QVERIFY(name.has_value());
     QCOMPARE(QString::fromStdString(*name), folder.filePath("bank.syx"));
+}
+
+void tst_QtPort::openOffersEveryKindFirst()
+{
+    QTemporaryDir folder;
+    for (const char* name : {"bank.pcg", "dump.syx", "notes.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList filters, shownFirst;
+    whenShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(types && list);
+        for (int i = 0; i < types->count(); ++i)
+            filters.append(types->itemText(i));
+        const auto shown = [list] {
+            QStringList names;
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row)
+                names.append(list->model()->index(row, 0, root).data().toString());
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(shown(), (QStringList{"bank.pcg", "dump.syx"}));
+        shownFirst = shown();
+        dialog->reject();
+    });
+    QtPort port;
+    FileDialogRequest request{"Open", "", ".pcg", folder.path().toStdString()};
+    request.alsoOffered = {{"SysEx Files", ".syx"}};
+    request.allKindsLabel = "Trinity Files";
+    QVERIFY(port.openFileNames(request).empty());
+    QCOMPARE(filters,
+             (QStringList{"Trinity Files (*.pcg *.syx)", "PCG (*.pcg)", "SysEx Files (*.syx)", "All Files (*.*)"}));
+    QCOMPARE(shownFirst, (QStringList{"bank.pcg", "dump.syx"}));
 }
 
 void tst_QtPort::profileKeepsSectionsAndValues()

@@ -131,7 +131,7 @@ void tst_Startup::aDamagedFileAmongSeveralIsNamedAndTheRestOpen()
     ApplicationShell shell;
     QVERIFY(shell.start({full1.toStdString(), truncated.toStdString(), full2.toStdString()}));
     QCOMPARE(windowTitles(*shell.frame()), (QStringList{"full1.pcg", "full2.pcg"}));
-    QCOMPARE(answerer.messages(), QStringList{truncated + ": Unexpected file format."});
+    QCOMPARE(answerer.messages(), QStringList{truncated + ": Unexpected file format. (file ends inside the program section)"});
 }
 
 void tst_Startup::aLaterStartHandsItsFilesToTheRunningOne()
@@ -181,7 +181,8 @@ void tst_Startup::aLaterStartHandsItsFilesToTheRunningOne()
     startAgain({"second.pcg", "damaged.pcg", "first.pcg"});
     QCOMPARE(exitCode, 0);
     QTRY_COMPARE(windowTitles(*shell.frame()), (QStringList{"first.pcg", "second.pcg"}));
-    QTRY_COMPARE(answerer.messages(), QStringList{m_files.filePath("damaged.pcg") + ": Unexpected file format."});
+    QTRY_COMPARE(answerer.messages(), QStringList{m_files.filePath("damaged.pcg")
+                                                  + ": Unexpected file format. (file ends inside the program section)"});
     // The file already open came forward, last.
     QTRY_COMPARE(shell.frame()->mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("first.pcg"));
 

@@ -237,6 +237,7 @@ void CMDIApp::OnFileOpen()
     request.title = "Open";
     request.defaultExtension = stringField(loadString(IDR_PCGTYPE), 4);
     request.alsoOffered = {kSyxFileType};
+    request.allKindsLabel = "Trinity Files";
     request.initialFolder = dialogFolder(GetActiveDocument());
     const std::vector<std::string> paths = m_ui.openFileNames(request);
     if (paths.empty())
@@ -299,6 +300,10 @@ CMDIDoc* CMDIApp::openFile(const std::string& path, std::string& failure)
         openDocument(*entry->doc, fullPath);
     } catch (const FileError& error) {
         failure = error.messageNamingFile();
+        // What is wrong with the file's contents, as quorvex-cli says it:
+        // "Unexpected file format. (the file ends inside the program section)".
+        if (error.code() == FileErrorCode::BadFormat && !error.detail().empty())
+            failure += " (" + error.detail() + ")";
         return nullptr;
     } catch (const std::exception&) {
         failure = fullPath + ": " + fileErrorMessage(FileErrorCode::OpenFailed, fullPath);

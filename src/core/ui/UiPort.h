@@ -88,6 +88,9 @@ struct FileDialogRequest {
     /// empty ("SysEx Files" for Open and Save As). Choosing one in Save gives
     /// its extension to a name typed without one.
     std::vector<FileType> alsoOffered{};
+    /// When not empty, the label of a first type that shows PCG files and
+    /// every type also offered at once ("Trinity Files", for Open).
+    std::string allKindsLabel{};
 };
 
 /// A long piece of work that a progress dialog shows (runWithProgress).

@@ -125,7 +125,7 @@ TEST_F(AppFlow, StartWithAnUnreadableFileReportsAndFails)
     const std::string bad = dir.file("bad.pcg").string();
     writeFile(bad, std::vector<std::uint8_t>(100, 0x41));
     EXPECT_FALSE(app.ProcessShellCommand({bad}));
-    EXPECT_EQ(port.lastMessage(), bad + ": Unexpected file format.");
+    EXPECT_EQ(port.lastMessage(), bad + ": Unexpected file format. (program section announces 16705 banks)");
     EXPECT_TRUE(app.GetDocuments().empty());
 }
 
@@ -140,7 +140,8 @@ TEST_F(AppFlow, SeveralFilesOpenEveryOneThatCanAndNameTheRest)
     bytes.resize(bytes.size() / 2);
     writeFile(truncated, bytes);
     const std::string missing = dir.file("gone.pcg").string();
-    const std::string expected = truncated + ": Unexpected file format.\n" + missing + " was not found.";
+    const std::string expected
+        = truncated + ": Unexpected file format. (file ends inside the program section)\n" + missing + " was not found.";
     const std::vector<std::string> files{good1, truncated, missing, good2};
 
     const std::vector<std::pair<const char*, std::function<void()>>> roads{
