@@ -203,6 +203,12 @@ void tst_Startup::aLaterStartHandsItsFilesToTheRunningOne()
     QCOMPARE(exitCode, 0);
     QCOMPARE(shell.app().GetDocuments().size(), std::size_t{3});
     QCOMPARE(answerer.messages().size(), 1);
+
+    // A later start none of whose files can be opened ends with 1, as a first one would.
+    startAgain({"gone.pcg"});
+    QCOMPARE(exitCode, 1);
+    QTRY_COMPARE(answerer.messages().size(), 2);
+    QCOMPARE(answerer.messages().last(), m_files.filePath("gone.pcg") + " was not found.");
     shell.end();
 }
 
@@ -249,9 +255,9 @@ void tst_Startup::theProgramsOwnCommandLine()
         QString printed;
     };
     const QList<Case> cases{
-        {{"--help"}, 0, "Usage: quorvex [FILE.pcg...]"},
+        {{"--help"}, 0, "Usage: quorvex [FILE.pcg|FILE.syx...]"},
         {{"--version"}, 0, "quorvex "},
-        {{"--bogus", "a.pcg"}, 2, "quorvex: unknown option '--bogus'\nUsage: quorvex [FILE.pcg...]\n"},
+        {{"--bogus", "a.pcg"}, 2, "quorvex: unknown option '--bogus'\nUsage: quorvex [FILE.pcg|FILE.syx...]\n"},
         {{"a.pcg"}, 1, "quorvex: no display could be opened."},
     };
     // Started without a display, as from a text console.
