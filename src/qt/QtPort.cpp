@@ -136,6 +136,16 @@ int QtPort::runModal(CDialog& dialog)
     return window.run();
 }
 
+void QtPort::showModeless(CDialog& dialog)
+{
+    const DialogTemplate* dialogTemplate = findDialogTemplate(dialog.templateId());
+    if (!dialogTemplate)
+        return;
+    // The window deletes itself once the dialog's logic has ended it.
+    auto* window = new QtDialogWindow(*dialogTemplate, dialog, ownerOr(m_mainWindow), QtDialogWindow::Modeless);
+    QtDialogWindow::showModeless(window);
+}
+
 int QtPort::messageBox(std::string_view text, MessageBoxButtons buttons)
 {
     QMessageBox box(QMessageBox::Warning, displayText(loadString(IDS_APP_TITLE)), displayText(text),

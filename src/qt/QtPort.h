@@ -41,6 +41,7 @@ public:
     void setCommandSink(std::function<void(int)> sink);
 
     int runModal(CDialog& dialog) override;
+    void showModeless(CDialog& dialog) override;
     int messageBox(std::string_view text, MessageBoxButtons buttons = MessageBoxButtons::Ok) override;
     void beginWaitCursor() override;
     void endWaitCursor() override;

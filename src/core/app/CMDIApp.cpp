@@ -6,6 +6,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/features/AppFeatures.h"
 #include "core/features/ViewFeatures.h"
+#include "core/programs/ProgramDetailsWindow.h"
 #include "core/transfer/TransferCommands.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/SyxFile.h"
@@ -79,7 +80,8 @@ struct CMDIApp::OpenDocument {
 CMDIApp::CMDIApp(UiPort& ui)
     : m_ui(ui),
       m_untitledName(stringField(loadString(IDR_PCGTYPE), 1)),
-      m_documentCommands(*this)
+      m_documentCommands(*this),
+      m_programDetails(std::make_unique<ProgramDetailsWindow>(ui))
 {
     registerCommands();
 }
@@ -199,11 +201,14 @@ bool CMDIApp::CloseAllForExit()
             return false;
     for (CMDIDoc* doc : GetDocuments())
         closeDocument(*doc);
+    m_programDetails->close();
     return true;
 }
 
 void CMDIApp::ExitInstance()
 {
+    // The windows beside the documents end with the program.
+    m_programDetails->close();
     SaveStdProfileSettings();
 }
 
@@ -505,6 +510,7 @@ void CMDIApp::OnActivateView(CMyFormView* view)
         std::erase(m_activationOrder, view);
         m_activationOrder.push_back(view);
     }
+    m_programDetails->follow(view);
     updateFrameCaption();
 }
 
@@ -537,7 +543,12 @@ bool CMDIApp::createView(OpenDocument& entry)
     if (!m_windows)
         return false;
     auto view = std::make_unique<CMyFormView>(*entry.doc, m_ui, m_clipboard);
-    registerViewFeatures(*view);
+    registerViewFeatures(*view, SharedViewFeatures{m_programDetails.get()});
+    // The windows that follow the active view follow its selection too.
+    view->addSelectionWatcher([this](CMyFormView& changed, bool) {
+        if (&changed == m_activeView)
+            m_programDetails->follow(&changed);
+    });
     IViewWindow* window = m_windows->createDocumentWindow(*view);
     if (!window)
         return false;
@@ -601,6 +612,7 @@ void CMDIApp::destroyView(CMyFormView& view)
             m_windows->activateDocumentWindow(*next);
         m_activeView = next;
     }
+    m_programDetails->follow(m_activeView);
     updateFrameCaption();
 }
 

@@ -21,6 +21,7 @@ namespace quorvex {
 class CMDIDoc;
 class CMyFormView;
 class IDocumentWindows;
+class ProgramDetailsWindow;
 class UiPort;
 
 /// One entry of the Window menu's list of document windows.
@@ -214,6 +215,9 @@ private:
     std::string m_lastFolder;     ///< the folder of the name last chosen in a file dialog
     ItemClipboard m_clipboard;
     DocumentCommands m_documentCommands;
+    /// The Program Details window, which follows the active view; it goes
+    /// after the documents.
+    std::unique_ptr<ProgramDetailsWindow> m_programDetails;
     std::vector<std::unique_ptr<OpenDocument>> m_documents;
     CMyFormView* m_activeView = nullptr;
     /// Views in the order they were last active, most recent last: the one

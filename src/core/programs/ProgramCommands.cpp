@@ -5,6 +5,7 @@
 // core
 #include "CProgramDetailsDlg.h"
 #include "CSelectByMultisampleDlg.h"
+#include "ProgramDetailsWindow.h"
 #include "core/document/BankIndex.h"
 #include "core/document/NameText.h"
 #include "core/document/ProgramFields.h"
@@ -19,14 +20,16 @@
 
 namespace quorvex {
 
-void registerProgramCommands(CMyFormView& view)
+void registerProgramCommands(CMyFormView& view, ProgramDetailsWindow* detailsWindow)
 {
-    view.OnCommand(ID_TOOLS_PROGRAM_DETAILS, [&view] { OnProgramDetails(view); }, [&view](CCmdUI& cmd) {
+    const auto detailsRule = [&view](CCmdUI& cmd) {
         cmd.Require(isProgramBank(view.currentBank()), "only programs of Program A to D have details");
         view.requireSelection(cmd);
         cmd.Require(view.itemList() == nullptr || view.itemList()->selectedCount() == 1,
                     "details are shown for one program at a time");
-    });
+    };
+    view.OnCommand(ID_TOOLS_PROGRAM_DETAILS, [&view, detailsWindow] { OnProgramDetails(view, detailsWindow); },
+                   detailsRule);
     view.OnCommand(ID_TOOLS_SELECT_BY_MULTISAMPLE, [&view] { OnSelectByMultisample(view); }, [&view](CCmdUI& cmd) {
         cmd.Require(isProgramBank(view.currentBank()), "only programs of Program A to D play multisamples");
         // Every program bank is searched, not only the one shown.
@@ -37,19 +40,17 @@ void registerProgramCommands(CMyFormView& view)
     });
 }
 
-void OnProgramDetails(CMyFormView& view)
+void OnProgramDetails(CMyFormView& view, ProgramDetailsWindow* detailsWindow)
 {
     IListBox* list = view.itemList();
     if (!isProgramBank(view.currentBank()) || list == nullptr || list->selectedCount() != 1)
         return;
-    const std::vector<int> selected = list->selectedPositions(1);
-    RecordBuffer program{};
-    if (selected.empty() || !view.GetItem(selected.front(), program, -1))
+    if (detailsWindow) {
+        detailsWindow->open(view);
         return;
-    char header[64];
-    std::snprintf(header, sizeof header, "%c %.3d  %s", bankLetter(view.currentBank()), selected.front(),
-                  nameText(visibleText(recordName(program.data()))).c_str());
-    CProgramDetailsDlg dialog(view.ui(), header, reports::programDetailLines(program.data()));
+    }
+    ProgramDetailsContent content = programDetailsOf(view);
+    CProgramDetailsDlg dialog(view.ui(), std::move(content.header), std::move(content.lines));
     dialog.DoModal();
 }
 

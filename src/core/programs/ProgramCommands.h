@@ -14,6 +14,7 @@ namespace quorvex {
 
 class CMDIDoc;
 class CMyFormView;
+class ProgramDetailsWindow;
 
 /// The programs of one program bank that play a multisample.
 struct MultisampleFinding {
@@ -27,10 +28,12 @@ struct MultisampleFinding {
 /// multisample 12: 2 in Program A, 3 in Program C", or "No program plays multisample 12".
 [[nodiscard]] std::string multisampleFindingText(int number, const std::vector<MultisampleFinding>& found);
 
-/// Gives the view these commands, each with its enable rule.
-void registerProgramCommands(CMyFormView& view);
+/// Gives the view these commands, each with its enable rule. With a
+/// details window, Program Details opens it; without one, it runs the
+/// dialog modally.
+void registerProgramCommands(CMyFormView& view, ProgramDetailsWindow* detailsWindow = nullptr);
 
-void OnProgramDetails(CMyFormView& view);
+void OnProgramDetails(CMyFormView& view, ProgramDetailsWindow* detailsWindow = nullptr);
 /// Select By Multisample: searches every program bank; shows the first bank
 /// with programs that play the number, with them selected and the first in
 /// sight, and says in the status bar how many it found in which banks.

@@ -154,6 +154,7 @@ inline constexpr int IDC_RECEIVE_WHAT = 1010;
 // dialog 150
 inline constexpr int IDC_DETAILS = 1005;
 inline constexpr int IDC_DETAILS_HEADER = 1006;
+inline constexpr int IDC_DETAILS_COPY = 1007;
 // dialog 151
 inline constexpr int IDC_MULTISAMPLE_ENTRY = 1007;
 

@@ -534,10 +534,12 @@ constexpr std::array kCompareWithControls{
     ControlTemplate{IDCANCEL, PushButton, "Close", 246, 154, 50, 14, kButtonStyle | kFollowRight | kFollowBottom},
 };
 
-// 150: program details, a read-only list under the program's number and name
+// 150: program details, a read-only list under the program's number and name;
+// it stays open beside the documents and follows the selection
 constexpr std::array kProgramDetailsControls{
     ControlTemplate{IDC_DETAILS_HEADER, Static, "A 000  No Name", 4, 4, 292, 8, kNoWrap},
     ControlTemplate{IDC_DETAILS, ListBox, "", 4, 16, 292, 100, kListStyle | kNoSelect},
+    ControlTemplate{IDC_DETAILS_COPY, PushButton, "&Copy", 4, 120, 50, 14, kButtonStyle},
     ControlTemplate{IDOK, DefaultButton, "OK", 186, 120, 50, 14, kButtonStyle | kHidden | kDisabled},
     ControlTemplate{IDCANCEL, PushButton, "Close", 246, 120, 50, 14, kButtonStyle},
 };

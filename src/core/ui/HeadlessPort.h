@@ -8,6 +8,7 @@
 // std
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,7 @@ public:
 
     // --- UiPort ---
     int runModal(CDialog& dialog) override;
+    void showModeless(CDialog& dialog) override;
     int messageBox(std::string_view text, MessageBoxButtons buttons = MessageBoxButtons::Ok) override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
@@ -103,8 +105,10 @@ public:
     void queueDialog(int templateId, DialogScript script);
     /// Scripts not used yet.
     [[nodiscard]] std::size_t pendingDialogs() const { return m_dialogScripts.size(); }
-    /// The template of every dialog run, in order.
+    /// The template of every dialog run, in order (modeless ones too).
     [[nodiscard]] const std::vector<int>& dialogsRun() const { return m_dialogsRun; }
+    /// The window of a modeless dialog of this template that still shows, or null.
+    [[nodiscard]] HeadlessDialogWindow* modelessWindow(int templateId) const;
 
     // --- message boxes ---
     void queueAnswer(int answer);
@@ -185,8 +189,12 @@ private:
         DialogScript script;
     };
 
+    /// Takes the script queued for the dialog, if any; throws when the next one is another dialog's.
+    DialogScript takeScript(const CDialog& dialog);
+
     std::deque<QueuedDialog> m_dialogScripts;
     std::vector<int> m_dialogsRun;
+    std::vector<std::unique_ptr<HeadlessDialogWindow>> m_modeless;
 
     std::deque<int> m_answers;
     int m_yesNoDefault = 6;       // IDYES

@@ -117,6 +117,13 @@ public:
     /// Builds the dialog's template, attaches the window to the dialog, calls
     /// OnInitDialog and runs until the dialog ends; returns its result.
     virtual int runModal(CDialog& dialog) = 0;
+    /// Builds and attaches the dialog's window as runModal does, calls
+    /// OnInitDialog, and returns with the window showing beside the others,
+    /// the program going on. The window goes when the dialog's logic ends it
+    /// (its Close, Escape, the window's close button), and the dialog is
+    /// detached then; a dialog that goes first ends its window. A port
+    /// without such windows runs the dialog modally.
+    virtual void showModeless(CDialog& dialog) { runModal(dialog); }
 
     /// A modal message box owned by the main window, captioned "Quorvex", with
     /// the exclamation icon. Returns IDOK, IDYES, IDNO or IDCANCEL.
