@@ -5,6 +5,7 @@
 #include "TabStopDelegate.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
@@ -178,6 +179,27 @@ void QtRadioButton::showText(const QString& text)
 {
     if (m_button)
         m_button->setText(text);
+}
+
+// --- QtCheckBox ---
+
+QtCheckBox::QtCheckBox(int id, QCheckBox* box) : QtControlBase(id, box), m_box(box) {}
+
+void QtCheckBox::setChecked(bool checked)
+{
+    if (m_box)
+        m_box->setChecked(checked);
+}
+
+bool QtCheckBox::isChecked() const
+{
+    return m_box && m_box->isChecked();
+}
+
+void QtCheckBox::showText(const QString& text)
+{
+    if (m_box)
+        m_box->setText(text);
 }
 
 // --- QtListWidget ---

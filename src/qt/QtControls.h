@@ -17,6 +17,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -111,6 +112,20 @@ protected:
 private:
     QPointer<QRadioButton> m_button;
     QPointer<QButtonGroup> m_group;
+};
+
+/// A check box (QCheckBox).
+class QtCheckBox : public QtControlBase, public ICheckBox {
+public:
+    QtCheckBox(int id, QCheckBox* box);
+    void setChecked(bool checked) override;
+    [[nodiscard]] bool isChecked() const override;
+
+protected:
+    void showText(const QString& text) override;
+
+private:
+    QPointer<QCheckBox> m_box;
 };
 
 /// The list widget behind a list box: the right mouse button leaves the

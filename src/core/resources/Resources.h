@@ -25,6 +25,7 @@ enum class ControlKind {
     RadioButton,   ///< automatic radio button
     ListBox,
     ComboBox,      ///< drop-down list without edit field
+    CheckBox,      ///< automatic check box: a click turns it on or off
 };
 
 /// Style flags of a control; which apply depends on the kind.
