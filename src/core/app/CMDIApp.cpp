@@ -7,6 +7,7 @@
 #include "core/features/AppFeatures.h"
 #include "core/features/ViewFeatures.h"
 #include "core/programs/ProgramDetailsWindow.h"
+#include "core/transfer/AuditionAsYouGo.h"
 #include "core/transfer/TransferCommands.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/SyxFile.h"
@@ -81,7 +82,8 @@ CMDIApp::CMDIApp(UiPort& ui)
     : m_ui(ui),
       m_untitledName(stringField(loadString(IDR_PCGTYPE), 1)),
       m_documentCommands(*this),
-      m_programDetails(std::make_unique<ProgramDetailsWindow>(ui))
+      m_programDetails(std::make_unique<ProgramDetailsWindow>(ui)),
+      m_auditionAsYouGo(std::make_unique<AuditionAsYouGo>(ui))
 {
     registerCommands();
 }
@@ -545,9 +547,12 @@ bool CMDIApp::createView(OpenDocument& entry)
     auto view = std::make_unique<CMyFormView>(*entry.doc, m_ui, m_clipboard);
     registerViewFeatures(*view, SharedViewFeatures{m_programDetails.get()});
     // The windows that follow the active view follow its selection too.
-    view->addSelectionWatcher([this](CMyFormView& changed, bool) {
-        if (&changed == m_activeView)
-            m_programDetails->follow(&changed);
+    view->addSelectionWatcher([this](CMyFormView& changed, bool byUser) {
+        if (&changed != m_activeView)
+            return;
+        m_programDetails->follow(&changed);
+        if (byUser)
+            m_auditionAsYouGo->selectionMoved(changed);
     });
     IViewWindow* window = m_windows->createDocumentWindow(*view);
     if (!window)
@@ -591,6 +596,7 @@ void CMDIApp::destroyView(CMyFormView& view)
     if (!entry)
         return;
     std::erase(m_activationOrder, &view);
+    m_auditionAsYouGo->forget(view);
     const bool wasActive = m_activeView == &view;
     if (wasActive)
         m_activeView = nullptr;

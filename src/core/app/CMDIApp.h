@@ -21,6 +21,7 @@ namespace quorvex {
 class CMDIDoc;
 class CMyFormView;
 class IDocumentWindows;
+class AuditionAsYouGo;
 class ProgramDetailsWindow;
 class UiPort;
 
@@ -218,6 +219,7 @@ private:
     /// The Program Details window, which follows the active view; it goes
     /// after the documents.
     std::unique_ptr<ProgramDetailsWindow> m_programDetails;
+    std::unique_ptr<AuditionAsYouGo> m_auditionAsYouGo;
     std::vector<std::unique_ptr<OpenDocument>> m_documents;
     CMyFormView* m_activeView = nullptr;
     /// Views in the order they were last active, most recent last: the one

@@ -149,6 +149,7 @@ inline constexpr int IDC_MIDI_CHANNEL = 1012;
 inline constexpr int IDC_MIDI_PACING = 1013;
 inline constexpr int IDC_MIDI_DETECT = 1014;
 inline constexpr int IDC_MIDI_FOUND = 1015;
+inline constexpr int IDC_MIDI_AUDITION_AS_YOU_GO = 1016;
 // dialog 142
 inline constexpr int IDC_RECEIVE_WHAT = 1010;
 // dialog 150

@@ -565,8 +565,10 @@ constexpr std::array kMidiSettingsControls{
     ControlTemplate{IDC_STATIC, Static, "Pacing:", 4, 60, 56, 8, kStyleNone},
     ControlTemplate{IDC_MIDI_PACING, ComboBox, "", 62, 58, 170, 40, kComboStyle},
     ControlTemplate{IDC_MIDI_FOUND, Static, "", 4, 78, 228, 16, kStyleNone},
-    ControlTemplate{IDOK, DefaultButton, "OK", 126, 98, 50, 14, kButtonStyle},
-    ControlTemplate{IDCANCEL, PushButton, "Cancel", 182, 98, 50, 14, kButtonStyle},
+    ControlTemplate{IDC_MIDI_AUDITION_AS_YOU_GO, CheckBox, "Audition the selected item as I move through the list", 4,
+                    96, 228, 10, kTabStop},
+    ControlTemplate{IDOK, DefaultButton, "OK", 126, 112, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 182, 112, 50, 14, kButtonStyle},
 };
 
 // 142: receive from instrument
@@ -634,7 +636,7 @@ constexpr std::array kDialogs{
     DialogTemplate{IDD_PROGRAM_DETAILS, "Program Details", 300, 138, kFont, 8, false, kProgramDetailsControls},
     DialogTemplate{IDD_SELECT_BY_MULTISAMPLE, "Select By Multisample", 186, 61, kFont, 8, false,
                    kSelectByMultisampleControls},
-    DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 116, kFont, 8, false, kMidiSettingsControls},
+    DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 130, kFont, 8, false, kMidiSettingsControls},
     DialogTemplate{IDD_RECEIVE, "Receive From Instrument", 184, 54, kFont, 8, false, kReceiveControls},
 };
 

@@ -32,22 +32,27 @@ void runMidiSettings(UiPort& ui)
         dialog.settings().save(ui.profile());
 }
 
-std::optional<TransferResult> runTransfer(UiPort& ui, std::string_view caption, const TransferPlan& plan)
+std::optional<TransferResult> runTransfer(UiPort& ui, std::string_view caption, const TransferPlan& plan,
+                                          std::string* failure)
 {
+    const auto fail = [&](const std::string& text) -> std::optional<TransferResult> {
+        if (failure)
+            *failure = text;
+        else
+            ui.messageBox(text);
+        return std::nullopt;
+    };
     MidiSystem* system = nullptr;
     try {
         system = &ui.midiSystem();
     } catch (const MidiError& error) {
-        ui.messageBox(error.what());
-        return std::nullopt;
+        return fail(error.what());
     }
     const MidiSettings settings = MidiSettings::load(ui.profile());
     TransferTask task(*system, settings, plan);
     ui.runWithProgress(caption, task);
-    if (!task.result()) {
-        ui.messageBox(task.error());
-        return std::nullopt;
-    }
+    if (!task.result())
+        return fail(task.error());
     return task.result();
 }
 
@@ -125,21 +130,34 @@ void OnSendToInstrument(CMyFormView& view)
 
 void OnAudition(CMyFormView& view)
 {
+    auditionSelection(view.ui(), view, false);
+}
+
+void auditionSelection(UiPort& ui, CMyFormView& view, bool quietly)
+{
     IListBox* list = view.itemList();
-    if (!list || list->selectedCount() != 1)
-        return;
-    UiPort& ui = view.ui();
     const BankIndex bank = view.currentBank();
+    if (!list || list->selectedCount() != 1 || !(isProgramBank(bank) || isCombinationBank(bank)))
+        return;
     const int item = list->selectedPositions(1).front();
     const int channel = MidiSettings::load(ui.profile()).channel;
+    std::string failure;
     TransferPlan plan;
     try {
         plan = auditionPlan(*view.GetDocument(), bank, item, channel);
     } catch (const TransferError& error) {
-        ui.messageBox(error.what());
+        failure = error.what();
+    }
+    // The view is not touched once the transfer has begun: the user may close it meanwhile.
+    const auto result = failure.empty() ? runTransfer(ui, "Audition", plan, quietly ? &failure : nullptr)
+                                        : std::nullopt;
+    if (!failure.empty()) {
+        if (quietly)
+            ui.showStatus("Audition: " + failure);
+        else
+            ui.messageBox(failure);
         return;
     }
-    const auto result = runTransfer(ui, "Audition", plan);
     if (!result)
         return;
     std::string status = "Playing " + placeText(bank, item) + " on the instrument.";

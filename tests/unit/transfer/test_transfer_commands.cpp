@@ -11,6 +11,7 @@
 #include "core/app/CMDIApp.h"
 #include "core/routing/CommandRouter.h"
 #include "core/ui/MidiSettings.h"
+#include "core/transfer/AuditionAsYouGo.h"
 #include "core/transfer/CReceiveDlg.h"
 #include "core/transfer/TransferCommands.h"
 
@@ -24,7 +25,7 @@ TEST(MidiSettings, KeptInTheProfileByName)
 {
     HeadlessPort port;
     EXPECT_EQ(MidiSettings::load(port.profile()), MidiSettings{});
-    const MidiSettings chosen{"USB MIDI 1 out", "USB MIDI 1 in", 15, false};
+    const MidiSettings chosen{"USB MIDI 1 out", "USB MIDI 1 in", 15, false, true};
     chosen.save(port.profile());
     EXPECT_EQ(MidiSettings::load(port.profile()), chosen);
     for (const char* bad : {"0", "17", "x", "3x", ""}) {
@@ -124,6 +125,76 @@ TEST_F(TransferCommandsTest, AuditionPlaysTheItemAndSaysSo)
     EXPECT_EQ(h.port().statusTexts().back(), "Playing Program A 002 on the instrument.");
 }
 
+/// A port on which the user acts while a transfer runs, as the program's
+/// port lets them.
+class PortWithUserDuringTransfers : public HeadlessPort {
+public:
+    std::function<void()> duringNextTransfer;
+
+    void runWithProgress(std::string_view caption, ProgressTask& task) override
+    {
+        if (auto during = std::exchange(duringNextTransfer, nullptr))
+            during();
+        HeadlessPort::runWithProgress(caption, task);
+    }
+};
+
+TEST_F(TransferCommandsTest, AuditionAsYouGoPlaysTheLatestSelectionOneTransferAtATime)
+{
+    PortWithUserDuringTransfers port;
+    port.setMidiSystem(&system);
+    AuditionAsYouGo follower(port);
+
+    // Off until the option is checked.
+    h.select({1});
+    follower.selectionMoved(h.view());
+    EXPECT_TRUE(port.progressCaptions().empty());
+    MidiSettings settings;
+    settings.auditionAsYouGo = true;
+    settings.save(port.profile());
+    EXPECT_TRUE(MidiSettings::load(port.profile()).auditionAsYouGo);
+
+    follower.selectionMoved(h.view());
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
+    EXPECT_EQ(port.statusTexts().back(), "Playing Program A 001 on the instrument.");
+
+    // Moves made while a transfer runs wait; only the latest plays after it.
+    port.duringNextTransfer = [&] {
+        for (const int item : {2, 0}) {
+            h.select({item});
+            follower.selectionMoved(h.view());
+            EXPECT_TRUE(follower.running());
+        }
+    };
+    h.select({2});
+    follower.selectionMoved(h.view());
+    EXPECT_EQ(port.progressCaptions(), (std::vector<std::string>{"Audition", "Audition", "Audition"}));
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 0, 1));
+    EXPECT_FALSE(follower.running());
+
+    // A view that goes while its move waits is not played; nor is a drum kit,
+    // nor two items; a failure is said in the status bar, with no message.
+    port.duringNextTransfer = [&] {
+        follower.selectionMoved(h.view());
+        follower.forget(h.view());
+    };
+    follower.selectionMoved(h.view());
+    EXPECT_EQ(port.progressCaptions().size(), 4u);
+    h.select({0, 1});
+    follower.selectionMoved(h.view());
+    h.showBank(kBankDrums);
+    h.select({0});
+    follower.selectionMoved(h.view());
+    EXPECT_EQ(port.progressCaptions().size(), 4u);
+    h.showBank(0);
+    h.select({1});
+    instrument.enableExclusive = false;
+    follower.selectionMoved(h.view());
+    EXPECT_NE(port.statusTexts().back().find("Audition: "), std::string::npos) << port.statusTexts().back();
+    EXPECT_TRUE(port.messageBoxes().empty());
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST_F(TransferCommandsTest, SettingsDetectTheInstrumentAndAreKept)
 {
     instrument.channel = 6;
@@ -182,6 +253,30 @@ TEST_F(ReceiveCommandTest, WhatArrivesOpensInANewDocument)
     EXPECT_TRUE(received.IsModified());
     EXPECT_FALSE(open.IsModified());
     EXPECT_EQ(bankStore(open, 2)->size(), 0u);
+}
+
+TEST_F(ReceiveCommandTest, TheActiveWindowAuditionsWhereTheUserMovesItsSelection)
+{
+    ASSERT_TRUE(app.ProcessShellCommand({}));
+    CMDIDoc& doc = *app.GetDocuments().front();
+    fillBank(doc, 0, 3, "Piano");
+    CMyFormView& view = *app.GetActiveView();
+    view.FillList();
+    HeadlessViewWindow& form = *windows.windows.front().form;
+    form.setEventHandler([&view](int id, ControlEvent event) { view.OnControlEvent(id, event); });
+    MidiSettings settings;
+    settings.auditionAsYouGo = true;
+    settings.save(port.profile());
+
+    // A command's selection plays nothing; the user's does.
+    view.itemList()->setSelected(2, true);
+    view.OnSelchangeItems();
+    EXPECT_TRUE(port.progressCaptions().empty());
+    form.selectListEntries(IDC_ITEMS, {1});
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
+    view.OnTypeToSelect("piano 002");
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 2, 1));
+    EXPECT_EQ(port.progressCaptions().size(), 2u);
 }
 
 TEST_F(ReceiveCommandTest, EachChoiceReceivesWhatItNames)
