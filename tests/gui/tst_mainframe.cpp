@@ -670,10 +670,17 @@ void tst_MainFrame::renameClearExitAndTypeToSelectByKeys()
     QCOMPARE(list->count(), count - 1);
     QVERIFY(list->item(1)->text().startsWith("001.  Gritty Bass"));
 
+    // F1 is Quorvex Help: the guide lies beside the program installed, not beside this test.
+    answerer.queueButton(QMessageBox::Ok);
+    QTest::keyClick(list, Qt::Key_F1);
+    QCOMPARE(answerer.messages().size(), 3);
+    QVERIFY2(answerer.messages().last().startsWith("The guide to Quorvex is not installed ("),
+             qPrintable(answerer.messages().last()));
+
     // Ctrl+Q is Exit, with the save question.
     answerer.queueButton(QMessageBox::Cancel);
     QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier);
-    QCOMPARE(answerer.messages().size(), 3);
+    QCOMPARE(answerer.messages().size(), 4);
     QVERIFY(answerer.messages().last().contains("keys.pcg"));
     QVERIFY(frame().isVisible());
 }

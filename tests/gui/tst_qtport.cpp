@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -132,6 +133,16 @@ private slots:
     void allFilesShowsNamesWithoutADot();
     void sysExBesidePcgGivesItsExtension();
     void openOffersEveryKindFirst();
+    void aFileOpensInTheDesktopsBrowser();
+
+public slots:
+    /// The desktop's handler of file addresses while a test stands in for it.
+    void openedInBrowser(const QUrl& url) { m_browsed.append(url); }
+
+private:
+    QList<QUrl> m_browsed;
+
+private slots:
     void profileKeepsSectionsAndValues();
     void toneComesFromItsPartOrFallsBack();
 };
@@ -679,6 +690,17 @@ void tst_QtPort::openOffersEveryKindFirst()
     QCOMPARE(filters,
              (QStringList{"Trinity Files (*.pcg *.syx)", "PCG (*.pcg)", "SysEx Files (*.syx)", "All Files (*.*)"}));
     QCOMPARE(shownFirst, (QStringList{"bank.pcg", "dump.syx"}));
+}
+
+void tst_QtPort::aFileOpensInTheDesktopsBrowser()
+{
+    QtPort port;
+    QVERIFY(!port.programFolder().empty());
+    QCOMPARE(QString::fromStdString(port.programFolder()), QCoreApplication::applicationDirPath());
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedInBrowser");
+    QVERIFY(port.openInBrowser("/guide/quorvex-help.html"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(m_browsed, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/guide/quorvex-help.html"))});
 }
 
 void tst_QtPort::profileKeepsSectionsAndValues()
