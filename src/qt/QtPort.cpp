@@ -146,6 +146,11 @@ void QtPort::showModeless(CDialog& dialog)
     QtDialogWindow::showModeless(window);
 }
 
+bool QtPort::modalWindowOpen() const
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
 int QtPort::messageBox(std::string_view text, MessageBoxButtons buttons)
 {
     QMessageBox box(QMessageBox::Warning, displayText(loadString(IDS_APP_TITLE)), displayText(text),

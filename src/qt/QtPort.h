@@ -42,6 +42,7 @@ public:
 
     int runModal(CDialog& dialog) override;
     void showModeless(CDialog& dialog) override;
+    [[nodiscard]] bool modalWindowOpen() const override;
     int messageBox(std::string_view text, MessageBoxButtons buttons = MessageBoxButtons::Ok) override;
     void beginWaitCursor() override;
     void endWaitCursor() override;

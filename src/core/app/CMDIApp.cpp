@@ -624,6 +624,7 @@ void CMDIApp::destroyView(CMyFormView& view)
 
 void CMDIApp::OnIdle()
 {
+    m_auditionAsYouGo->OnIdle();
     bool activeChanged = false;
     for (const auto& entry : m_documents) {
         if (entry->markShown == entry->doc->IsModified())

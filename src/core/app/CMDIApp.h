@@ -86,7 +86,8 @@ public:
     void ExitInstance();
     /// The program has nothing else to do for now: the captions of every
     /// document whose modified flag changed since they were given (a command,
-    /// a save, an Undo back to the saved state) follow it.
+    /// a save, an Undo back to the saved state) follow it, and the selection
+    /// the user moved to is auditioned when the option asks for it.
     void OnIdle();
 
     // --- application commands ---

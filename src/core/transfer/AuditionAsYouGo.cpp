@@ -12,20 +12,19 @@ namespace quorvex {
 
 void AuditionAsYouGo::selectionMoved(CMyFormView& view)
 {
-    if (!MidiSettings::load(m_ui.profile()).auditionAsYouGo)
-        return;
-    // The port keeps the program going while a transfer runs, so the user
-    // may move on meanwhile: that selection waits for this one to end.
-    if (m_running) {
+    if (MidiSettings::load(m_ui.profile()).auditionAsYouGo)
         m_waiting = &view;
+}
+
+void AuditionAsYouGo::OnIdle()
+{
+    // The port may let the program go idle while a transfer runs: what is
+    // selected meanwhile waits for it to end.
+    if (m_running || !m_waiting || m_ui.modalWindowOpen())
         return;
-    }
     m_running = true;
-    CMyFormView* next = &view;
-    while (next) {
+    while (CMyFormView* next = std::exchange(m_waiting, nullptr))
         auditionSelection(m_ui, *next, true);
-        next = std::exchange(m_waiting, nullptr);
-    }
     m_running = false;
 }
 

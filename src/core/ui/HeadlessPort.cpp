@@ -70,6 +70,11 @@ int HeadlessPort::runModal(CDialog& dialog)
     const DialogScript script = takeScript(dialog);
     HeadlessDialogWindow window(dialog);
     AttachedWindow attached(dialog, window);
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } modal(m_modalDepth);
     if (dialog.OnInitDialog())
         window.controls().focusFirstTabStop();
     if (!window.hasEnded() && script)

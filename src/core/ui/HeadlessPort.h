@@ -79,6 +79,7 @@ public:
     // --- UiPort ---
     int runModal(CDialog& dialog) override;
     void showModeless(CDialog& dialog) override;
+    [[nodiscard]] bool modalWindowOpen() const override { return m_modalDepth > 0; }
     int messageBox(std::string_view text, MessageBoxButtons buttons = MessageBoxButtons::Ok) override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
@@ -195,6 +196,7 @@ private:
     std::deque<QueuedDialog> m_dialogScripts;
     std::vector<int> m_dialogsRun;
     std::vector<std::unique_ptr<HeadlessDialogWindow>> m_modeless;
+    int m_modalDepth = 0; ///< modal dialogs running now
 
     std::deque<int> m_answers;
     int m_yesNoDefault = 6;       // IDYES

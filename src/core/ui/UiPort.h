@@ -124,6 +124,9 @@ public:
     /// detached then; a dialog that goes first ends its window. A port
     /// without such windows runs the dialog modally.
     virtual void showModeless(CDialog& dialog) { runModal(dialog); }
+    /// Whether a modal dialog or message box is open now (the program may be
+    /// idle inside its loop).
+    [[nodiscard]] virtual bool modalWindowOpen() const { return false; }
 
     /// A modal message box owned by the main window, captioned "Quorvex", with
     /// the exclamation icon. Returns IDOK, IDYES, IDNO or IDCANCEL.

@@ -144,52 +144,69 @@ TEST_F(TransferCommandsTest, AuditionAsYouGoPlaysTheLatestSelectionOneTransferAt
     PortWithUserDuringTransfers port;
     port.setMidiSystem(&system);
     AuditionAsYouGo follower(port);
+    const auto move = [&](std::vector<int> items) {
+        h.select(items);
+        follower.selectionMoved(h.view());
+    };
 
     // Off until the option is checked.
-    h.select({1});
-    follower.selectionMoved(h.view());
+    move({1});
+    follower.OnIdle();
     EXPECT_TRUE(port.progressCaptions().empty());
     MidiSettings settings;
     settings.auditionAsYouGo = true;
     settings.save(port.profile());
     EXPECT_TRUE(MidiSettings::load(port.profile()).auditionAsYouGo);
 
-    follower.selectionMoved(h.view());
+    // Moves in a row play where they end, once the program is idle.
+    move({2});
+    move({1});
+    EXPECT_TRUE(port.progressCaptions().empty());
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions(), std::vector<std::string>{"Audition"});
     EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
     EXPECT_EQ(port.statusTexts().back(), "Playing Program A 001 on the instrument.");
 
     // Moves made while a transfer runs wait; only the latest plays after it.
     port.duringNextTransfer = [&] {
-        for (const int item : {2, 0}) {
-            h.select({item});
-            follower.selectionMoved(h.view());
-            EXPECT_TRUE(follower.running());
-        }
+        move({2});
+        follower.OnIdle(); // idle inside the transfer: nothing more starts
+        move({0});
+        EXPECT_TRUE(follower.running());
     };
-    h.select({2});
-    follower.selectionMoved(h.view());
-    EXPECT_EQ(port.progressCaptions(), (std::vector<std::string>{"Audition", "Audition", "Audition"}));
+    move({2});
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions().size(), 3u);
     EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 0, 1));
     EXPECT_FALSE(follower.running());
 
+    // None while a modal dialog is open: the move waits until it has closed.
+    port.queueDialog(IDD_MIDI_SETTINGS, [&](HeadlessDialogWindow& w) {
+        move({1});
+        follower.OnIdle();
+        w.click(IDCANCEL);
+    });
+    runMidiSettings(port);
+    EXPECT_EQ(port.progressCaptions().size(), 3u);
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions().size(), 4u);
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
+
     // A view that goes while its move waits is not played; nor is a drum kit,
     // nor two items; a failure is said in the status bar, with no message.
-    port.duringNextTransfer = [&] {
-        follower.selectionMoved(h.view());
-        follower.forget(h.view());
-    };
-    follower.selectionMoved(h.view());
-    EXPECT_EQ(port.progressCaptions().size(), 4u);
-    h.select({0, 1});
-    follower.selectionMoved(h.view());
+    move({2});
+    follower.forget(h.view());
+    follower.OnIdle();
+    move({0, 1});
+    follower.OnIdle();
     h.showBank(kBankDrums);
-    h.select({0});
-    follower.selectionMoved(h.view());
+    move({0});
+    follower.OnIdle();
     EXPECT_EQ(port.progressCaptions().size(), 4u);
     h.showBank(0);
-    h.select({1});
     instrument.enableExclusive = false;
-    follower.selectionMoved(h.view());
+    move({1});
+    follower.OnIdle();
     EXPECT_NE(port.statusTexts().back().find("Audition: "), std::string::npos) << port.statusTexts().back();
     EXPECT_TRUE(port.messageBoxes().empty());
     EXPECT_FALSE(doc.IsModified());
@@ -268,13 +285,16 @@ TEST_F(ReceiveCommandTest, TheActiveWindowAuditionsWhereTheUserMovesItsSelection
     settings.auditionAsYouGo = true;
     settings.save(port.profile());
 
-    // A command's selection plays nothing; the user's does.
+    // A command's selection plays nothing; the user's does, when the program is idle.
     view.itemList()->setSelected(2, true);
     view.OnSelchangeItems();
+    app.OnIdle();
     EXPECT_TRUE(port.progressCaptions().empty());
     form.selectListEntries(IDC_ITEMS, {1});
+    app.OnIdle();
     EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
     view.OnTypeToSelect("piano 002");
+    app.OnIdle();
     EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 2, 1));
     EXPECT_EQ(port.progressCaptions().size(), 2u);
 }
