@@ -103,12 +103,13 @@ void QtDialogWindow::endModal(int result)
 void QtDialogWindow::showModeless(QtDialogWindow* window)
 {
     window->m_dialog.attach(window);
-    const bool focus = window->m_dialog.OnInitDialog();
+    window->m_dialog.OnInitDialog();
     if (window->m_ended)
         return;
+    // The window comes up beside the document windows and leaves the focus
+    // where it was, so the keys go on moving through the list it follows.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->QDialog::show();
-    if (focus)
-        window->focusFirstControl();
 }
 
 int QtDialogWindow::run()

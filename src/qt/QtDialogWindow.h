@@ -37,7 +37,7 @@ public:
     /// ended the dialog already; returns the end result.
     int run();
     /// Shows a modeless window (one made with `new`): OnInitDialog, then the
-    /// window beside the others. When the logic ends the dialog the window
+    /// window beside the others, the focus left where it was. When the logic ends the dialog the window
     /// lets go of it, hides and deletes itself; one deleted first (with its
     /// parent) lets go of it too.
     static void showModeless(QtDialogWindow* window);

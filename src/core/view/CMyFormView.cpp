@@ -469,8 +469,9 @@ void CMyFormView::OnTypeToSelect(std::string_view typed)
     std::vector<std::string> names;
     for (std::size_t i = 0; i < store->size(); ++i)
         names.push_back(nameText(visibleText(recordName(store->recordBytes(i)))));
+    // Nothing selected: the search starts at the top, the first item included.
     const std::vector<int> selected = m_lbItems->selectedPositions(1);
-    const int current = selected.empty() ? m_lbItems->caretIndex() : selected.front();
+    const int current = selected.empty() ? -1 : selected.front();
     const std::optional<int> target = typeToSelectTarget(names, current, typed);
     if (!target)
         return;

@@ -58,6 +58,8 @@ TEST(TypeToSelect, TheViewSelectsOnlyTheItemFoundAndTellsItsWatchers)
     std::vector<bool> told;
     h.view().addSelectionWatcher([&told](CMyFormView&, bool byUser) { told.push_back(byUser); });
 
+    h.view().OnTypeToSelect("g"); // nothing selected: from the top
+    EXPECT_EQ(h.selected(), std::vector<int>{0});
     h.select({1, 3});
     h.view().OnTypeToSelect("g");
     EXPECT_EQ(h.selected(), std::vector<int>{2});
@@ -67,5 +69,5 @@ TEST(TypeToSelect, TheViewSelectsOnlyTheItemFoundAndTellsItsWatchers)
     // A text no name begins with leaves the selection.
     h.view().OnTypeToSelect("z");
     EXPECT_EQ(h.selected(), std::vector<int>{3});
-    EXPECT_EQ(told, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(told, (std::vector<bool>{true, true, true, true}));
 }
