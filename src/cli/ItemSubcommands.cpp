@@ -287,8 +287,8 @@ int pasteOver(std::span<const std::string> args)
 const std::array kItemSubcommands{
     Subcommand{"list", kListUsage,
                "prints the list lines of BANK, or of all eleven banks each after a line '# LABEL', exactly as the "
-               "view shows them (tabs and trailing spaces kept); a backslash is printed as \\\\ and every byte "
-               "outside printable ASCII but the tab as \\xNN, so the output is plain ASCII",
+               "view shows them (tabs and trailing spaces kept), in UTF-8: names with the characters the list "
+               "shows (Windows-1252, and a control picture such as U+2409 for each control byte)",
                list},
     Subcommand{"find", kFindUsage,
                "prints the numbers of the items that Find selects for TEXT, one per line", find},

@@ -8,9 +8,11 @@
 #include "TabStopDelegate.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +188,27 @@ void QtRadioButton::showText(const QString& text)
         m_button->setText(text);
 }
 
+// --- QtCheckBox ---
+
+QtCheckBox::QtCheckBox(int id, QCheckBox* box) : QtControlBase(id, box), m_box(box) {}
+
+void QtCheckBox::setChecked(bool checked)
+{
+    if (m_box)
+        m_box->setChecked(checked);
+}
+
+bool QtCheckBox::isChecked() const
+{
+    return m_box && m_box->isChecked();
+}
+
+void QtCheckBox::showText(const QString& text)
+{
+    if (m_box)
+        m_box->setText(text);
+}
+
 // --- QtListWidget ---
 
 QtListWidget::QtListWidget(QWidget* parent) : QListWidget(parent) {}
@@ -197,6 +220,24 @@ void QtListWidget::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Copy)) {
         event->ignore();
         return;
+    }
+    // A printable character without Ctrl, Alt or Meta searches; a space
+    // only inside a search, where names have spaces ("Grand P"), else it
+    // keeps its own meaning for the selection.
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_typed && plain && text.size() == 1 && text.front().isPrint()) {
+        const bool continuing = m_sinceTyped.isValid() && m_sinceTyped.elapsed() < QApplication::keyboardInputInterval();
+        if (continuing || text != QStringLiteral(" ")) {
+            m_typedText = continuing ? m_typedText + text : text;
+            m_sinceTyped.start();
+            m_typed(m_typedText);
+            // The focus rectangle follows the item found, so the arrow keys go on from there.
+            if (const QList<QListWidgetItem*> selected = selectedItems(); !selected.isEmpty())
+                setCurrentItem(selected.front(), QItemSelectionModel::NoUpdate);
+            event->accept();
+            return;
+        }
     }
     QListWidget::keyPressEvent(event);
 }

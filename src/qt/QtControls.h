@@ -4,17 +4,20 @@
 #include "core/ui/Controls.h"
 
 // Qt
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPointer>
 #include <QWidget>
 
 // std
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QMimeData;
 class QLabel;
@@ -137,6 +140,20 @@ public:
     virtual bool drop(const QMimeData& data, QPoint pos, Qt::KeyboardModifiers modifiers) = 0;
 };
 
+/// A check box (QCheckBox).
+class QtCheckBox : public QtControlBase, public ICheckBox {
+public:
+    QtCheckBox(int id, QCheckBox* box);
+    void setChecked(bool checked) override;
+    [[nodiscard]] bool isChecked() const override;
+
+protected:
+    void showText(const QString& text) override;
+
+private:
+    QPointer<QCheckBox> m_box;
+};
+
 /// The list widget behind a list box: the right mouse button leaves the
 /// selection alone (it only asks for the context menu), and the copy key
 /// does not put entries on the system clipboard, which the program never uses.
@@ -151,6 +168,10 @@ public:
     void setDragDrop(ListDragDrop* handler);
     [[nodiscard]] ListDragDrop* dragDrop() const { return m_dragDrop; }
     [[nodiscard]] const DropMarks& dropMarks() const { return m_marks; }
+
+    /// Letters typed into the list go to `typed` instead of Qt's own search,
+    /// as the text typed so far within the keyboard's input interval ("Gr").
+    void setTypeToSelect(std::function<void(const QString& typed)> typed) { m_typed = std::move(typed); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -169,6 +190,9 @@ private:
 
     ListDragDrop* m_dragDrop = nullptr;
     DropMarks m_marks;
+    std::function<void(const QString&)> m_typed;
+    QString m_typedText;
+    QElapsedTimer m_sinceTyped;
 };
 
 /// A list box (QtListWidget) with tab stops and, by its style, extended

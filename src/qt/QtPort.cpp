@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -133,6 +135,21 @@ int QtPort::runModal(CDialog& dialog)
     const ArrowWhileAsking arrow;
     QtDialogWindow window(*dialogTemplate, dialog, ownerOr(m_mainWindow));
     return window.run();
+}
+
+void QtPort::showModeless(CDialog& dialog)
+{
+    const DialogTemplate* dialogTemplate = findDialogTemplate(dialog.templateId());
+    if (!dialogTemplate)
+        return;
+    // The window deletes itself once the dialog's logic has ended it.
+    auto* window = new QtDialogWindow(*dialogTemplate, dialog, ownerOr(m_mainWindow), QtDialogWindow::Modeless);
+    QtDialogWindow::showModeless(window);
+}
+
+bool QtPort::modalWindowOpen() const
+{
+    return QApplication::activeModalWidget() != nullptr;
 }
 
 int QtPort::messageBox(std::string_view text, MessageBoxButtons buttons)
@@ -255,7 +272,15 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     } else {
         // "*.*" would hide every name without a dot: the filter Qt applies is
         // "*", the one the user reads keeps its customary label.
-        QStringList filters{kPcgFilter};
+        // First, when asked for, every kind at once.
+        QStringList filters;
+        if (!request.allKindsLabel.empty()) {
+            QString patterns = QStringLiteral("*.pcg");
+            for (const FileType& type : request.alsoOffered)
+                patterns += QStringLiteral(" *.") + suffixOf(type);
+            filters << fromUtf8(request.allKindsLabel) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        }
+        filters << kPcgFilter;
         for (const FileType& type : request.alsoOffered)
             filters << fromUtf8(type.label) + QStringLiteral(" (*.") + suffixOf(type) + QLatin1Char(')');
         filters << kAllFilesPattern;
@@ -353,6 +378,16 @@ ProfileStore& QtPort::profile()
 std::string QtPort::homeFolder() const
 {
     return toUtf8(QDir::homePath());
+}
+
+std::string QtPort::programFolder() const
+{
+    return toUtf8(QCoreApplication::applicationDirPath());
+}
+
+bool QtPort::openInBrowser(const std::string& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void QtPort::runWithProgress(std::string_view caption, ProgressTask& task)

@@ -15,7 +15,7 @@
 
 namespace quorvex {
 
-void registerViewFeatures(CMyFormView& view)
+void registerViewFeatures(CMyFormView& view, const SharedViewFeatures& shared)
 {
     registerItemCommands(view);
     registerClipboardCommands(view);
@@ -27,7 +27,7 @@ void registerViewFeatures(CMyFormView& view)
     registerReportCommands(view);
     registerTransferCommands(view);
     registerHistoryCommands(view);
-    registerProgramCommands(view);
+    registerProgramCommands(view, shared.programDetails);
 }
 
 } // namespace quorvex

@@ -16,6 +16,7 @@ inline constexpr int ID_FILE_MRU_FILE1 = 57616; // 57616-57631: recent-file entr
 inline constexpr int ID_FILE_MRU_LAST = 57631;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_HELP_GUIDE = 57667; // Quorvex Help: the guide in the browser
 
 // --- Edit ---
 inline constexpr int ID_EDIT_UNDO = 57643;
@@ -153,6 +154,7 @@ inline constexpr int IDC_MIDI_CHANNEL = 1012;
 inline constexpr int IDC_MIDI_PACING = 1013;
 inline constexpr int IDC_MIDI_DETECT = 1014;
 inline constexpr int IDC_MIDI_FOUND = 1015;
+inline constexpr int IDC_MIDI_AUDITION_AS_YOU_GO = 1016;
 // dialog 142
 inline constexpr int IDC_RECEIVE_WHAT = 1010;
 // dialog 143
@@ -161,6 +163,7 @@ inline constexpr int IDC_SEND_PLACE = 1011;
 // dialog 150
 inline constexpr int IDC_DETAILS = 1005;
 inline constexpr int IDC_DETAILS_HEADER = 1006;
+inline constexpr int IDC_DETAILS_COPY = 1007;
 // dialog 151
 inline constexpr int IDC_MULTISAMPLE_ENTRY = 1007;
 // dialog 152

@@ -72,12 +72,14 @@ bool CMidiSettingsDlg::DoDataExchange(bool saveAndValidate)
         fillPorts(IDC_MIDI_INPUT, m_ports.inputs, m_settings.input);
         control<IComboBox>(IDC_MIDI_CHANNEL).setCurrentIndex(m_settings.channel);
         control<IComboBox>(IDC_MIDI_PACING).setCurrentIndex(m_settings.paced ? 0 : 1);
+        control<ICheckBox>(IDC_MIDI_AUDITION_AS_YOU_GO).setChecked(m_settings.auditionAsYouGo);
         return true;
     }
     m_settings.output = port(IDC_MIDI_OUTPUT);
     m_settings.input = port(IDC_MIDI_INPUT);
     m_settings.channel = std::clamp(control<IComboBox>(IDC_MIDI_CHANNEL).currentIndex(), 0, 15);
     m_settings.paced = control<IComboBox>(IDC_MIDI_PACING).currentIndex() != 1;
+    m_settings.auditionAsYouGo = control<ICheckBox>(IDC_MIDI_AUDITION_AS_YOU_GO).isChecked();
     return true;
 }
 

@@ -38,15 +38,19 @@ void runMidiSettings(UiPort& ui)
 namespace {
 
 /// Runs the plan under a progress dialog; the task keeps the outcome. False
-/// when there is no MIDI system (said in a message).
+/// when there is no MIDI system (said in a message, or with `failure` put
+/// there instead).
 bool runTask(UiPort& ui, std::string_view caption, const TransferPlan& plan,
-             std::optional<TransferTask>& task, const MidiSettings& settings)
+             std::optional<TransferTask>& task, const MidiSettings& settings, std::string* failure = nullptr)
 {
     MidiSystem* system = nullptr;
     try {
         system = &ui.midiSystem();
     } catch (const MidiError& error) {
-        ui.messageBox(error.what());
+        if (failure)
+            *failure = error.what();
+        else
+            ui.messageBox(error.what());
         return false;
     }
     task.emplace(*system, settings, plan);
@@ -76,14 +80,18 @@ std::unique_ptr<CMDIDoc> receivedDocument(UiPort& ui, const std::vector<std::vec
 
 } // namespace
 
-std::optional<TransferResult> runTransfer(UiPort& ui, std::string_view caption, const TransferPlan& plan)
+std::optional<TransferResult> runTransfer(UiPort& ui, std::string_view caption, const TransferPlan& plan,
+                                          std::string* failure)
 {
     const MidiSettings settings = MidiSettings::load(ui.profile());
     std::optional<TransferTask> task;
-    if (!runTask(ui, caption, plan, task, settings))
+    if (!runTask(ui, caption, plan, task, settings, failure))
         return std::nullopt;
     if (!task->result()) {
-        ui.messageBox(task->error());
+        if (failure)
+            *failure = task->error();
+        else
+            ui.messageBox(task->error());
         return std::nullopt;
     }
     return task->result();
@@ -197,21 +205,34 @@ void OnSendToInstrumentAt(CMyFormView& view)
 
 void OnAudition(CMyFormView& view)
 {
+    auditionSelection(view.ui(), view, false);
+}
+
+void auditionSelection(UiPort& ui, CMyFormView& view, bool quietly)
+{
     IListBox* list = view.itemList();
-    if (!list || list->selectedCount() != 1)
-        return;
-    UiPort& ui = view.ui();
     const BankIndex bank = view.currentBank();
+    if (!list || list->selectedCount() != 1 || !(isProgramBank(bank) || isCombinationBank(bank)))
+        return;
     const int item = list->selectedPositions(1).front();
     const int channel = MidiSettings::load(ui.profile()).channel;
+    std::string failure;
     TransferPlan plan;
     try {
         plan = auditionPlan(*view.GetDocument(), bank, item, channel);
     } catch (const TransferError& error) {
-        ui.messageBox(error.what());
+        failure = error.what();
+    }
+    // The view is not touched once the transfer has begun: the user may close it meanwhile.
+    const auto result = failure.empty() ? runTransfer(ui, "Audition", plan, quietly ? &failure : nullptr)
+                                        : std::nullopt;
+    if (!failure.empty()) {
+        if (quietly)
+            ui.showStatus("Audition: " + failure);
+        else
+            ui.messageBox(failure);
         return;
     }
-    const auto result = runTransfer(ui, "Audition", plan);
     if (!result)
         return;
     std::string status = "Playing " + placeText(bank, item) + " on the instrument.";

@@ -5,6 +5,8 @@
 #include "core/resources/Resources.h"
 #include "ItemClipboard.h"
 #include "ListLine.h"
+#include "TypeToSelect.h"
+#include "core/document/NameText.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/ui/UiPort.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace quorvex {
@@ -409,6 +412,14 @@ void CMyFormView::ShowFirstSelected()
         m_lbItems->scrollToEntry(selected.front());
 }
 
+void CMyFormView::ShowBank(BankIndex bank)
+{
+    if (!isBank(bank) || !m_cbBank)
+        return;
+    m_cbBank->setCurrentIndex(bank);
+    OnSelchangeBank();
+}
+
 void CMyFormView::NoteBankChanged(BankIndex bank)
 {
     if (isBank(bank))
@@ -456,8 +467,10 @@ void CMyFormView::OnControlEvent(int id, ControlEvent event)
 {
     if (id == IDC_BANK && event == ControlEvent::SelectionChanged)
         OnSelchangeBank();
-    else if (id == IDC_ITEMS && event == ControlEvent::SelectionChanged)
+    else if (id == IDC_ITEMS && event == ControlEvent::SelectionChanged) {
+        m_selectionByUser = true;
         OnSelchangeItems();
+    }
     else if (id == IDC_ITEMS && event == ControlEvent::DoubleClicked)
         OnDblclkItems();
 }
@@ -474,6 +487,32 @@ void CMyFormView::OnSelchangeItems()
     std::snprintf(text, sizeof text, "%d items * %d selected", m_lbItems->count(), m_lbItems->selectedCount());
     m_strStatus = text;
     DoDataExchange(false);
+    const bool byUser = std::exchange(m_selectionByUser, false);
+    // A copy: a watcher may add another.
+    const auto watchers = m_selectionWatchers;
+    for (const SelectionWatcher& watcher : watchers)
+        watcher(*this, byUser);
+}
+
+void CMyFormView::OnTypeToSelect(std::string_view typed)
+{
+    const RecordStore* store = bankStore(*m_pDocument, m_nBank);
+    if (!m_lbItems || !store)
+        return;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < store->size(); ++i)
+        names.push_back(nameText(visibleText(recordName(store->recordBytes(i)))));
+    // Nothing selected: the search starts at the top, the first item included.
+    const std::vector<int> selected = m_lbItems->selectedPositions(1);
+    const int current = selected.empty() ? -1 : selected.front();
+    const std::optional<int> target = typeToSelectTarget(names, current, typed);
+    if (!target)
+        return;
+    m_lbItems->setRangeSelected(0, m_lbItems->count() - 1, false);
+    m_lbItems->setSelected(*target, true);
+    m_lbItems->scrollToEntry(*target);
+    m_selectionByUser = true;
+    OnSelchangeItems();
 }
 
 void CMyFormView::OnDblclkItems()

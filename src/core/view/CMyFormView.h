@@ -129,6 +129,11 @@ public:
     /// A follower for the steps of one command; one that does nothing when
     /// no feature follows them.
     [[nodiscard]] std::unique_ptr<ItemSteps> followSteps();
+    /// Called after every change of the list's selection, whoever made it;
+    /// byUser is true when the user changed it in the list (a click, a key,
+    /// letters typed), false when a command or a new bank did.
+    using SelectionWatcher = std::function<void(CMyFormView& view, bool byUser)>;
+    void addSelectionWatcher(SelectionWatcher watcher) { m_selectionWatchers.push_back(std::move(watcher)); }
     /// The view's copies of the category names: 0-15 factory, 16-31 user.
     [[nodiscard]] const CategoryNameCache& programCategoryNames() const { return m_programCategoryNames; }
     [[nodiscard]] const CategoryNameCache& combinationCategoryNames() const { return m_combinationCategoryNames; }
@@ -148,6 +153,8 @@ public:
     void ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection);
     /// Scrolls the item list so that the first selected entry is visible.
     void ShowFirstSelected();
+    /// Shows another bank, as the user's choice in the bank selector does.
+    void ShowBank(BankIndex bank);
 
     // --- framework overrides ---
     /// Runs the command's handler, records what it changed in the document
@@ -171,6 +178,10 @@ public:
     void OnControlEvent(int id, ControlEvent event);
     void OnSelchangeBank();
     void OnSelchangeItems();
+    /// The user typed text into the item list within a moment (TypeToSelect):
+    /// the item it names becomes the one selected, scrolled into sight; no
+    /// item named leaves the selection as it is.
+    void OnTypeToSelect(std::string_view typed);
     void OnDblclkItems();
     void OnContextMenu(Point screenPoint);
     /// Lays out the list and the status line for the window's client area.
@@ -203,6 +214,8 @@ private:
     IListBox* m_lbItems = nullptr;
     int m_nBank = -1;
     std::string m_strStatus;
+    std::vector<SelectionWatcher> m_selectionWatchers;
+    bool m_selectionByUser = false; ///< the selection change being told came from the user
 
     // --- bank access state ---
     std::array<int, 128> m_nSavedSel{};

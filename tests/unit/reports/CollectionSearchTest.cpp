@@ -10,6 +10,8 @@
 
 // POSIX
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,6 +187,21 @@ TEST(CollectionSearch, AFifoSocketOrDeviceGivenAsAPathIsReported)
     EXPECT_EQ(found[1].error, paths[1] + " is no file or folder to search.");
 }
 
+/// Gives up the capabilities by which root reads and searches folders and
+/// files whatever their permission bits; false when the system refuses.
+bool dropPermissionOverrides()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const unsigned overrides = 1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH;
+    data[0].effective &= ~overrides;
+    data[0].permitted &= ~overrides;
+    data[0].inheritable &= ~overrides;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 TEST(CollectionSearch, AFolderThatMayBeReadButNotSearchedIsReportedAndTheSearchGoesOn)
 {
     TempDir dir;
@@ -206,14 +223,18 @@ TEST(CollectionSearch, AFolderThatMayBeReadButNotSearchedIsReportedAndTheSearchG
                                         "z.pcg: 0/0 Piano           "}
             && found[1].error == "Access to " + (root / "locked" / "b.pcg").string() + " was denied.";
     };
-    // Root may search any folder: the search runs as nobody.
+    // Root may search any folder: the search runs in a child that has given
+    // up that right (and the right to read anything), so the folder's own
+    // bits hold for it as for its owner. Another user could not be sure to
+    // reach the folder at all: a checkout may lie below one only its owner
+    // may enter.
     bool asExpected = false;
     if (::geteuid() != 0) {
         asExpected = searchAsSomeone();
     } else {
         const pid_t child = ::fork();
         if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            if (!dropPermissionOverrides())
                 ::_exit(2);
             ::_exit(searchAsSomeone() ? 0 : 1);
         }

@@ -11,6 +11,7 @@
 #include "core/app/CMDIApp.h"
 #include "core/routing/CommandRouter.h"
 #include "core/ui/MidiSettings.h"
+#include "core/transfer/AuditionAsYouGo.h"
 #include "core/transfer/CReceiveDlg.h"
 #include "core/transfer/TransferCommands.h"
 
@@ -24,7 +25,7 @@ TEST(MidiSettings, KeptInTheProfileByName)
 {
     HeadlessPort port;
     EXPECT_EQ(MidiSettings::load(port.profile()), MidiSettings{});
-    const MidiSettings chosen{"USB MIDI 1 out", "USB MIDI 1 in", 15, false};
+    const MidiSettings chosen{"USB MIDI 1 out", "USB MIDI 1 in", 15, false, true};
     chosen.save(port.profile());
     EXPECT_EQ(MidiSettings::load(port.profile()), chosen);
     for (const char* bad : {"0", "17", "x", "3x", ""}) {
@@ -145,6 +146,93 @@ TEST_F(TransferCommandsTest, AuditionPlaysTheItemAndSaysSo)
     EXPECT_EQ(h.port().statusTexts().back(), "Playing Program A 002 on the instrument.");
 }
 
+/// A port on which the user acts while a transfer runs, as the program's
+/// port lets them.
+class PortWithUserDuringTransfers : public HeadlessPort {
+public:
+    std::function<void()> duringNextTransfer;
+
+    void runWithProgress(std::string_view caption, ProgressTask& task) override
+    {
+        if (auto during = std::exchange(duringNextTransfer, nullptr))
+            during();
+        HeadlessPort::runWithProgress(caption, task);
+    }
+};
+
+TEST_F(TransferCommandsTest, AuditionAsYouGoPlaysTheLatestSelectionOneTransferAtATime)
+{
+    PortWithUserDuringTransfers port;
+    port.setMidiSystem(&system);
+    AuditionAsYouGo follower(port);
+    const auto move = [&](std::vector<int> items) {
+        h.select(items);
+        follower.selectionMoved(h.view());
+    };
+
+    // Off until the option is checked.
+    move({1});
+    follower.OnIdle();
+    EXPECT_TRUE(port.progressCaptions().empty());
+    MidiSettings settings;
+    settings.auditionAsYouGo = true;
+    settings.save(port.profile());
+    EXPECT_TRUE(MidiSettings::load(port.profile()).auditionAsYouGo);
+
+    // Moves in a row play where they end, once the program is idle.
+    move({2});
+    move({1});
+    EXPECT_TRUE(port.progressCaptions().empty());
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions(), std::vector<std::string>{"Audition"});
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
+    EXPECT_EQ(port.statusTexts().back(), "Playing Program A 001 on the instrument.");
+
+    // Moves made while a transfer runs wait; only the latest plays after it.
+    port.duringNextTransfer = [&] {
+        move({2});
+        follower.OnIdle(); // idle inside the transfer: nothing more starts
+        move({0});
+        EXPECT_TRUE(follower.running());
+    };
+    move({2});
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions().size(), 3u);
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 0, 1));
+    EXPECT_FALSE(follower.running());
+
+    // None while a modal dialog is open: the move waits until it has closed.
+    port.queueDialog(IDD_MIDI_SETTINGS, [&](HeadlessDialogWindow& w) {
+        move({1});
+        follower.OnIdle();
+        w.click(IDCANCEL);
+    });
+    runMidiSettings(port);
+    EXPECT_EQ(port.progressCaptions().size(), 3u);
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions().size(), 4u);
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
+
+    // A view that goes while its move waits is not played; nor is a drum kit,
+    // nor two items; a failure is said in the status bar, with no message.
+    move({2});
+    follower.forget(h.view());
+    follower.OnIdle();
+    move({0, 1});
+    follower.OnIdle();
+    h.showBank(kBankDrums);
+    move({0});
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions().size(), 4u);
+    h.showBank(0);
+    instrument.enableExclusive = false;
+    move({1});
+    follower.OnIdle();
+    EXPECT_NE(port.statusTexts().back().find("Audition: "), std::string::npos) << port.statusTexts().back();
+    EXPECT_TRUE(port.messageBoxes().empty());
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST_F(TransferCommandsTest, SettingsDetectTheInstrumentAndAreKept)
 {
     instrument.channel = 6;
@@ -203,6 +291,33 @@ TEST_F(ReceiveCommandTest, WhatArrivesOpensInANewDocument)
     EXPECT_TRUE(received.IsModified());
     EXPECT_FALSE(open.IsModified());
     EXPECT_EQ(bankStore(open, 2)->size(), 0u);
+}
+
+TEST_F(ReceiveCommandTest, TheActiveWindowAuditionsWhereTheUserMovesItsSelection)
+{
+    ASSERT_TRUE(app.ProcessShellCommand({}));
+    CMDIDoc& doc = *app.GetDocuments().front();
+    fillBank(doc, 0, 3, "Piano");
+    CMyFormView& view = *app.GetActiveView();
+    view.FillList();
+    HeadlessViewWindow& form = *windows.windows.front().form;
+    form.setEventHandler([&view](int id, ControlEvent event) { view.OnControlEvent(id, event); });
+    MidiSettings settings;
+    settings.auditionAsYouGo = true;
+    settings.save(port.profile());
+
+    // A command's selection plays nothing; the user's does, when the program is idle.
+    view.itemList()->setSelected(2, true);
+    view.OnSelchangeItems();
+    app.OnIdle();
+    EXPECT_TRUE(port.progressCaptions().empty());
+    form.selectListEntries(IDC_ITEMS, {1});
+    app.OnIdle();
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
+    view.OnTypeToSelect("piano 002");
+    app.OnIdle();
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 2, 1));
+    EXPECT_EQ(port.progressCaptions().size(), 2u);
 }
 
 TEST_F(ReceiveCommandTest, EachChoiceReceivesWhatItNames)
