@@ -57,6 +57,20 @@ inline CMDIDoc patternedDocument()
     return doc;
 }
 
+/// Every bank full of patterned records, Solo too: the document of a
+/// 522541-byte file whose every record byte carries the pattern, as real
+/// files have bytes that matching must look at. The first program of every
+/// bank is named "Seed N", so files made with other seeds differ.
+inline CMDIDoc fullPatternedDocument(int seed = 0)
+{
+    CMDIDoc doc = patternedDocument();
+    fillPatterned(doc.m_soloBank, 128, 20);
+    if (seed != 0)
+        for (auto& bank : doc.m_programBanks)
+            setRecordName(bank[0].data(), "Seed " + std::to_string(seed));
+    return doc;
+}
+
 /// Every bank full of blank records by name: "Program N" (whose first
 /// category byte is N), "Combination N", "Solo N", "Kit N", and one global
 /// block.

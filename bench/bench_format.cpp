@@ -1,7 +1,8 @@
-// Reading and writing a full PCG file (every bank full, 522541 bytes) in
-// memory, each against a memcpy of the same number of bytes. The counter
-// "x_memcpy" is the time of one read or write divided by the time of one
-// memcpy of the file; the goal is to stay below 3.
+// Reading and writing a full PCG file (every bank full of patterned records,
+// 522541 bytes) in memory, each against a memcpy of the same number of
+// bytes. The counter "x_memcpy" is the time of one read or write divided by
+// the time of one memcpy of the file; the goal: a read at most 1.3, a write
+// at most 3.
 
 // core
 #include "core/document/ByteStream.h"

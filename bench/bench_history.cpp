@@ -1,7 +1,8 @@
 // Undo and Redo on a full document (every bank at its capacity): undoing a
 // sort of a full program bank beside the sort itself, both as the commands
 // run them, and the memory the history holds after 100 sorts against its
-// bound of 64 MB.
+// bound of 64 MB. The goal: Undo no slower than the sort, and the history
+// within its bound (share_of_bound at most 1).
 
 // core
 #include "BenchView.h"

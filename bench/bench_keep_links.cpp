@@ -1,6 +1,7 @@
 // Sort of a full program bank with Keep Combination Links off and on, while
 // all four combination banks are full and every timbre plays from that bank:
-// 512 combinations, 4096 INT timbres to follow.
+// 512 combinations, 4096 INT timbres to follow. The goal: the sort with Keep
+// Links on at most 1.2 times the sort with it off.
 
 // core
 #include "BenchView.h"

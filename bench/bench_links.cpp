@@ -1,6 +1,7 @@
 // The link report over a full document: every program of Program A selected
 // (128 x 4 x 128 combination reads, the worst case of the programs side), and
-// every combination of Combination A selected (128 x 8 timbre lookups).
+// every combination of Combination A selected (128 x 8 timbre lookups). The
+// goal: each well within one 60 Hz frame (16.7 ms).
 
 // core
 #include "BenchView.h"

@@ -21,6 +21,7 @@
 #include <QListWidget>
 
 // std
+#include <memory>
 #include <string>
 
 // benchmark
@@ -30,6 +31,14 @@ using namespace quorvex;
 
 namespace {
 
+/// The application, made on first use; main() ends it before the statics
+/// of Qt that its teardown still needs are gone.
+std::unique_ptr<QApplication>& applicationHolder()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
 QApplication& application()
 {
     static int argc = 1;
@@ -37,8 +46,10 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    std::unique_ptr<QApplication>& app = applicationHolder();
+    if (!app)
+        app = std::make_unique<QApplication>(argc, argv);
+    return *app;
 }
 
 /// Program banks A and B full, with category names for both columns.
@@ -100,3 +111,16 @@ BENCHMARK(BM_BankSwitchFullBank)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Ended here, not by the static destructors: by then Qt's own statics
+    // (the input devices) are gone, and its teardown would use them.
+    applicationHolder().reset();
+    return 0;
+}

@@ -7,7 +7,9 @@
 //   at the first differing byte, reads both files almost whole;
 // - export --format json of a full file beside info of it.
 // Each iteration runs both processes once; the counters give both times and
-// their ratio (quorvex-cli's time over the other's).
+// their ratio (quorvex-cli's time over the other's). The goals: grep, which
+// prints a match from every file, at most 1.0; diff at most 1.5; the JSON
+// export at most 2.5 times info.
 
 // core
 #include "core/document/CMDIDoc.h"
@@ -16,6 +18,7 @@
 
 // bench
 #include "BenchFiles.h"
+#include "BenchProcesses.h"
 
 // std
 #include <chrono>
@@ -27,16 +30,8 @@
 #include <string>
 #include <vector>
 
-// POSIX
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 // benchmark
 #include <benchmark/benchmark.h>
-
-extern char** environ;
 
 using namespace quorvex;
 namespace fs = std::filesystem;
@@ -80,48 +75,6 @@ void writeFull(const fs::path& path, const std::string& name, const std::string&
     const std::string kit = padName(lastKit);
     std::copy(kit.begin(), kit.end(), copy.end() - static_cast<std::ptrdiff_t>(GlobalRecord::kSize + DrumKitRecord::kSize));
     std::ofstream(path, std::ios::binary).write(copy.data(), static_cast<std::streamsize>(copy.size()));
-}
-
-/// Runs a program with its output to /dev/null; returns its wall time in seconds.
-double runTimed(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + command[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        throw std::runtime_error(command[0] + " failed");
-    return std::chrono::duration<double>(end - start).count();
-}
-
-/// Times `ours` and `theirs` once per iteration; ours is the measured time.
-void sideBySide(benchmark::State& state, const std::vector<std::string>& ours, const std::vector<std::string>& theirs)
-{
-    double oursTotal = 0;
-    double theirsTotal = 0;
-    for (auto _ : state) {
-        const double theirsTime = runTimed(theirs);
-        const double oursTime = runTimed(ours);
-        theirsTotal += theirsTime;
-        oursTotal += oursTime;
-        state.SetIterationTime(oursTime);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["quorvex_ms"] = oursTotal / n * 1e3;
-    state.counters["other_ms"] = theirsTotal / n * 1e3;
-    state.counters["ratio"] = oursTotal / theirsTotal;
 }
 
 const std::vector<std::string>& collection()

@@ -17,7 +17,10 @@
 // main window with its menus, toolbar and status bar built, the command line
 // acted on (a new document, or a full PCG file of 522541 bytes read), the
 // main window shown and its first paint delivered. Each iteration starts one
-// whole shell; its end and teardown are not timed. QApplication lives on.
+// whole shell; its end and teardown are not timed. QApplication lives on
+// until main() ends it. The goal: the program's first window, exposed and
+// painted, at most 1.3 times the bare program's; a start inside the process
+// within 16.7 ms, one 60 Hz frame.
 
 // core
 #include "core/document/CMDIDoc.h"
@@ -292,6 +295,14 @@ BENCHMARK(BM_StartupToFirstWindow)->UseManualTime()->Iterations(20)->Unit(benchm
 
 // --- the shell inside this process ---
 
+/// The application, made on first use; main() ends it before the statics
+/// of Qt that its teardown still needs are gone.
+std::unique_ptr<QApplication>& applicationHolder()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
 QApplication& application()
 {
     static QTemporaryDir configHome;
@@ -302,10 +313,13 @@ QApplication& application()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The recent-file list of the runs stays out of the user's profile.
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-    static QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Halverd Inc."));
-    QApplication::setApplicationName(QStringLiteral("Quorvex"));
-    return app;
+    std::unique_ptr<QApplication>& app = applicationHolder();
+    if (!app) {
+        app = std::make_unique<QApplication>(argc, argv);
+        QApplication::setOrganizationName(QStringLiteral("Halverd Inc."));
+        QApplication::setApplicationName(QStringLiteral("Quorvex"));
+    }
+    return *app;
 }
 
 /// A file with every bank full, written once.
@@ -372,3 +386,16 @@ void BM_StartupWithFullFile(benchmark::State& state)
 BENCHMARK(BM_StartupWithFullFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Ended here, not by the static destructors: by then Qt's own statics
+    // (the input devices) are gone, and its teardown would use them.
+    applicationHolder().reset();
+    return 0;
+}

@@ -4,7 +4,7 @@
 // each conversion (read one format, write the other) is set against reading
 // the PCG file and writing it again; through files, `quorvex-cli save`'s work
 // (open, safe save with its flush to disk) to .syx and back against a save
-// to .pcg. The counter "x_pcg" is that ratio; the goal is to stay below 2.
+// to .pcg. The counter "x_pcg" is that ratio; the goal: at most 2, both ways.
 
 // core
 #include "core/document/ByteStream.h"
@@ -128,17 +128,17 @@ void BM_SyxToPcg(benchmark::State& state)
     ratio(state, start, pcgRoundSeconds());
 }
 
-/// A folder of the benchmark's own, with the full file as in.pcg and in.syx.
+/// A folder of the benchmark's own, with the full file as in.pcg and in.syx;
+/// removed at exit with everything in it.
 const std::filesystem::path& folder()
 {
+    static const Scratch scratch;
     static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvex-bench-syx-XXXXXX").string();
-        const std::filesystem::path made = ::mkdtemp(pattern.data());
+        const std::filesystem::path made = scratch.path;
         std::ofstream(made / "in.pcg", std::ios::binary)
             .write(reinterpret_cast<const char*>(pcgFile().data()), static_cast<std::streamsize>(pcgFile().size()));
         std::ofstream(made / "in.syx", std::ios::binary)
             .write(reinterpret_cast<const char*>(syxFile().data()), static_cast<std::streamsize>(syxFile().size()));
-        std::atexit([] { std::filesystem::remove_all(folder()); });
         return made;
     }();
     return dir;

@@ -1,5 +1,6 @@
 // The view's two whole-bank operations on a full bank of 128 programs:
-// rebuilding the list, and the neighbour-pass sort (8128 comparisons).
+// rebuilding the list, and the neighbour-pass sort (8128 comparisons). The
+// goal: each well within one 60 Hz frame (16.7 ms).
 
 // core
 #include "BenchView.h"

@@ -21,6 +21,10 @@
 #include <iostream>
 #include <streambuf>
 
+// POSIX: which file standard output is, and whole writes to standard error.
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorvex::cli {
 
 namespace {
@@ -122,7 +126,102 @@ private:
     int m_error = 0;
 };
 
+/// Writes all of `text` to standard error, in one write() unless the system
+/// takes less; what cannot be written is dropped, there is no other place.
+void writeToStderr(std::string_view text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+/// The pieces of this thread's message so far. Plain pointers and flags, so
+/// that they outlive the thread's own objects: the streams are flushed once
+/// more when the program ends, after those are gone.
+thread_local std::string* t_pending = nullptr;
+thread_local bool t_threadEnded = false;
+
+/// Writes what a thread leaves unfinished when it ends, and lets it go.
+struct PendingAtThreadEnd {
+    PendingAtThreadEnd() = default;
+    PendingAtThreadEnd(const PendingAtThreadEnd&) = delete;
+    PendingAtThreadEnd& operator=(const PendingAtThreadEnd&) = delete;
+    ~PendingAtThreadEnd()
+    {
+        writeToStderr(*t_pending);
+        delete t_pending;
+        t_pending = nullptr;
+        t_threadEnded = true;
+    }
+};
+
+/// This thread's pending message; none once the thread is ending.
+std::string* pendingMessage()
+{
+    if (t_threadEnded)
+        return nullptr;
+    if (!t_pending) {
+        t_pending = new std::string;
+        thread_local PendingAtThreadEnd end;
+    }
+    return t_pending;
+}
+
+/// Standard error for the messages: each goes out in one write, up to and
+/// with the line end that closes it, so that the lines of several runs that
+/// share one log never splice. Pieces that end without a line end wait for
+/// it, unless the stream is flushed (a progress line that stays open). Each
+/// thread gathers its own pieces: the MIDI part warns from threads of its own.
+class WholeMessages final : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char character = traits_type::to_char_type(c);
+        (void)xsputn(&character, 1);
+        return c;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize n) override
+    {
+        std::string* pending = pendingMessage();
+        if (!pending) {
+            writeToStderr({text, static_cast<std::size_t>(n)});
+            return n;
+        }
+        pending->append(text, static_cast<std::size_t>(n));
+        if (n > 0 && text[n - 1] == '\n')
+            (void)sync();
+        return n;
+    }
+
+    int sync() override
+    {
+        if (std::string* pending = t_threadEnded ? nullptr : t_pending) {
+            writeToStderr(*pending);
+            pending->clear();
+        }
+        return 0;
+    }
+};
+
 } // namespace
+
+void writeMessagesWhole()
+{
+    // Never destroyed: messages may still come from the end of the program.
+    static auto* const messages = new WholeMessages;
+    std::cerr.rdbuf(messages);
+    // Without it every piece of a message would be flushed on its own.
+    std::cerr.unsetf(std::ios::unitbuf);
+}
 
 std::optional<std::string> ParsedArguments::value(const std::string& option) const
 {
@@ -218,10 +317,33 @@ bool isStandardOutput(std::string_view path)
     return path == "-" || path == "/dev/stdout";
 }
 
+bool standardOutputIsFile(const std::string& path)
+{
+    struct stat out {};
+    struct stat file {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && ::stat(path.c_str(), &file) == 0
+        && out.st_dev == file.st_dev && out.st_ino == file.st_ino;
+}
+
+bool standardOutputIsPlainFile()
+{
+    struct stat out {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode);
+}
+
+void refuseStandardOutputOntoInput(const std::vector<std::string>& inputs)
+{
+    for (const std::string& input : inputs)
+        if (standardOutputIsFile(input))
+            throw UsageError("standard output is the input " + input + " (the same file); nothing was written");
+}
+
 void refuseOutputOntoInput(const std::string& output, const std::vector<std::string>& inputs)
 {
-    if (isStandardOutput(output))
+    if (isStandardOutput(output)) {
+        refuseStandardOutputOntoInput(inputs);
         return;
+    }
     for (const std::string& input : inputs) {
         std::error_code ec;
         if (std::filesystem::equivalent(output, input, ec))
@@ -257,6 +379,7 @@ void printFileError(const FileError& error)
 
 bool openDocumentForCli(CMDIDoc& doc, const std::string& path, std::size_t* bytesRead, WriteLock* lock)
 {
+    refuseStandardOutputOntoInput({path});
     try {
         const std::size_t read = lock ? DocumentFile().openForUpdate(doc, path, *lock) : openDocument(doc, path);
         if (bytesRead)

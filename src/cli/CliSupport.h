@@ -26,6 +26,11 @@ class WriteLock;
 /// kExitUsage (Subcommand.h).
 namespace quorvex::cli {
 
+/// Makes std::cerr write each message in one write: everything up to and
+/// with a line end (or up to an explicit flush) goes out at once. Called
+/// first by main().
+void writeMessagesWhole();
+
 /// A command line that does not fit the subcommand's usage. runSubcommand()
 /// turns it into the message, the usage on stderr and exit code 2.
 class UsageError : public std::runtime_error {
@@ -73,9 +78,22 @@ struct ParsedArguments {
 
 /// Refuses an output that is one of the files the command reads, by any
 /// name (a symbolic or hard link): throws UsageError naming both, before
-/// anything is read or written. Standard output and a file that does not
-/// exist yet are no input.
+/// anything is read or written. For standard output ("-", "/dev/stdout"),
+/// the file standard output is (refuseStandardOutputOntoInput). A file that
+/// does not exist yet is no input.
 void refuseOutputOntoInput(const std::string& output, const std::vector<std::string>& inputs);
+
+/// Whether standard output is the plain file at `path`: the same device and
+/// inode, as `1<>FILE` or `>> FILE` make it.
+[[nodiscard]] bool standardOutputIsFile(const std::string& path);
+/// Whether standard output is a plain file at all (not a terminal, pipe or device).
+[[nodiscard]] bool standardOutputIsPlainFile();
+
+/// Refuses standard output that is one of the files the command reads
+/// (standardOutputIsFile), as refuseOutputOntoInput refuses -o: throws
+/// UsageError naming the input, before anything is written. Every command
+/// that opens a file through openDocumentForCli is held to it there.
+void refuseStandardOutputOntoInput(const std::vector<std::string>& inputs);
 
 /// What --help says about names.
 inline constexpr std::string_view kNameRule =
@@ -94,7 +112,8 @@ inline constexpr std::string_view kNameRule =
 void printFileError(const FileError& error);
 
 /// Opens the file into a new document as the program's Open does; on failure
-/// prints it (printFileError) and returns false. What a .syx file held that
+/// prints it (printFileError) and returns false. Standard output onto the
+/// file is refused first (refuseStandardOutputOntoInput). What a .syx file held that
 /// was passed over goes to stderr, a line each. `bytesRead`, when given,
 /// receives the number of bytes the document was read from. With `lock`,
 /// the file is opened for a save that follows (DocumentFile::openForUpdate):

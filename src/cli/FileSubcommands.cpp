@@ -14,6 +14,8 @@
 #include <array>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace quorvex::cli {
 
@@ -48,7 +50,12 @@ int check(std::span<const std::string> args)
             throw UsageError("missing PATH");
         bool allOk = true;
         // A folder stands for the PCG and .syx files below it, as grep takes it.
-        for (const reports::CollectedFile& file : reports::collectFiles(parsed.positionals)) {
+        const std::vector<reports::CollectedFile> files = reports::collectFiles(parsed.positionals);
+        std::vector<std::string> paths;
+        for (const reports::CollectedFile& file : files)
+            paths.push_back(file.path);
+        refuseStandardOutputOntoInput(paths);
+        for (const reports::CollectedFile& file : files) {
             const std::string& path = file.path;
             if (!file.error.empty()) {
                 allOk = false;
@@ -58,6 +65,13 @@ int check(std::span<const std::string> args)
             CMDIDoc doc;
             try {
                 openDocument(doc, path);
+                // A .syx file of nothing but broken messages opens as an
+                // empty document, but holds nothing a check can pass.
+                if (!doc.m_syxUnusable.empty()) {
+                    allOk = false;
+                    std::cout << path << ": " << doc.m_syxUnusable << std::endl;
+                    continue;
+                }
                 std::cout << path << ": OK\n";
             } catch (const FileError& e) {
                 allOk = false;

@@ -7,10 +7,13 @@
 // cli
 #include "CliSupport.h"
 #include "CliSession.h"
+#include "PlacingSubcommands.h"
 #include "Subcommand.h"
 
 // core
+#include "core/clipboard/ClipboardCommands.h"
 #include "core/edits/ItemEdits.h"
+#include "core/placing/CarriedItems.h"
 #include "core/document/RecordFields.h"
 #include "core/view/FindText.h"
 
@@ -36,9 +39,10 @@ constexpr std::string_view kMoveUsage =
     "move FILE --bank BANK --items ITEMS --to top|up|down|bottom [--keep-links] [-o OUT]";
 constexpr std::string_view kSortUsage = "sort FILE --bank BANK [--descending] [--keep-links] [-o OUT]";
 constexpr std::string_view kDuplicateUsage = "duplicate FILE --bank BANK --items ITEMS [-o OUT]";
-constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --into DEST [--to-bank BANK2] [-o OUT]";
-constexpr std::string_view kPasteOverUsage =
-    "paste-over FROM --bank BANK --items ITEMS TO --at N [--to-bank BANK2] [--keep-links] [-o OUT]";
+constexpr std::string_view kCopyUsage = "copy SRC --bank BANK --items ITEMS --into DEST [--to-bank BANK2] "
+                                        "[--with-programs [--program-bank B]] [-o OUT]";
+constexpr std::string_view kPasteOverUsage = "paste-over FROM --bank BANK --items ITEMS TO --at N [--to-bank BANK2] "
+                                             "[--keep-links] [--partial] [--with-programs [--program-bank B]] [-o OUT]";
 
 
 
@@ -180,24 +184,19 @@ std::string destinationOutput(const ParsedArguments& parsed, const std::string& 
 }
 
 /// The first half of copy and paste-over: opens SOURCE and copies its ITEMS
-/// of BANK, then opens DESTINATION for update with TO_BANK taken, ready for
-/// the paste. Empty when a step failed (its message is already printed).
-std::optional<std::vector<std::vector<std::uint8_t>>> copyAcross(CliSession& source, const std::string& sourcePath,
-                                                                 BankIndex bank, const std::vector<int>& items,
-                                                                 CliSession& destination,
-                                                                 const std::string& destinationPath, BankIndex toBank)
+/// of BANK, with what they play there (for --with-programs), then opens
+/// DESTINATION for update with TO_BANK taken, ready for the paste. Empty
+/// when a step failed (its message is already printed).
+std::optional<CarriedItems> copyAcross(CliSession& source, const std::string& sourcePath, BankIndex bank,
+                                       const std::vector<int>& items, CliSession& destination,
+                                       const std::string& destinationPath, BankIndex toBank)
 {
     if (!source.open(sourcePath))
         return std::nullopt;
     source.showBank(bank);
     if (!source.takeItems(items))
         return std::nullopt;
-    const RecordStore& store = *bankStore(source.document(), bank);
-    std::vector<std::vector<std::uint8_t>> records;
-    for (int item : items) {
-        const std::uint8_t* record = store.recordBytes(static_cast<std::size_t>(item));
-        records.emplace_back(record, record + store.recordSize());
-    }
+    CarriedItems records = carryItems(source.document(), bank, source.items());
 
     if (!destination.open(destinationPath, CliSession::kUpdate))
         return std::nullopt;
@@ -208,7 +207,8 @@ std::optional<std::vector<std::vector<std::uint8_t>>> copyAcross(CliSession& sou
 int copy(std::span<const std::string> args)
 {
     return runSubcommand(kCopyUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank", "--items", "--into", "--to-bank", "-o"}, {}});
+        const auto parsed = parseArguments(
+            args, {{"--bank", "--items", "--into", "--to-bank", "--program-bank", "-o"}, {"--with-programs"}});
         const std::string sourcePath = onePositional(parsed, "SRC");
         const BankIndex bank = parseBank(requiredValue(parsed, "--bank", "BANK"));
         const std::vector<int> items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
@@ -216,6 +216,7 @@ int copy(std::span<const std::string> args)
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
         const std::string output = destinationOutput(parsed, sourcePath, destinationPath);
+        const BankIndex programBank = programBankArgument(parsed);
 
         CliSession source("copy");
         CliSession destination("copy");
@@ -223,7 +224,9 @@ int copy(std::span<const std::string> args)
         const auto records = copyAcross(source, sourcePath, bank, items, destination, destinationPath, toBank);
         if (!records)
             return kExitFailure;
-        return destination.saveEdit(pasteItems(destination.document(), toBank, bank, *records));
+        if (parsed.has("--with-programs"))
+            return finishWithPrograms(destination, *records, -1, programBank);
+        return destination.saveEdit(pasteItems(destination.document(), toBank, bank, records->records));
     });
 }
 
@@ -231,7 +234,8 @@ int pasteOver(std::span<const std::string> args)
 {
     return runSubcommand(kPasteOverUsage, [&] {
         const auto parsed
-            = parseArguments(args, {{"--bank", "--items", "--at", "--to-bank", "-o"}, {"--keep-links"}});
+            = parseArguments(args, {{"--bank", "--items", "--at", "--to-bank", "--program-bank", "-o"},
+                                    {"--keep-links", "--partial", "--with-programs"}});
         if (parsed.positionals.size() != 2)
             throw UsageError("paste-over takes two files, FROM and TO");
         const std::string& sourcePath = parsed.positionals[0];
@@ -244,6 +248,7 @@ int pasteOver(std::span<const std::string> args)
         const auto toBankText = parsed.value("--to-bank");
         const BankIndex toBank = toBankText ? parseBank(*toBankText) : bank;
         const std::string output = destinationOutput(parsed, sourcePath, destinationPath);
+        const BankIndex programBank = programBankArgument(parsed);
 
         CliSession source("paste-over");
         CliSession destination("paste-over");
@@ -254,16 +259,28 @@ int pasteOver(std::span<const std::string> args)
         destination.setKeepLinks(parsed.has("--keep-links"));
         if (!destination.takeItems(at))
             return kExitFailure;
+        // Items given by number are all pasted, or none unless --partial says so.
+        const int copied = static_cast<int>(records->records.size());
+        const int fits
+            = pasteOverFits(copied, static_cast<int>(bankStore(destination.document(), toBank)->size()), at.front());
+        if (fits < copied) {
+            if (!parsed.has("--partial"))
+                return destination.fail(pasteOverShortText(copied, fits)
+                                        + ": nothing written. --partial pastes the ones that fit.");
+            destination.fail(pasteOverShortText(copied, fits) + ": the rest are left out.");
+        }
+        if (parsed.has("--with-programs"))
+            return finishWithPrograms(destination, *records, at.front(), programBank);
         return destination.saveEdit(
-            pasteOver(destination.document(), toBank, at.front(), bank, *records, destination.keepLinks()));
+            pasteOver(destination.document(), toBank, at.front(), bank, records->records, destination.keepLinks()));
     });
 }
 
 const std::array kItemSubcommands{
     Subcommand{"list", kListUsage,
                "prints the list lines of BANK, or of all eleven banks each after a line '# LABEL', exactly as the "
-               "view shows them (tabs and trailing spaces kept); a backslash is printed as \\\\ and every byte "
-               "outside printable ASCII but the tab as \\xNN, so the output is plain ASCII",
+               "view shows them (tabs and trailing spaces kept), in UTF-8: names with the characters the list "
+               "shows (Windows-1252, and a control picture such as U+2409 for each control byte)",
                list},
     Subcommand{"find", kFindUsage,
                "prints the numbers of the items that Find selects for TEXT, one per line", find},
@@ -277,12 +294,17 @@ const std::array kItemSubcommands{
     Subcommand{"duplicate", kDuplicateUsage, "appends copies of the items at the end of the bank; saves to OUT or FILE", duplicate},
     Subcommand{"copy", kCopyUsage,
                "copies the items of SRC's BANK and pastes them at the end of DEST's BANK2 (default BANK); saves "
-               "DEST to OUT or DEST and leaves SRC alone",
+               "DEST to OUT or DEST and leaves SRC alone. --with-programs brings along the programs and drum kits "
+               "the items play in SRC (see paste-over)",
                copy},
     Subcommand{"paste-over", kPasteOverUsage,
                "copies the items of FROM's BANK and puts them in place of the items of TO's BANK2 (default BANK) "
-               "from item N down, as many as fit before the bank's end; nothing shifts. Saves TO to OUT or TO and "
-               "leaves FROM alone",
+               "from item N down; nothing shifts. Items that do not fit before the bank's end refuse the paste "
+               "unless --partial pastes those that fit. Saves TO to OUT or TO and leaves FROM alone. "
+               "--with-programs brings along the programs and drum kits the items play in FROM: "
+               "one already in TO is reused, the others go to its free places (items named with sixteen spaces, "
+               "then room at the bank's end) of the bank they come from or of --program-bank, and the items are "
+               "rewritten to play them there; the plan is printed first, and nothing is pasted when any has no room",
                pasteOver},
 };
 

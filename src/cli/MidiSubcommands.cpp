@@ -8,6 +8,7 @@
 
 // core
 #include "core/document/CMDIDoc.h"
+#include "core/document/DocumentFile.h"
 #include "core/transfer/InstrumentDetection.h"
 #include "core/transfer/PortChoice.h"
 #include "core/transfer/ReceivedDocument.h"
@@ -24,6 +25,7 @@
 // std
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 namespace quorvex::cli {
@@ -35,17 +37,19 @@ using namespace std::chrono_literals;
 constexpr std::string_view kPortsUsage = "midi ports";
 constexpr std::string_view kDetectUsage = "midi detect [--wait MS]";
 constexpr std::string_view kReceiveUsage =
-    "midi receive WHAT -o OUT [--port NAME] [--input NAME] [--channel N] [--no-pacing]";
+    "midi receive WHAT -o OUT [--force] [--partial] [--port NAME] [--input NAME] [--channel N] [--no-pacing]";
 constexpr std::string_view kSendUsage =
-    "midi send FILE (--bank BANK --items ITEMS | --all) --yes [--port NAME] [--input NAME] [--channel N] [--no-pacing]";
+    "midi send FILE (--bank BANK --items ITEMS [--at N] [--to-bank BANK] [--partial] | --all) --yes [--port NAME] "
+    "[--input NAME] [--channel N] [--no-pacing]";
 constexpr std::string_view kAuditionUsage =
     "midi audition FILE --bank BANK --item N [--port NAME] [--input NAME] [--channel N]";
 
 /// How long detection listens for the replies to each device inquiry.
 constexpr MidiTime kDetectWait = 1s;
 
-const OptionSet kConnectionOptions{{"--port", "--input", "--channel", "--wait", "-o", "--bank", "--items", "--item"},
-                                   {"--no-pacing", "--all", "--yes"}};
+const OptionSet kConnectionOptions{
+    {"--port", "--input", "--channel", "--wait", "-o", "--bank", "--items", "--item", "--at", "--to-bank"},
+    {"--no-pacing", "--all", "--yes", "--force", "--partial"}};
 
 /// The MIDI system, its warnings on stderr.
 std::unique_ptr<MidiSystem> openSystem()
@@ -96,20 +100,40 @@ MidiTime waitArgument(const ParsedArguments& parsed)
     return std::chrono::milliseconds(ms);
 }
 
-/// The connection a transfer runs on, and its settings.
+/// The connection a transfer runs on, and its settings; it holds its port
+/// for as long as it lives.
 struct Connection {
     std::unique_ptr<MidiSystem> system;
+    std::unique_ptr<MidiPortLock> lock;
     std::unique_ptr<MidiTransport> transport;
     TransferSettings settings;
 };
 
-Connection connect(const ParsedArguments& parsed, std::optional<int> channel)
+/// The ports --port and --input name (a whole name or a part that names one
+/// port; a part that names several is a usage error listing them), the
+/// port taken once no other transfer holds it, and the connection opened.
+Connection connect(const ParsedArguments& parsed, std::optional<int> channel, std::string_view action)
 {
     Connection c;
     c.system = openSystem();
-    const PortChoice ports =
-        choosePorts(*c.system, parsed.value("--port").value_or(""), parsed.value("--input").value_or(""),
-                    waitArgument(parsed));
+    PortChoice ports;
+    try {
+        ports = choosePorts(*c.system, parsed.value("--port").value_or(""), parsed.value("--input").value_or(""),
+                            waitArgument(parsed), PortNaming::WholeOrPart);
+    } catch (const AmbiguousPortName& error) {
+        std::string list;
+        for (const std::string& name : error.ports())
+            list += "\n  " + printableText(name);
+        throw UsageError(printableText(error.what()) + list);
+    }
+    bool said = false;
+    c.lock = lockPort(*c.system, ports, [&] {
+        if (!said)
+            std::cerr << "quorvex-cli: midi " << action << ": " << printableText(portBusyText(lockedPortName(ports)))
+                      << "...\n";
+        said = true;
+        return true;
+    });
     c.transport = c.system->open(ports.output, ports.input);
     c.settings.channel = channel.value_or(ports.channel.value_or(0));
     c.settings.paced = !parsed.has("--no-pacing");
@@ -124,7 +148,7 @@ TransferResult runPlan(Connection& c, const TransferPlan& plan, std::string_view
     if (terminal)
         runner.setProgress([name](const TransferProgress& p) {
             const int percent = p.bytesTotal ? int(100 * p.bytesDone / p.bytesTotal) : 100;
-            const auto left = std::chrono::duration_cast<std::chrono::seconds>(p.remaining()).count();
+            const int left = secondsLeft(p);
             std::cerr << "\rquorvex-cli: midi " << name << ": " << percent << "%";
             if (p.elapsed > 1s && left > 0)
                 std::cerr << " (" << left << " s left)";
@@ -180,6 +204,17 @@ int detect(std::span<const std::string> args)
     });
 }
 
+/// A document of the dumps a receive brought, on the instrument's channel;
+/// what it leaves out on stderr.
+void fillReceived(CMDIDoc& doc, const std::vector<std::vector<std::uint8_t>>& dumps, int channel)
+{
+    doc.OnNewDocument();
+    // Saved as .syx, it goes back on the instrument's channel.
+    doc.m_syxChannel = channel;
+    for (const std::string& line : fillReceivedDocument(dumps, doc))
+        std::cerr << "quorvex-cli: midi receive: " << line << "\n";
+}
+
 int receive(std::span<const std::string> args)
 {
     return runSubcommand(kReceiveUsage, [&] {
@@ -197,17 +232,58 @@ int receive(std::span<const std::string> args)
                                  "address");
             received = *bank;
         }
-        Connection c = connect(parsed, channel);
-        const TransferResult result
-            = runPlan(c, receivePlan(received.what, received.bank, c.settings.channel), "receive");
+        // The file is checked before the transfer, which may take minutes.
+        if (!isStandardOutput(out)) {
+            std::error_code error;
+            if (std::filesystem::symlink_status(out, error).type() != std::filesystem::file_type::not_found &&
+                !parsed.has("--force"))
+                throw UsageError(printableText(out) + " exists; --force replaces it");
+            try {
+                DocumentFile::checkSaveTarget(out);
+            } catch (const FileError& e) {
+                printFileError(e);
+                return kExitFailure;
+            }
+        }
+        Connection c = connect(parsed, channel, "receive");
+        const TransferPlan plan = receivePlan(received.what, received.bank, c.settings.channel);
         CMDIDoc doc;
-        doc.OnNewDocument();
-        // Saved as .syx, it goes back on the instrument's channel.
-        doc.m_syxChannel = result.channel;
-        for (const std::string& line : fillReceivedDocument(result.dumps, doc))
-            std::cerr << "quorvex-cli: midi receive: " << line << "\n";
+        try {
+            const TransferResult result = runPlan(c, plan, "receive");
+            if (result.passedOver)
+                std::cerr << "quorvex-cli: midi receive: " << passedOverText(result.passedOver) << "\n";
+            fillReceived(doc, result.dumps, result.channel);
+        } catch (const TransferError& stopped) {
+            std::cerr << "quorvex-cli: midi receive: " << printableText(stopped.what()) << "\n";
+            if (stopped.arrived().empty())
+                return kExitFailure;
+            if (!parsed.has("--partial")) {
+                std::cerr << "quorvex-cli: midi receive: " << arrivedWholeText(stopped)
+                          << " Nothing was saved: --partial saves what arrived.\n";
+                return kExitFailure;
+            }
+            fillReceived(doc, stopped.receivedDumps(), c.settings.channel);
+            if (!saveDocumentForCli(doc, out))
+                return kExitFailure;
+            std::cerr << "quorvex-cli: midi receive: " << arrivedWholeText(stopped) << " What arrived is in "
+                      << printableText(out) << ".\n";
+            // Saved, but the receive did not end: never a success.
+            return kExitFailure;
+        }
         return saveDocumentForCli(doc, out) ? kExitOk : kExitFailure;
     });
+}
+
+/// --at N: the first place items are sent to; empty without it.
+std::optional<int> placeArgument(const ParsedArguments& parsed)
+{
+    const auto text = parsed.value("--at");
+    if (!text)
+        return std::nullopt;
+    const std::vector<int> place = parseItems(*text);
+    if (place.size() != 1)
+        throw UsageError("--at takes one place, the first the items go to");
+    return place.front();
 }
 
 int send(std::span<const std::string> args)
@@ -219,30 +295,49 @@ int send(std::span<const std::string> args)
         const bool all = parsed.has("--all");
         if (all == parsed.value("--bank").has_value())
             throw UsageError("give either --bank BANK --items ITEMS or --all");
+        if (all && (parsed.has("--at") || parsed.has("--to-bank") || parsed.has("--partial")))
+            throw UsageError("--at, --to-bank and --partial go with --bank and --items");
+        if (parsed.has("--to-bank") && !parsed.has("--at"))
+            throw UsageError("--to-bank needs --at, the first place there");
         BankIndex bank = 0;
         std::vector<int> items;
+        std::optional<BankIndex> toBank;
+        const std::optional<int> firstPlace = placeArgument(parsed);
         if (!all) {
             bank = parseBank(*parsed.value("--bank"));
             items = parseItems(requiredValue(parsed, "--items", "ITEMS"));
+            if (const auto to = parsed.value("--to-bank"))
+                toBank = parseBank(*to);
         }
         CMDIDoc doc;
         if (!openDocumentForCli(doc, file))
             return kExitFailure;
-        const TransferPlan plan = all ? sendDocumentPlan(doc, channel.value_or(0)) : sendItemsPlan(doc, bank, items, channel.value_or(0));
+        // Items given by number are all sent, or none unless --partial says so.
+        SendTarget target;
+        if (!all) {
+            target = sendTarget(doc, bank, items, toBank, firstPlace);
+            if (target.leavesOut()) {
+                if (!parsed.has("--partial")) {
+                    std::cerr << "quorvex-cli: midi send: nothing sent. " << target.leftOutText()
+                              << " --partial sends the rest.\n";
+                    return kExitFailure;
+                }
+                std::cerr << "quorvex-cli: midi send: " << target.leftOutText() << "\n";
+            }
+        }
+        const auto planFor = [&](int on) { return all ? sendDocumentPlan(doc, on) : sendPlan(doc, target, on); };
+        const TransferPlan plan = planFor(channel.value_or(0));
         if (!parsed.has("--yes")) {
-            std::cerr << "quorvex-cli: midi send: "
-                      << (all ? sendDocumentQuestion(doc) : sendItemsQuestion(bank, items)) << "\n";
+            std::cerr << "quorvex-cli: midi send: " << (all ? sendDocumentQuestion(doc) : sendQuestion(target)) << "\n";
             throw UsageError("sending replaces what the instrument holds: add --yes to send");
         }
-        Connection c = connect(parsed, channel);
+        // What the whole file leaves out is named before anything is sent.
+        if (!plan.note.empty())
+            std::cerr << "quorvex-cli: midi send: " << plan.note << "\n";
+        Connection c = connect(parsed, channel, "send");
         // The channel goes into every message: built again for the one found.
-        const TransferPlan sent = c.settings.channel == channel.value_or(0)
-                                      ? plan
-                                      : (all ? sendDocumentPlan(doc, c.settings.channel)
-                                             : sendItemsPlan(doc, bank, items, c.settings.channel));
-        const TransferResult result = runPlan(c, sent, "send");
-        if (!result.note.empty())
-            std::cerr << "quorvex-cli: midi send: " << result.note << "\n";
+        const TransferPlan sent = c.settings.channel == channel.value_or(0) ? plan : planFor(c.settings.channel);
+        runPlan(c, sent, "send");
         return kExitOk;
     });
 }
@@ -261,7 +356,7 @@ int audition(std::span<const std::string> args)
         if (!openDocumentForCli(doc, file))
             return kExitFailure;
         (void)auditionPlan(doc, bank, item[0], 0); // refused before any port is opened
-        Connection c = connect(parsed, channel);
+        Connection c = connect(parsed, channel, "audition");
         const TransferResult result = runPlan(c, auditionPlan(doc, bank, item[0], c.settings.channel), "audition");
         if (!result.note.empty())
             std::cerr << "quorvex-cli: midi audition: " << result.note << "\n";
@@ -302,14 +397,21 @@ int midi(std::span<const std::string> args)
 
 const std::array kMidiSubcommands{
     Subcommand{"midi",
-               "midi ports|detect|receive|send|audition [FILE|WHAT] [-o OUT] [--port NAME] [--input NAME] "
-               "[--channel N] [--wait MS] [--bank BANK] [--items ITEMS] [--item N] [--all] [--yes] [--no-pacing]",
+               "midi ports|detect|receive|send|audition [FILE|WHAT] [-o OUT] [--force] [--partial] [--port NAME] "
+               "[--input NAME] [--channel N] [--wait MS] [--bank BANK] [--items ITEMS] [--at N] [--to-bank BANK] "
+               "[--item N] [--all] [--yes] [--no-pacing]",
                "talks to the instrument over MIDI: 'midi ports' lists the MIDI system's ports; 'midi detect' finds "
                "the instruments by a device inquiry; 'midi receive WHAT -o OUT' saves WHAT ('all', a program or "
-               "combination bank, Drums, Globals) from the instrument into OUT, a new file; 'midi send FILE "
+               "combination bank, Drums, Globals) from the instrument into OUT, a new file (--force: one that replaces OUT), "
+               "OUT checked before anything is asked for; a receive that stops part-way saves nothing unless "
+               "--partial, which saves the banks that arrived whole and names the missing ones; 'midi send FILE "
                "(--bank BANK --items ITEMS | --all) --yes' stores the items, or the whole file, at their places in "
-               "the instrument's memory; 'midi audition FILE --bank BANK --item N' plays a program or combination "
-               "through the edit buffer without storing it. Without --port the first instrument that answers is used (--wait: the milliseconds a device inquiry waits for replies on each port, 1000 unless given); --channel (1-16) is the "
+               "the instrument's memory (--at N [--to-bank BANK]: the items from place N of BANK on, in order; "
+               "items that cannot go refuse the send unless --partial sends the rest); 'midi audition FILE --bank "
+               "BANK --item N' plays a program or combination through the edit buffer without storing it. --port and "
+               "--input take a port's whole name or a part of it (letter case aside) that names one port; a transfer "
+               "waits while another uses its port. Without --port the first instrument that answers is used (--wait: "
+               "the milliseconds a device inquiry waits for replies on each port, 1000 unless given); --channel (1-16) is the "
                "instrument's global channel; output keeps the MIDI wire's rate unless --no-pacing",
                midi},
 };

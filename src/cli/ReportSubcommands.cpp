@@ -23,6 +23,8 @@
 #include <ctime>
 #include <deque>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace quorvex::cli {
 
@@ -201,12 +203,27 @@ int grepCommand(std::span<const std::string> args)
             paths.erase(paths.begin());
         }
 
+        refuseStandardOutputOntoInput(paths);
         // Each file's lines are printed as soon as it has been searched, so
-        // memory does not grow with the collection.
+        // memory does not grow with the collection; but when standard output
+        // is a file, one found in a folder may be it, and nothing may be
+        // written before every file is known to be another.
+        const bool held = standardOutputIsPlainFile();
+        std::string heldOutput;
+        const auto print = [&](const std::string& text) {
+            if (held)
+                heldOutput += text;
+            else
+                std::cout << text;
+        };
         bool allRead = true;
+        std::optional<std::string> ontoInput;
         SearchReport report(parsed.has("--json"));
-        std::cout << report.start();
+        options.print = report.print();
+        print(report.start());
         searchCollection(paths, text, options, [&](const SearchedFile& file) {
+            if (held && !ontoInput && standardOutputIsFile(file.path))
+                ontoInput = file.path;
             if (!file.note.empty()) {
                 std::cerr << "quorvex-cli: grep: note: " << file.note << "\n";
                 return;
@@ -216,9 +233,12 @@ int grepCommand(std::span<const std::string> args)
                 std::cerr << "quorvex-cli: grep: " << file.error << "\n";
                 return;
             }
-            std::cout << report.matches(file);
+            print(report.matches(file));
         });
-        std::cout << report.end();
+        if (ontoInput)
+            throw UsageError("standard output is the input " + *ontoInput + " (the same file); nothing was written");
+        print(report.end());
+        std::cout << heldOutput;
         return allRead ? kExitOk : kExitFailure;
     });
 }

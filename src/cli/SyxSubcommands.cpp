@@ -23,7 +23,8 @@ namespace quorvex::cli {
 namespace {
 
 constexpr std::string_view kSyxInfoUsage = "syx-info FILE [--json]";
-constexpr std::string_view kExportSyxUsage = "export-syx FILE --bank BANK --items ITEMS -o OUT [--channel N]";
+constexpr std::string_view kExportSyxUsage =
+    "export-syx FILE --bank BANK --items ITEMS -o OUT [--channel N] [--partial]";
 
 /// Names in the listing as the program's list shows them.
 std::string printable(std::string_view text)
@@ -36,6 +37,7 @@ int syxInfo(std::span<const std::string> args)
     return runSubcommand(kSyxInfoUsage, [&] {
         const auto parsed = parseArguments(args, {{}, {"--json"}});
         const std::string path = onePositional(parsed, "FILE");
+        refuseStandardOutputOntoInput({path});
         std::vector<std::uint8_t> bytes;
         try {
             bytes = reports::readFileForListing(path);
@@ -56,7 +58,7 @@ int syxInfo(std::span<const std::string> args)
 int exportSyx(std::span<const std::string> args)
 {
     return runSubcommand(kExportSyxUsage, [&] {
-        const auto parsed = parseArguments(args, {{"--bank", "--items", "-o", "--channel"}, {}});
+        const auto parsed = parseArguments(args, {{"--bank", "--items", "-o", "--channel"}, {"--partial"}});
         const std::string out = requiredValue(parsed, "-o", "OUT");
         if (out.empty())
             throw UsageError("option -o needs a file name");
@@ -70,6 +72,14 @@ int exportSyx(std::span<const std::string> args)
         if (const auto refusal = reports::syxExportRefusal(session.bank()))
             return session.fail(*refusal);
         const CMDIDoc& doc = session.document();
+        // Items given by number are all exported, or none unless --partial says so.
+        const reports::SyxSelectionLeftOut leftOut = reports::syxSelectionLeftOut(doc, session.bank(), session.selection());
+        if (leftOut.any()) {
+            if (!parsed.has("--partial") || leftOut.notInFile + leftOut.noAddress >= session.selection().size())
+                return session.fail("nothing exported to " + printableText(out) + ". " + leftOut.text(session.bank())
+                                    + (parsed.has("--partial") ? "" : " --partial exports the rest."));
+            session.fail(leftOut.text(session.bank()));
+        }
         try {
             const auto bytes = reports::selectionAsSyx(doc, session.bank(), session.selection(),
                                                        channel >= 0 ? channel : doc.m_syxChannel.value_or(0));
@@ -78,8 +88,9 @@ int exportSyx(std::span<const std::string> args)
             else
                 DocumentFile().saveBytes(out, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         } catch (const FileError& e) {
-            printFileError(e);
-            return kExitFailure;
+            // Said as an export of the file named, not as a save of a document.
+            return session.fail("cannot export to " + printableText(e.path().empty() ? out : e.path())
+                                + (e.detail().empty() ? std::string() : " (" + printableText(e.detail()) + ")"));
         }
         return kExitOk;
     });
@@ -92,7 +103,8 @@ constexpr std::array kSyxSubcommands{
                syxInfo},
     Subcommand{"export-syx", kExportSyxUsage,
                "writes the items of one bank as single SysEx dumps at their places (Globals: the global dump) to OUT "
-               "(- for standard output), on channel N (the file's own, or 1, unless given)",
+               "(- for standard output), on channel N (the file's own, or 1, unless given); items that SysEx cannot "
+               "carry, or that are not in the file, refuse the export unless --partial exports the rest",
                exportSyx},
 };
 

@@ -10,6 +10,7 @@
 // std
 #include <array>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,12 @@ void printUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    writeMessagesWhole();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        printUsage(std::cerr);
+        std::ostringstream usage;
+        printUsage(usage);
+        std::cerr << usage.str();
         return kExitUsage;
     }
     // Through runSubcommand, so that a failed write is an error here too.
@@ -75,7 +79,10 @@ int main(int argc, char** argv)
     for (const Subcommand& s : allSubcommands())
         if (s.name == args[0])
             return s.run(std::span<const std::string>(args).subspan(1));
-    std::cerr << "quorvex-cli: unknown command '" << args[0] << "'\n";
-    printUsage(std::cerr);
+    // One message: the complaint and the usage together.
+    std::ostringstream message;
+    message << "quorvex-cli: unknown command '" << args[0] << "'\n";
+    printUsage(message);
+    std::cerr << message.str();
     return kExitUsage;
 }

@@ -9,13 +9,21 @@
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
+#include <jack/midiport.h>
 
 // POSIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // std
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -109,6 +117,74 @@ public:
     }
 };
 
+/// On JACK, a port of its own beside RtMidi's input, fed from the same
+/// source, that sees the bytes of a SysEx message as they come: RtMidi hands
+/// on a message only once it is whole, and a transfer must tell a long dump
+/// under way from silence. Inactive (arriving nothing) when the server does
+/// not take it.
+class JackByteWatch {
+public:
+    JackByteWatch(const std::string& clientName, const std::string& source)
+    {
+        jack_status_t status{};
+        m_client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+        if (!m_client)
+            return;
+        m_port = jack_port_register(m_client, "watch", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        if (!m_port || jack_set_process_callback(m_client, &JackByteWatch::process, this) != 0 ||
+            jack_activate(m_client) != 0 || jack_connect(m_client, source.c_str(), jack_port_name(m_port)) != 0) {
+            jack_client_close(m_client);
+            m_client = nullptr;
+        }
+    }
+    ~JackByteWatch()
+    {
+        if (m_client) {
+            jack_deactivate(m_client);
+            jack_client_close(m_client);
+        }
+    }
+    JackByteWatch(const JackByteWatch&) = delete;
+    JackByteWatch& operator=(const JackByteWatch&) = delete;
+
+    [[nodiscard]] bool active() const { return m_client != nullptr; }
+    [[nodiscard]] MidiArrival arrival() const
+    {
+        return {m_partial.load(), MidiTime(m_lastByte.load())};
+    }
+
+private:
+    /// The server's thread: counts SysEx bytes, nothing that waits.
+    static int process(jack_nframes_t frames, void* self)
+    {
+        auto& watch = *static_cast<JackByteWatch*>(self);
+        void* buffer = jack_port_get_buffer(watch.m_port, frames);
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        for (jack_nframes_t i = 0; i < count; ++i) {
+            jack_midi_event_t event{};
+            if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
+                continue;
+            const bool starts = event.buffer[0] == 0xF0;
+            // Real-time bytes and other messages between pieces are not the dump's.
+            if (!starts && !(watch.m_inSysex && event.buffer[0] < 0x80))
+                continue;
+            watch.m_bytes = (starts ? 0 : watch.m_bytes) + event.size;
+            watch.m_inSysex = event.buffer[event.size - 1] != 0xF7;
+            watch.m_partial = watch.m_inSysex ? watch.m_bytes : 0;
+            watch.m_lastByte = std::chrono::duration_cast<MidiTime>(
+                                   std::chrono::steady_clock::now().time_since_epoch()).count();
+        }
+        return 0;
+    }
+
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_port = nullptr;
+    bool m_inSysex = false;    ///< the server's thread only
+    std::size_t m_bytes = 0;   ///< the server's thread only
+    std::atomic<std::size_t> m_partial = 0;
+    std::atomic<std::int64_t> m_lastByte = 0;
+};
+
 /// A connection on RtMidi objects of its own.
 class RtMidiTransport final : public MidiTransport {
 public:
@@ -144,6 +220,11 @@ public:
             m_in->openPort(portNumber(*m_in, name, "input"), "in");
         });
         waitForConnection(name, client + ":in");
+        if (m_probe) {
+            m_watch = std::make_unique<JackByteWatch>(m_nextClientName(), name);
+            if (!m_watch->active())
+                m_watch.reset();
+        }
     }
 
     /// The JACK client that watches connections come up; null on ALSA.
@@ -162,7 +243,8 @@ public:
         });
     }
 
-    void send(std::span<const std::uint8_t> message) override
+    using MidiTransport::send;
+    void send(std::span<const std::uint8_t> message, const MidiSendProgress& progress) override
     {
         if (!m_out)
             throw MidiError("No MIDI output port is open.");
@@ -176,6 +258,8 @@ public:
             chunk.assign(message.begin() + std::ptrdiff_t(done), message.begin() + std::ptrdiff_t(done + n));
             sendChunk(chunk);
             done += n;
+            if (progress)
+                progress(done);
         }
         if (m_paced)
             std::this_thread::sleep_until(m_clock.at(start + wireTime(message.size())));
@@ -201,6 +285,15 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_received.clear();
+    }
+
+    /// RtMidi hands on a SysEx message only once it is whole: what is under
+    /// way is seen on JACK through a port of its own, on ALSA not at all.
+    std::optional<MidiArrival> arriving() override
+    {
+        if (!m_watch)
+            return std::nullopt;
+        return m_watch->arrival();
     }
 
     void setPaced(bool paced) override { m_paced = paced; }
@@ -299,6 +392,7 @@ private:
     SteadyClock m_clock;
     std::unique_ptr<RtMidiOut> m_out;
     std::unique_ptr<RtMidiIn> m_in;
+    std::unique_ptr<JackByteWatch> m_watch;
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::deque<std::vector<std::uint8_t>> m_received;
@@ -327,6 +421,71 @@ bool alsaSequencerPresent()
 {
     snd_lib_error_set_handler(&silentAlsaError);
     return access("/dev/snd/seq", R_OK | W_OK) == 0;
+}
+
+/// A port's lock: an exclusive flock on a file of the user's own, named by
+/// a hash of the port's name, so that the lock holds across processes and
+/// ends with the process however it ends.
+class FileLock final : public MidiPortLock {
+public:
+    explicit FileLock(int fd) : m_fd(fd) {}
+    ~FileLock() override { ::close(m_fd); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+/// FNV-1a over the name: a file name for any port name, whatever it holds.
+std::uint64_t nameHash(const std::string& name)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : name) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string systemText(int error)
+{
+    return std::strerror(error);
+}
+
+/// The folder of the port locks: $XDG_RUNTIME_DIR, which is the user's own;
+/// without it a folder of the user's own in /tmp, made private and refused
+/// when someone else owns it.
+std::string lockFolder()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        return runtime;
+    const std::string folder = "/tmp/quorvex-midi-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw MidiError("The MIDI port lock folder " + folder + " cannot be made: " + systemText(errno) + ".");
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0)
+        throw MidiError("The MIDI port lock folder " + folder + " is not this user's own.");
+    return folder;
+}
+
+std::unique_ptr<MidiPortLock> lockPortFile(const std::string& name)
+{
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(nameHash(name)));
+    const std::string path = lockFolder() + "/quorvex-midi-port-" + hash + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        throw MidiError("The lock of the MIDI port \"" + name + "\" cannot be taken: " + systemText(errno) + ".");
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return nullptr;
+        throw MidiError("The lock of the MIDI port \"" + name + "\" cannot be taken: " + systemText(error) + ".");
+    }
+    return std::make_unique<FileLock>(fd);
 }
 
 class RtMidiSystem final : public MidiSystem {
@@ -376,6 +535,8 @@ public:
             return transport;
         });
     }
+
+    std::unique_ptr<MidiPortLock> tryLockPort(const std::string& name) override { return lockPortFile(name); }
 
 private:
     /// Runs `call`, turning what the library throws before its error

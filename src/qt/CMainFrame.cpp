@@ -59,6 +59,31 @@ QMenu* popupWith(const QList<QMenu*>& popups, int id)
     return nullptr;
 }
 
+/// The title that shows a caption with the core's modified mark by Qt's
+/// convention: the mark becomes the "[*]" placeholder, and modified tells
+/// that the window is to be flagged modified, so the window system may show
+/// it its own way. A "[*]" of the name itself is doubled, which Qt shows as
+/// it is.
+QString titleOf(std::string_view caption, bool& modified)
+{
+    const QString mark = displayText(CMDIApp::kModifiedMark);
+    QString title = displayText(caption);
+    modified = title.endsWith(mark);
+    if (modified)
+        title.chop(mark.size());
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    if (modified)
+        title += QStringLiteral(" [*]");
+    return title;
+}
+
+/// The title first: a window flagged modified must hold the placeholder.
+void setTitle(QWidget& window, const QString& title, bool modified)
+{
+    window.setWindowTitle(title);
+    window.setWindowModified(modified);
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent)
@@ -188,6 +213,8 @@ CCmdUI CMainFrame::commandState(int id)
 void CMainFrame::runCommand(int id, CommandSource source)
 {
     m_router.execute(id, source);
+    // The captions show at once whether the command left unsaved changes.
+    m_app.OnIdle();
 }
 
 bool CMainFrame::isOurs(const QWidget* widget) const
@@ -226,6 +253,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::updateToolbarStates()
 {
+    m_app.OnIdle();
     const QHash<int, QAction*>& actions = m_toolbar->actions();
     for (auto it = actions.cbegin(); it != actions.cend(); ++it)
         applyCommandState(*it.value(), commandState(it.key()), CommandActionKind::Button);
@@ -353,14 +381,17 @@ void CMainFrame::destroyDocumentWindow(CMyFormView& view)
 
 void CMainFrame::setDocumentWindowCaption(CMyFormView& view, std::string_view caption)
 {
+    bool modified = false;
+    const QString title = titleOf(caption, modified);
     if (CChildFrame* frame = frameOf(view))
-        frame->setWindowTitle(displayText(caption));
+        setTitle(*frame, title, modified);
 }
 
 void CMainFrame::setFrameCaption(std::string_view caption)
 {
-    m_caption = displayText(caption);
-    setWindowTitle(m_caption);
+    bool modified = false;
+    m_caption = titleOf(caption, modified);
+    setTitle(*this, m_caption, modified);
 }
 
 void CMainFrame::changeEvent(QEvent* event)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QRadioButton>
 
 // std
@@ -162,6 +163,8 @@ private:
             return makeButton(control);
         case ControlKind::RadioButton:
             return makeRadioButton(control);
+        case ControlKind::CheckBox:
+            return makeCheckBox(control);
         case ControlKind::ListBox:
             return makeListBox(control);
         case ControlKind::ComboBox:
@@ -243,6 +246,16 @@ private:
         m_radioGroup->addButton(button);
         QObject::connect(button, &QRadioButton::clicked, button, sender(control.id, ControlEvent::Clicked));
         auto adapter = std::make_unique<QtRadioButton>(control.id, button, m_radioGroup);
+        adapter->setText(control.text);
+        return adapter;
+    }
+
+    std::unique_ptr<QtControlBase> makeCheckBox(const ControlTemplate& control)
+    {
+        auto* box = new QCheckBox(&m_parent);
+        box->setGeometry(rectOf(control));
+        QObject::connect(box, &QCheckBox::clicked, box, sender(control.id, ControlEvent::Clicked));
+        auto adapter = std::make_unique<QtCheckBox>(control.id, box);
         adapter->setText(control.text);
         return adapter;
     }

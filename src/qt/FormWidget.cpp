@@ -7,6 +7,7 @@
 
 // Qt
 #include "DialogBuilder.h"
+#include "FormDragDrop.h"
 #include "QtControls.h"
 
 #include <QContextMenuEvent>
@@ -28,6 +29,14 @@ FormWidget::FormWidget(QWidget* parent) : QWidget(parent)
     m_templateSize = dialogSize(*form);
     if (QWidget* selector = m_controls->widget(IDC_BANK))
         m_selectorWidth = selector->width();
+    if (auto* list = dynamic_cast<QtListWidget*>(m_controls->widget(IDC_ITEMS))) {
+        m_dragDrop = std::make_unique<FormDragDrop>(*this, *list);
+        // Which item letters typed into the list select is the view's to say.
+        list->setTypeToSelect([this](const QString& typed) {
+            if (m_view)
+                m_view->OnTypeToSelect(typed.toStdString());
+        });
+    }
 }
 
 FormWidget::~FormWidget() = default;

@@ -14,6 +14,7 @@ class QListWidget;
 namespace quorvex {
 
 class CMyFormView;
+class FormDragDrop;
 class QtControlSet;
 
 /// The library form (template 101) as a widget: the bank selector, the item
@@ -55,6 +56,7 @@ private:
     void fitBankSelector();
 
     std::unique_ptr<QtControlSet> m_controls;
+    std::unique_ptr<FormDragDrop> m_dragDrop; ///< the item list's drags and drops
     CMyFormView* m_view = nullptr;
     QSize m_templateSize;
     int m_selectorWidth = 0; ///< the bank selector's width by the template

@@ -19,6 +19,8 @@ constexpr QtNamedKey kQtKeys[] = {
     {Qt::Key_Backspace, kKeyBackspace},
     {Qt::Key_Insert, kKeyInsert},
     {Qt::Key_Delete, kKeyDelete},
+    {Qt::Key_F1, kKeyF1},
+    {Qt::Key_F2, kKeyF2},
     {Qt::Key_F6, kKeyF6},
 };
 

@@ -1,15 +1,24 @@
 #include "QtControls.h"
 
+// core
+#include "core/placing/CarriedItems.h"
+
 // Qt
 #include "QtText.h"
 #include "TabStopDelegate.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -179,6 +188,27 @@ void QtRadioButton::showText(const QString& text)
         m_button->setText(text);
 }
 
+// --- QtCheckBox ---
+
+QtCheckBox::QtCheckBox(int id, QCheckBox* box) : QtControlBase(id, box), m_box(box) {}
+
+void QtCheckBox::setChecked(bool checked)
+{
+    if (m_box)
+        m_box->setChecked(checked);
+}
+
+bool QtCheckBox::isChecked() const
+{
+    return m_box && m_box->isChecked();
+}
+
+void QtCheckBox::showText(const QString& text)
+{
+    if (m_box)
+        m_box->setText(text);
+}
+
 // --- QtListWidget ---
 
 QtListWidget::QtListWidget(QWidget* parent) : QListWidget(parent) {}
@@ -190,6 +220,24 @@ void QtListWidget::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Copy)) {
         event->ignore();
         return;
+    }
+    // A printable character without Ctrl, Alt or Meta searches; a space
+    // only inside a search, where names have spaces ("Grand P"), else it
+    // keeps its own meaning for the selection.
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (m_typed && plain && text.size() == 1 && text.front().isPrint()) {
+        const bool continuing = m_sinceTyped.isValid() && m_sinceTyped.elapsed() < QApplication::keyboardInputInterval();
+        if (continuing || text != QStringLiteral(" ")) {
+            m_typedText = continuing ? m_typedText + text : text;
+            m_sinceTyped.start();
+            m_typed(m_typedText);
+            // The focus rectangle follows the item found, so the arrow keys go on from there.
+            if (const QList<QListWidgetItem*> selected = selectedItems(); !selected.isEmpty())
+                setCurrentItem(selected.front(), QItemSelectionModel::NoUpdate);
+            event->accept();
+            return;
+        }
     }
     QListWidget::keyPressEvent(event);
 }
@@ -220,6 +268,129 @@ void QtListWidget::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QListWidget::mouseDoubleClickEvent(event);
+}
+
+void QtListWidget::setDragDrop(ListDragDrop* handler)
+{
+    m_dragDrop = handler;
+    setDragEnabled(handler != nullptr);
+    setAcceptDrops(handler != nullptr);
+    viewport()->setAcceptDrops(handler != nullptr);
+    // Drops are the handler's; Qt's own indicator would show the model's idea of them.
+    setDropIndicatorShown(false);
+    setDragDropMode(handler ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+    setAutoScroll(true);
+}
+
+void QtListWidget::startDrag(Qt::DropActions /*supportedActions*/)
+{
+    if (!m_dragDrop)
+        return;
+    QMimeData* data = m_dragDrop->dragData();
+    if (!data)
+        return;
+    // The drop decides everything; the source removes nothing afterwards,
+    // whatever the target answers. Escape ends the drag without a drop.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    setMarks({});
+}
+
+void QtListWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_dragDrop) {
+        QListWidget::dragEnterEvent(event);
+        return;
+    }
+    DropMarks marks;
+    // Anything else (files from the file manager) goes on to the window, which opens them.
+    if (!event->mimeData()->hasFormat(
+            QString::fromUtf8(kItemsMimeType.data(), static_cast<qsizetype>(kItemsMimeType.size())))) {
+        event->ignore();
+        return;
+    }
+    setState(DraggingState);
+    m_dragDrop->dragAt(*event->mimeData(), event->position().toPoint(), event->modifiers(), marks);
+    setMarks(marks);
+    // Taken or refused, the drag is the list's: the moves that follow say
+    // where it may drop, and a refusal stays in sight in the status bar.
+    event->acceptProposedAction();
+}
+
+void QtListWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_dragDrop) {
+        QListWidget::dragMoveEvent(event);
+        return;
+    }
+    // The base scrolls the list while the pointer is near its edges.
+    QListWidget::dragMoveEvent(event);
+    DropMarks marks;
+    const bool takes = m_dragDrop->dragAt(*event->mimeData(), event->position().toPoint(), event->modifiers(), marks);
+    setMarks(marks);
+    if (takes)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QtListWidget::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    if (m_dragDrop) {
+        m_dragDrop->dragLeft();
+        setMarks({});
+    }
+    QListWidget::dragLeaveEvent(event);
+}
+
+void QtListWidget::dropEvent(QDropEvent* event)
+{
+    if (!m_dragDrop) {
+        QListWidget::dropEvent(event);
+        return;
+    }
+    stopAutoScroll();
+    setState(NoState);
+    setMarks({});
+    if (m_dragDrop->drop(*event->mimeData(), event->position().toPoint(), event->modifiers()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QtListWidget::setMarks(const DropMarks& marks)
+{
+    if (marks == m_marks)
+        return;
+    m_marks = marks;
+    viewport()->update();
+}
+
+void QtListWidget::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (m_marks == DropMarks{})
+        return;
+    QPainter painter(viewport());
+    const QColor highlight = palette().color(QPalette::Highlight);
+    if (m_marks.first >= 0) {
+        // The entries a drop would replace: tinted, with a frame round them.
+        QRect marked;
+        for (int i = m_marks.first; i < m_marks.first + m_marks.count && i < count(); ++i)
+            marked = marked.united(visualItemRect(item(i)));
+        QColor tint = highlight;
+        tint.setAlpha(60);
+        painter.fillRect(marked, tint);
+        painter.setPen(QPen(highlight, 1));
+        painter.drawRect(marked.adjusted(0, 0, -1, -1));
+    }
+    if (m_marks.gap >= 0 && count() > 0) {
+        const int y = m_marks.gap < count() ? visualItemRect(item(m_marks.gap)).top()
+                                            : visualItemRect(item(count() - 1)).bottom() + 1;
+        painter.setPen(QPen(highlight, 2));
+        painter.drawLine(0, y, viewport()->width(), y);
+    }
 }
 
 // --- QtListBox ---

@@ -4,18 +4,22 @@
 #include "core/ui/Controls.h"
 
 // Qt
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPointer>
 #include <QWidget>
 
 // std
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -111,18 +115,84 @@ private:
     QPointer<QButtonGroup> m_group;
 };
 
+/// What a drag over a list marks: the gap a move would go to, or the
+/// entries a drop would replace.
+struct DropMarks {
+    int gap = -1;   ///< a line above entry `gap` (the count: below the last); -1 for none
+    int first = -1; ///< the first entry marked; -1 for none
+    int count = 0;
+    friend bool operator==(const DropMarks&, const DropMarks&) = default;
+};
+
+/// Who answers for drags of a list's entries and drops onto it (the form's
+/// item list has one; a dialog's lists have none). Positions are the
+/// viewport's.
+class ListDragDrop {
+public:
+    virtual ~ListDragDrop() = default;
+    /// The data of a drag of the selected entries, owned by the caller; null for none.
+    [[nodiscard]] virtual QMimeData* dragData() = 0;
+    /// Whether the list takes a drop of data at pos, and what to mark.
+    virtual bool dragAt(const QMimeData& data, QPoint pos, Qt::KeyboardModifiers modifiers, DropMarks& marks) = 0;
+    /// The drag left the list, or was cancelled.
+    virtual void dragLeft() = 0;
+    /// Takes the drop; true when the list took it.
+    virtual bool drop(const QMimeData& data, QPoint pos, Qt::KeyboardModifiers modifiers) = 0;
+};
+
+/// A check box (QCheckBox).
+class QtCheckBox : public QtControlBase, public ICheckBox {
+public:
+    QtCheckBox(int id, QCheckBox* box);
+    void setChecked(bool checked) override;
+    [[nodiscard]] bool isChecked() const override;
+
+protected:
+    void showText(const QString& text) override;
+
+private:
+    QPointer<QCheckBox> m_box;
+};
+
 /// The list widget behind a list box: the right mouse button leaves the
 /// selection alone (it only asks for the context menu), and the copy key
 /// does not put entries on the system clipboard, which the program never uses.
+/// With a ListDragDrop its selected entries are dragged with Qt's drag
+/// machinery, and drops onto it go to that handler; it scrolls near its
+/// edges while a drag is over it and draws the handler's marks.
 class QtListWidget : public QListWidget {
 public:
     explicit QtListWidget(QWidget* parent = nullptr);
+
+    /// Gives the list its drags and drops; null takes them away. The handler outlives the list or is taken away first.
+    void setDragDrop(ListDragDrop* handler);
+    [[nodiscard]] ListDragDrop* dragDrop() const { return m_dragDrop; }
+    [[nodiscard]] const DropMarks& dropMarks() const { return m_marks; }
+
+    /// Letters typed into the list go to `typed` instead of Qt's own search,
+    /// as the text typed so far within the keyboard's input interval ("Gr").
+    void setTypeToSelect(std::function<void(const QString& typed)> typed) { m_typed = std::move(typed); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setMarks(const DropMarks& marks);
+
+    ListDragDrop* m_dragDrop = nullptr;
+    DropMarks m_marks;
+    std::function<void(const QString&)> m_typed;
+    QString m_typedText;
+    QElapsedTimer m_sinceTyped;
 };
 
 /// A list box (QtListWidget) with tab stops and, by its style, extended

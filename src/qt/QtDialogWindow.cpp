@@ -18,11 +18,11 @@
 
 namespace quorvex {
 
-QtDialogWindow::QtDialogWindow(const DialogTemplate& dialogTemplate, CDialog& dialog, QWidget* parent)
-    : QDialog(parent), m_dialog(dialog)
+QtDialogWindow::QtDialogWindow(const DialogTemplate& dialogTemplate, CDialog& dialog, QWidget* parent, Kind kind)
+    : QDialog(parent), m_dialog(dialog), m_kind(kind)
 {
     setWindowTitle(displayText(dialogTemplate.caption));
-    setModal(true);
+    setModal(kind == Modal);
     m_controls = buildControls(*this, dialogTemplate, [this](int id, ControlEvent event) {
         if (!m_ended)
             m_dialog.dispatchControlEvent(id, event);
@@ -70,7 +70,12 @@ void QtDialogWindow::resizeEvent(QResizeEvent* event)
     }
 }
 
-QtDialogWindow::~QtDialogWindow() = default;
+QtDialogWindow::~QtDialogWindow()
+{
+    // A modeless window that goes with its parent before its dialog ended.
+    if (m_kind == Modeless && !m_ended)
+        m_dialog.attach(nullptr);
+}
 
 IControl* QtDialogWindow::findControl(int id)
 {
@@ -84,9 +89,27 @@ void QtDialogWindow::setCaption(std::string_view caption)
 
 void QtDialogWindow::endModal(int result)
 {
+    if (m_ended)
+        return;
     m_ended = true;
     m_result = result;
     done(result);
+    if (m_kind == Modeless) {
+        m_dialog.attach(nullptr);
+        deleteLater();
+    }
+}
+
+void QtDialogWindow::showModeless(QtDialogWindow* window)
+{
+    window->m_dialog.attach(window);
+    window->m_dialog.OnInitDialog();
+    if (window->m_ended)
+        return;
+    // The window comes up beside the document windows and leaves the focus
+    // where it was, so the keys go on moving through the list it follows.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->QDialog::show();
 }
 
 int QtDialogWindow::run()

@@ -22,7 +22,9 @@ class QtDialogWindow : public QDialog, public IDialogWindow {
     Q_OBJECT
 
 public:
-    QtDialogWindow(const DialogTemplate& dialogTemplate, CDialog& dialog, QWidget* parent = nullptr);
+    enum Kind { Modal, Modeless };
+    QtDialogWindow(const DialogTemplate& dialogTemplate, CDialog& dialog, QWidget* parent = nullptr,
+                   Kind kind = Modal);
     ~QtDialogWindow() override;
 
     [[nodiscard]] IControl* findControl(int id) override;
@@ -34,6 +36,11 @@ public:
     /// Runs the dialog: OnInitDialog, then the modal loop unless the logic
     /// ended the dialog already; returns the end result.
     int run();
+    /// Shows a modeless window (one made with `new`): OnInitDialog, then the
+    /// window beside the others, the focus left where it was. When the logic ends the dialog the window
+    /// lets go of it, hides and deletes itself; one deleted first (with its
+    /// parent) lets go of it too.
+    static void showModeless(QtDialogWindow* window);
 
     [[nodiscard]] QtControlSet& controls() { return *m_controls; }
 
@@ -54,6 +61,7 @@ private:
     /// The template's size; a resizable dialog grows from it.
     QSize m_templateSize;
     bool m_resizable = false;
+    Kind m_kind = Modal;
 };
 
 } // namespace quorvex

@@ -20,9 +20,12 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -132,6 +135,21 @@ int QtPort::runModal(CDialog& dialog)
     const ArrowWhileAsking arrow;
     QtDialogWindow window(*dialogTemplate, dialog, ownerOr(m_mainWindow));
     return window.run();
+}
+
+void QtPort::showModeless(CDialog& dialog)
+{
+    const DialogTemplate* dialogTemplate = findDialogTemplate(dialog.templateId());
+    if (!dialogTemplate)
+        return;
+    // The window deletes itself once the dialog's logic has ended it.
+    auto* window = new QtDialogWindow(*dialogTemplate, dialog, ownerOr(m_mainWindow), QtDialogWindow::Modeless);
+    QtDialogWindow::showModeless(window);
+}
+
+bool QtPort::modalWindowOpen() const
+{
+    return QApplication::activeModalWidget() != nullptr;
 }
 
 int QtPort::messageBox(std::string_view text, MessageBoxButtons buttons)
@@ -254,7 +272,15 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
     } else {
         // "*.*" would hide every name without a dot: the filter Qt applies is
         // "*", the one the user reads keeps its customary label.
-        QStringList filters{kPcgFilter};
+        // First, when asked for, every kind at once.
+        QStringList filters;
+        if (!request.allKindsLabel.empty()) {
+            QString patterns = QStringLiteral("*.pcg");
+            for (const FileType& type : request.alsoOffered)
+                patterns += QStringLiteral(" *.") + suffixOf(type);
+            filters << fromUtf8(request.allKindsLabel) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        }
+        filters << kPcgFilter;
         for (const FileType& type : request.alsoOffered)
             filters << fromUtf8(type.label) + QStringLiteral(" (*.") + suffixOf(type) + QLatin1Char(')');
         filters << kAllFilesPattern;
@@ -354,6 +380,16 @@ std::string QtPort::homeFolder() const
     return toUtf8(QDir::homePath());
 }
 
+std::string QtPort::programFolder() const
+{
+    return toUtf8(QCoreApplication::applicationDirPath());
+}
+
+bool QtPort::openInBrowser(const std::string& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
 void QtPort::runWithProgress(std::string_view caption, ProgressTask& task)
 {
     std::atomic<bool> done = false;
@@ -371,22 +407,34 @@ void QtPort::runWithProgress(std::string_view caption, ProgressTask& task)
     dialog.setMinimumDuration(std::numeric_limits<int>::max());
     dialog.setCancelButtonText(QStringLiteral("Cancel"));
     bool cancelled = false;
+    // Wide enough for the caption in the title bar and for the longest
+    // label so far, so that neither is cut; it never narrows while shown.
+    const QFontMetrics metrics(dialog.font());
+    int width = std::max(metrics.horizontalAdvance(dialog.windowTitle()) + 160, 420);
+    const auto showLabel = [&] {
+        const QString label = displayText(progressLabel(task, cancelled));
+        if (label == dialog.labelText())
+            return;
+        dialog.setLabelText(label);
+        for (const QString& line : label.split(QLatin1Char('\n')))
+            width = std::max(width, metrics.horizontalAdvance(line) + 60);
+        if (dialog.minimumWidth() < width)
+            dialog.setMinimumWidth(width);
+    };
     QObject::connect(&dialog, &QProgressDialog::canceled, [&] {
         if (!cancelled) {
             cancelled = true;
             task.cancel();
-            dialog.setLabelText(QStringLiteral("Cancelling..."));
+            showLabel();
         }
     });
     dialog.hide();
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done) {
-        if (!cancelled) {
-            const int left = task.secondsLeft();
-            dialog.setLabelText(left >= 0 ? QStringLiteral("About %1 s left").arg(left) : QStringLiteral("Working..."));
+        showLabel();
+        if (!cancelled)
             dialog.setValue(std::clamp(task.permille(), 0, 999));
-        }
         if (!dialog.isVisible() && elapsed.elapsed() >= 1000)
             dialog.show();
         // Before the dialog shows, input waits, so that nothing starts while the task runs.

@@ -41,6 +41,8 @@ public:
     void setCommandSink(std::function<void(int)> sink);
 
     int runModal(CDialog& dialog) override;
+    void showModeless(CDialog& dialog) override;
+    [[nodiscard]] bool modalWindowOpen() const override;
     int messageBox(std::string_view text, MessageBoxButtons buttons = MessageBoxButtons::Ok) override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
@@ -51,6 +53,8 @@ public:
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
     std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
     void copyText(std::string_view text) override;
+    [[nodiscard]] std::string programFolder() const override;
+    bool openInBrowser(const std::string& path) override;
     HttpResponse httpGet(const std::string& url, const std::string& userAgent) override;
     ProfileStore& profile() override;
     [[nodiscard]] std::string homeFolder() const override;

@@ -39,18 +39,19 @@ constexpr int kHandOverTimeoutMs = 10'000;
 
 // The one copy of the program's help; the manual page is made from it.
 constexpr const char* kHelp =
-    "Usage: quorvex [FILE.pcg...]\n"
+    "Usage: quorvex [FILE.pcg|FILE.syx...]\n"
     "       quorvex --help | --version\n"
     "\n"
-    "Quorvex is a librarian for the PCG files of the Korg Trinity. Without a\n"
-    "FILE it starts with a new document, \"Untitled PCG1\"; every FILE given is\n"
-    "opened as File Open does, each in a window of its own. A FILE that cannot\n"
-    "be opened is named with the reason while the others open; the program ends\n"
-    "only when none of them could be opened.\n"
+    "Quorvex is a librarian for the PCG and SysEx (.syx) files of the Korg\n"
+    "Trinity. Without a FILE it starts with a new document, \"Untitled PCG1\";\n"
+    "every FILE given is opened as File Open does, each in a window of its\n"
+    "own. A FILE that cannot be opened is named with the reason while the\n"
+    "others open; the program ends only when none of them could be opened.\n"
     "\n"
     "One Quorvex runs per user and display. Started again while it runs (from a\n"
     "file manager, say), it hands the FILEs to the running one, which opens them\n"
-    "and comes to the front, and ends; so items copy between all open files.\n"
+    "and comes to the front, and ends (with 1 when none of them could be\n"
+    "opened); so items copy between all open files.\n"
     "\n"
     "The exit status is 0 on success, 1 when no FILE could be opened or no\n"
     "display is available, and 2 on a usage error.\n"
@@ -196,10 +197,13 @@ int main(int argc, char** argv)
         toUtf8(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)),
         displayKey(toUtf8(QGuiApplication::platformName()), environmentValue("WAYLAND_DISPLAY"),
                    environmentValue("DISPLAY"))));
-    switch (otherStarts.handOver(handOverPaths(commandLine.files), kHandOverTimeoutMs)) {
+    const std::vector<std::string> handedOver = handOverPaths(commandLine.files);
+    switch (otherStarts.handOver(handedOver, kHandOverTimeoutMs)) {
     case OtherStartLink::HandOver::Delivered:
         preparation.join();
-        return 0;
+        // The running one names the files it cannot open; this start ends
+        // as a first start would have.
+        return handedOver.empty() || anyFileOpens(handedOver) ? 0 : 1;
     case OtherStartLink::HandOver::NoAnswer:
         preparation.join();
         std::cerr << "quorvex: Quorvex is running but does not answer; the files were not opened.\n";

@@ -1,5 +1,6 @@
-// quorvex-cli loses nothing: no command writes onto what it reads, a failed
-// write to stdout is a failure, concurrent writers do not undo one another,
+// quorvex-cli loses nothing: no command writes onto what it reads (through
+// -o or standard output), a failed write to stdout is a failure, each
+// message on stderr is one write, concurrent writers do not undo one another,
 // one file given twice is one file, and no path makes grep wait.
 
 // core
@@ -16,6 +17,7 @@
 // POSIX
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +40,49 @@ Result runCliInto(const std::string& device, const std::vector<std::string>& arg
     std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" >" + device, QUORVEX_CLI_PATH};
     shell.insert(shell.end(), args.begin(), args.end());
     return test::runProcess("/bin/sh", shell);
+}
+
+/// Runs quorvex-cli with its stdout opened onto `file` by the shell's
+/// `redirection` ("1<>" reads and writes without emptying it, ">>" appends).
+Result runCliOnto(const std::string& redirection, const std::string& file, const std::vector<std::string>& args)
+{
+    std::vector<std::string> shell{"-c", "out=$1; shift; exec \"$0\" \"$@\" " + redirection + "\"$out\"",
+                                   QUORVEX_CLI_PATH, file};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return test::runProcess("/bin/sh", shell);
+}
+
+/// Runs quorvex-cli with its stderr on a socket that keeps each write() a
+/// packet of its own, and returns the packets.
+std::vector<std::string> stderrWrites(std::vector<std::string> args)
+{
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets) != 0)
+        return {"socketpair failed"};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, sockets[1], 2);
+    posix_spawn_file_actions_addclose(&actions, sockets[0]);
+    args.insert(args.begin(), QUORVEX_CLI_PATH);
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(sockets[1]);
+    std::vector<std::string> writes;
+    char packet[1 << 16];
+    for (ssize_t n; spawned == 0 && (n = ::recv(sockets[0], packet, sizeof packet, 0)) > 0;)
+        writes.emplace_back(packet, static_cast<std::size_t>(n));
+    ::close(sockets[0]);
+    if (spawned == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    return writes;
 }
 
 /// Program A: "Piano", "Organ" and a copy of "Piano"; one global block.
@@ -78,6 +123,65 @@ TEST_F(CliIntegrity, AnOutputThatIsAnInputIsRefusedByAnyName)
     const Result rename = runCli({"rename", file(), "--bank", "0", "--items", "1", "--name", "Bass", "-o", file()});
     EXPECT_EQ(rename.exitCode, 0) << rename.err;
     EXPECT_NE(runCli({"list", file(), "--bank", "0"}).out.find("Bass"), std::string::npos);
+}
+
+TEST_F(CliIntegrity, StandardOutputOntoAnInputIsRefused)
+{
+    const std::string other = m_dir.file("other.pcg").string();
+    fs::copy_file(file(), other);
+    const auto before = test::slurp(file());
+    const std::vector<std::vector<std::string>> commands{
+        {"export", file(), "--format", "csv", "-o", "/dev/stdout"},
+        {"export", file(), "--format", "csv"},
+        {"list", file()},
+        {"info", file()},
+        {"check", file()},
+        {"check", m_dir.path().string()},
+        {"grep", "Piano", file()},
+        {"grep", "Piano", m_dir.path().string()},
+        {"duplicates", other, file()},
+        {"diff", other, file()},
+        {"syx-info", file()},
+        {"rename", file(), "--bank", "0", "--items", "0", "--name", "Keys", "-o", "-"},
+        {"copy", file(), "--bank", "0", "--items", "0", "--into", other, "-o", "-"},
+    };
+    for (const std::string redirection : {"1<>", ">>"}) {
+        for (const auto& command : commands) {
+            const Result r = runCliOnto(redirection, file(), command);
+            EXPECT_EQ(r.exitCode, 2) << redirection << " " << command[0] << ": " << r.err;
+            EXPECT_NE(r.err.find("quorvex-cli: standard output is the input "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("in.pcg (the same file); nothing was written\n"), std::string::npos) << r.err;
+            ASSERT_EQ(test::slurp(file()), before) << redirection << " " << command[0];
+        }
+    }
+    // Standard output onto another file is any output.
+    const Result elsewhere = runCliOnto(">>", m_dir.file("list.txt").string(), {"list", file()});
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+}
+
+TEST_F(CliIntegrity, EachMessageOnStderrIsOneWrite)
+{
+    const std::string missing = m_dir.file("missing.pcg").string();
+    const std::string stray = m_dir.file("stray.syx").string();
+    test::writeFile(stray, std::vector<std::uint8_t>{0x00, 0xF0, 0x41, 0xF7, 0xF0});
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {{"info", missing},
+         {"quorvex-cli: " + missing + " was not found. (open: No such file or directory)\n"}},
+        {{"info"}, {"quorvex-cli: missing FILE\nUsage: quorvex-cli info FILE [--json]\n"}},
+        {{"list", stray},
+         {"quorvex-cli: " + stray + ": message 2, byte 5: truncated: the file ends inside the message\n",
+          "quorvex-cli: " + stray + ": 1 message of other makers or models passed over\n",
+          "quorvex-cli: " + stray + ": 1 byte outside messages passed over\n"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stderrWrites(c.args), c.writes) << c.args[0];
+    // The usage after an unknown command is part of its one message.
+    const auto unknown = stderrWrites({"frobnicate"});
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].rfind("quorvex-cli: unknown command 'frobnicate'\nUsage: quorvex-cli COMMAND", 0), 0u);
 }
 
 TEST_F(CliIntegrity, DashAndDevStdoutAreStandardOutput)

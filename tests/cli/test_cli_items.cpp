@@ -223,10 +223,20 @@ TEST_F(CliItems, PasteOverReplacesInPlaceWithinAndBetweenFiles)
     const auto sourceBefore = slurp(m_file);
     const CMDIDoc source = load(m_file);
 
-    // Between files, three items into the full Program A from 126 down: two fit.
+    // Between files, three items into the full Program A from 126 down: two
+    // fit, and the paste is refused whole unless --partial pastes those.
+    const auto destinationBefore = slurp(destination);
     Result r = runCli({"paste-over", file(), "--bank", "Program A", "--items", "0,2,5", destination.string(),
                        "--at", "126"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "quorvex-cli: paste-over: 3 items copied; 2 fit before the end of the bank: nothing written. "
+                     "--partial pastes the ones that fit.\n");
+    EXPECT_EQ(slurp(destination), destinationBefore);
+    r = runCli({"paste-over", file(), "--bank", "Program A", "--items", "0,2,5", destination.string(), "--at", "126",
+                "--partial"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "quorvex-cli: paste-over: 3 items copied; 2 fit before the end of the bank: the rest are left "
+                     "out.\n");
     EXPECT_EQ(slurp(m_file), sourceBefore);
     CMDIDoc doc = load(destination);
     ASSERT_EQ(doc.m_programBanks[0].size(), 128u);

@@ -11,6 +11,10 @@
 // gtest
 #include <gtest/gtest.h>
 
+// std
+#include <cctype>
+#include <thread>
+
 namespace quorvex::test {
 namespace {
 
@@ -167,6 +171,128 @@ TEST_F(CliMidiTest, TheInstrumentsRefusalsReachTheUserInWords)
     EXPECT_EQ(wrongChannel.exitCode, 1);
     EXPECT_NE(wrongChannel.err.find("Enable Exclusive is on"), std::string::npos) << wrongChannel.err;
     EXPECT_EQ(bankRecordBytes(instrumentMemory(), 0), bankRecordBytes(m_memory, 0));
+}
+
+TEST_F(CliMidiTest, OutIsCheckedBeforeAnythingIsAskedFor)
+{
+    // A port that is not there: a transfer begun would fail on it instead.
+    const std::vector<std::string> noPort{"--port", "no such port", "--input", "no such port either"};
+    const std::filesystem::path existing = m_dir.file("lib.pcg");
+    const std::filesystem::path readOnly = m_dir.path() / "read-only";
+    std::filesystem::create_directory(readOnly);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct Case {
+        std::string out;
+        std::vector<std::string> extra;
+        int exitCode;
+        std::string words;
+    };
+    const Case cases[] = {
+        {existing.string(), {}, 2, existing.string() + " exists; --force replaces it"},
+        {"/dev/full", {}, 2, "/dev/full exists; --force replaces it"},
+        {"/dev/full", {"--force"}, 1, "quorvex-cli: /dev/full: Invalid filename. (not a plain file)"},
+        {(m_dir.path() / "missing" / "x.pcg").string(), {}, 1, (m_dir.path() / "missing").string()},
+        {(readOnly / "x.pcg").string(), {}, 1, "read-only"},
+        // Nothing in the way: the transfer begins, and meets the missing port.
+        {existing.string(), {"--force"}, 1, "There is no MIDI output port named \"no such port\""},
+        {m_dir.file("new.pcg").string(), {}, 1, "There is no MIDI output port named \"no such port\""},
+    };
+    const std::vector<std::uint8_t> before = readFileBytes(m_dir.file("file.pcg"));
+    writeFile(existing, before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out + (c.extra.empty() ? "" : " " + c.extra.front()));
+        const ProcessResult result = runCli(join(join({"midi", "receive", "all", "-o", c.out}, c.extra), noPort));
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.words), std::string::npos) << result.err;
+        EXPECT_EQ(readFileBytes(existing), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("new.pcg")));
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+
+    // With --force, what arrives replaces the file.
+    startInstrument();
+    const ProcessResult forced = runCli(join({"midi", "receive", "Globals", "-o", existing.string(), "--force"}, portArgs()));
+    ASSERT_EQ(forced.exitCode, 0) << forced.err;
+    CMDIDoc received;
+    readFile(received, existing);
+    EXPECT_EQ(bankRecordBytes(received, kBankGlobals), bankRecordBytes(m_memory, kBankGlobals));
+}
+
+TEST_F(CliMidiTest, PortsAreNamedByAPartOfTheirNameThatNamesOne)
+{
+    startInstrument();
+    const std::string out = m_dir.file("g.pcg").string();
+    // Letter case aside, any part that names one port.
+    std::string upper = m_name + "-IN";
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    const ProcessResult part = runCli({"midi", "receive", "Globals", "-o", out, "--port", upper, "--input",
+                                       m_name + "-out"});
+    ASSERT_EQ(part.exitCode, 0) << part.err;
+
+    // A second instrument whose names hold the first one's.
+    BackgroundProcess twin(QUORVEX_FAKE_INSTRUMENT_PATH, {"--name", m_name + "-twin"}, m_dir.path(), "twin");
+    ASSERT_TRUE(s_server->waitForPort(m_name + "-twin-in:in")) << twin.output();
+    const ProcessResult several = runCli({"midi", "receive", "Globals", "-o", m_dir.file("h.pcg").string(),
+                                          "--port", m_name, "--input", m_name + "-out:out"});
+    EXPECT_EQ(several.exitCode, 2);
+    EXPECT_NE(several.err.find("\"" + m_name + "\" is in the names of 2 MIDI output ports"), std::string::npos)
+        << several.err;
+    EXPECT_NE(several.err.find("\n  " + m_name + "-in:in\n  " + m_name + "-twin-in:in\n"), std::string::npos)
+        << several.err;
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("h.pcg")));
+}
+
+TEST_F(CliMidiTest, TwoReceivesOnOnePortEachGetTheirOwnBank)
+{
+    startInstrument();
+    const std::string a = m_dir.file("a.pcg").string(), b = m_dir.file("b.pcg").string();
+    ProcessResult first;
+    std::thread other([&] { first = runCli(join({"midi", "receive", "Program A", "-o", a}, portArgs())); });
+    const ProcessResult second = runCli(join({"midi", "receive", "Program B", "-o", b}, portArgs()));
+    other.join();
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    CMDIDoc bankA, bankB;
+    readFile(bankA, a);
+    readFile(bankB, b);
+    EXPECT_EQ(bankRecordBytes(bankA, 0), bankRecordBytes(m_memory, 0));
+    EXPECT_EQ(bankRecordBytes(bankB, 1), bankRecordBytes(m_memory, 1));
+}
+
+TEST_F(CliMidiTest, AReceiveStoppedPartWaySavesWhatArrivedOnlyWithPartial)
+{
+    const std::string out = m_dir.file("part.pcg").string();
+    for (const bool partial : {false, true}) {
+        SCOPED_TRACE(partial);
+        // The instrument answers three requests, then falls silent.
+        startInstrument({"--answers", "3"});
+        std::vector<std::string> args = join({"midi", "receive", "all", "-o", out}, portArgs());
+        if (partial)
+            args.push_back("--partial");
+        const ProcessResult result = runCli(args);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("quorvex-cli: midi receive: The instrument stopped answering: Program D did not "
+                                  "come (request 4 of 10).\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("Program A, Program B and Program C arrived whole; Program D, Combination A, "
+                                  "Combination B, Combination C, Combination D, Drums and Globals did not."),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find(partial ? "What arrived is in " + out + "."
+                                          : "Nothing was saved: --partial saves what arrived."),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(std::filesystem::exists(out), partial);
+        m_instrument.reset();
+    }
+    CMDIDoc received;
+    readFile(received, out);
+    for (const BankIndex bank : {0, 1, 2})
+        EXPECT_EQ(bankRecordBytes(received, bank), bankRecordBytes(m_memory, bank)) << bank;
+    for (const BankIndex bank : {3, 4, kBankDrums, kBankGlobals})
+        EXPECT_NE(bankRecordBytes(received, bank), bankRecordBytes(m_memory, bank)) << bank;
 }
 
 } // namespace

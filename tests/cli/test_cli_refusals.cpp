@@ -206,8 +206,8 @@ TEST_F(CliRefusals, NamesHoldPrintableAsciiOnly)
         std::string why;
     } bad[] = {
         {"", "--name needs a text"},
-        {"Caf\xC3\xA9", "--name: A name holds only the characters from space to ~, and '\u00E9' is not one of them."},
-        {"Tab\there", "and '\u2409' is not one of them"},
+        {"Caf\xC3\xA9", "--name: A name can hold letters, digits, spaces and the punctuation of a US keyboard; '\u00E9' is not one of them."},
+        {"Tab\there", "keyboard; '\u2409' is not one of them"},
         {"seventeen chars!!", "--name takes at most 16 characters, not 17"},
     };
     const auto before = slurp(m_file);
@@ -222,7 +222,7 @@ TEST_F(CliRefusals, NamesHoldPrintableAsciiOnly)
     }
     const Result find = runCli({"find", file(), "--bank", "0", "--text", "Caf\xC3\xA9"});
     EXPECT_EQ(find.exitCode, 2);
-    EXPECT_NE(find.err.find("--text: A name holds only"), std::string::npos) << find.err;
+    EXPECT_NE(find.err.find("--text: A name can hold letters"), std::string::npos) << find.err;
     EXPECT_EQ(slurp(m_file), before);
 
     // Sixteen characters from the ends of the range are a name.

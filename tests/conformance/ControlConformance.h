@@ -34,6 +34,7 @@ enum ControlId : int {
     kRadioA2 = 131,
     kRadioB1 = 132, ///< second group
     kRadioB2 = 133,
+    kCheck = 134,
     kButton = 140,
     kDefaultButton = 141,
     kLabel = 150,
@@ -41,7 +42,7 @@ enum ControlId : int {
     kDisabledButton = 161,
 };
 
-inline constexpr std::array<ControlTemplate, 15> kControls{{
+inline constexpr std::array<ControlTemplate, 16> kControls{{
     {kList, ControlKind::ListBox, "", 4, 4, 80, 60, kBorder | kVScroll | kTabStop | kNotify | kExtendedSel},
     {kSortedList, ControlKind::ListBox, "", 90, 4, 80, 60, kBorder | kVScroll | kTabStop | kNotify | kSorted},
     {kNoSelectList, ControlKind::ListBox, "", 176, 4, 80, 60, kBorder | kVScroll | kNotify | kNoSelect},
@@ -52,6 +53,7 @@ inline constexpr std::array<ControlTemplate, 15> kControls{{
     {kRadioA2, ControlKind::RadioButton, "A2", 48, 90, 40, 10, kStyleNone},
     {kRadioB1, ControlKind::RadioButton, "B1", 90, 90, 40, 10, kGroup | kTabStop},
     {kRadioB2, ControlKind::RadioButton, "B2", 134, 90, 40, 10, kStyleNone},
+    {kCheck, ControlKind::CheckBox, "Check", 176, 90, 36, 10, kTabStop},
     {kButton, ControlKind::PushButton, "Push", 4, 106, 50, 14, kTabStop},
     {kDefaultButton, ControlKind::DefaultButton, "OK", 60, 106, 50, 14, kTabStop},
     {kLabel, ControlKind::Static, "Label", 116, 106, 50, 8, kNoWrap},
@@ -391,6 +393,21 @@ inline void radioButtonsInTheirGroups(Harness& h, Checks& checks)
     CONFORM_EQ(states(), (std::vector<bool>{false, false, true, false}));
 }
 
+inline void checkBoxTurnsOverOnAClick(Harness& h, Checks& checks)
+{
+    auto& check = h.get<ICheckBox>(kCheck);
+    CONFORM_EQ(check.isChecked(), false);
+    CONFORM_EQ(check.text(), std::string("Check"));
+    check.setChecked(true);
+    CONFORM_EQ(check.isChecked(), true);
+    CONFORM_EQ(h.takeEvents(), Events{});
+    h.click(kCheck);
+    CONFORM_EQ(check.isChecked(), false);
+    h.click(kCheck);
+    CONFORM_EQ(check.isChecked(), true);
+    CONFORM_EQ(h.takeEvents(), (Events{{kCheck, ControlEvent::Clicked}, {kCheck, ControlEvent::Clicked}}));
+}
+
 inline void enableAndShow(Harness& h, Checks& checks)
 {
     auto& hidden = h.get<IButton>(kHiddenButton);
@@ -446,7 +463,7 @@ struct Case {
     void (*run)(Harness&, Checks&);
 };
 
-inline constexpr std::array<Case, 8> kCases{{
+inline constexpr std::array<Case, 9> kCases{{
     {"listKeepsItsEntries", listKeepsItsEntries},
     {"sortedListPutsEntriesInTheirPlace", sortedListPutsEntriesInTheirPlace},
     {"programSelectsInListsQuietly", programSelectsInListsQuietly},
@@ -454,6 +471,7 @@ inline constexpr std::array<Case, 8> kCases{{
     {"editLimitStopsTypingOnly", editLimitStopsTypingOnly},
     {"comboBoxEntriesAndSelection", comboBoxEntriesAndSelection},
     {"radioButtonsInTheirGroups", radioButtonsInTheirGroups},
+    {"checkBoxTurnsOverOnAClick", checkBoxTurnsOverOnAClick},
     {"enableAndShow", enableAndShow},
 }};
 

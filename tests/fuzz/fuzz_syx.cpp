@@ -4,7 +4,8 @@
 // that reads builds again to the same message, only a stream without any
 // Trinity message is refused, the document stays within its
 // capacities, and writing it as .syx and reading that back gives the same
-// banks (Solo aside, which has no SysEx address) with nothing passed over.
+// banks (Solo aside, which has no SysEx address) with nothing passed over;
+// a document without records is refused rather than written as nothing.
 
 #include "FuzzSupport.h"
 
@@ -50,6 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::checkCapacities(doc);
 
     doc.m_soloBank.resize(0);
+    // A document without one record is never written as an empty file.
+    bool empty = true;
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        empty = empty && bankStore(doc, bank)->size() == 0;
+    if (empty) {
+        try {
+            (void)fuzz::write(doc);
+        } catch (const FileError&) {
+            return 0;
+        }
+        fuzz::fail("a document without records was written as .syx");
+    }
     const auto first = fuzz::write(doc);
     CMDIDoc back;
     if (!first.empty() && !fuzz::read(back, first))

@@ -57,6 +57,8 @@ private slots:
     void buttonsShowTheStateOfTheirMenuItems();
     void floatingToolbarWrapsIntoRows();
     void severalWindowsOnOneDocument();
+    void modifiedMarkInCaptionsAndWindowMenu();
+    void renameClearExitAndTypeToSelectByKeys();
     void windowCommandsArrangeTheWindows();
     void captionStaysWhileAWindowIsMaximised();
     void droppedFilesOpenAsOpenOpensThem();
@@ -95,7 +97,7 @@ void tst_MainFrame::withoutDocumentOnlyApplicationCommandsAreEnabled()
     QVERIFY(frame().childFrames().front()->close());
     QCOMPARE(menuBarTitles(frame()), (QStringList{"&File", "&View", "&Tools", "&Help"}));
     QCOMPARE(menuTexts(menuBarMenu(frame(), "&File")),
-             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File", "-", "E&xit"}));
+             (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "Recent File", "-", "E&xit\tCtrl+Q"}));
     QMenu* tools = menuBarMenu(frame(), "&Tools");
     QCOMPARE(menuTexts(tools), (QStringList{"&MIDI Settings...", "&Receive From Instrument..."}));
     emit tools->aboutToShow();
@@ -202,6 +204,11 @@ void tst_MainFrame::keyPressesMapToTheTable_data()
     QTest::newRow("Alt+Backspace") << int(Qt::Key_Backspace) << alt << QString() << ID_EDIT_UNDO;
     QTest::newRow("Shift+F6") << int(Qt::Key_F6) << shift << QString() << ID_PREV_PANE;
     QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl << QStringLiteral("\x17") << ID_FILE_CLOSE;
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << ctrl << QStringLiteral("\x11") << ID_APP_EXIT;
+    QTest::newRow("F1") << int(Qt::Key_F1) << 0 << QString() << ID_HELP_GUIDE;
+    QTest::newRow("F2") << int(Qt::Key_F2) << 0 << QString() << ID_EDIT_RENAME;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << QString() << ID_EDIT_CLEAR;
+    QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << ctrl << QString() << 0;
     // The sort entries are the characters of Ctrl+[ and Ctrl+], with or without text.
     QTest::newRow("Ctrl+[ typing 27")
         << int(Qt::Key_BracketLeft) << ctrl << QStringLiteral("\x1b") << ID_SORT_ASCENDING;
@@ -307,7 +314,7 @@ void tst_MainFrame::undoRedoAndPasteOverFromMenusAndKeys()
         return static_cast<QAction*>(nullptr);
     };
     QVERIFY(!item(ID_EDIT_UNDO)->isEnabled());
-    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("&Redo\tCtrl+Y"));
+    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("Red&o\tCtrl+Y"));
 
     list->item(2)->setSelected(true);
     QTest::keyClick(list, Qt::Key_1, Qt::ControlModifier); // Move To Top
@@ -323,7 +330,7 @@ void tst_MainFrame::undoRedoAndPasteOverFromMenusAndKeys()
     QVERIFY(!doc->IsModified());
     QCOMPARE(item(ID_EDIT_UNDO)->text(), QStringLiteral("&Undo\tCtrl+Z"));
     QCOMPARE(item(ID_EDIT_UNDO)->statusTip(), QStringLiteral("Undo the last action"));
-    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("&Redo Move To Top\tCtrl+Y"));
+    QCOMPARE(item(ID_EDIT_REDO)->text(), QStringLiteral("Red&o Move To Top\tCtrl+Y"));
     QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(list->item(0)->text().startsWith("000.  Bass"));
     QTest::keyClick(list, Qt::Key_Backspace, Qt::AltModifier);
@@ -403,7 +410,7 @@ void tst_MainFrame::contextMenuTakesTheCommandRoute()
     QVERIFY(chosen);
     // Greyed by the same rules as the Edit menu: nothing to undo or redo, nothing was
     // copied, and Edit works on combinations only.
-    QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
+    QCOMPARE(disabled, (QStringList{"&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "&Paste\tCtrl+V", "Edit...\tCtrl+T"}));
     QCOMPARE(list->selectedItems().size(), list->count());
     QCOMPARE(prompt, QStringLiteral("Delete the selected items"));
     QTRY_COMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
@@ -581,6 +588,103 @@ void tst_MainFrame::severalWindowsOnOneDocument()
     QVERIFY(frames[0]->geometry().bottom() < frames[1]->geometry().top());
 }
 
+void tst_MainFrame::modifiedMarkInCaptionsAndWindowMenu()
+{
+    const QString path = writePcgFile(m_files.filePath("mark.pcg"), {"Organ", "Bass"});
+    CMDIDoc* doc = m_shell->app().OpenDocumentFile(path.toStdString());
+    QVERIFY(doc);
+    CChildFrame* child = frame().frameOf(*m_shell->app().GetActiveView());
+    QListWidget* list = listOf(child);
+    const auto expectMarked = [&](bool marked) {
+        // The mark is Qt's placeholder, shown by the window system as " *".
+        const QString mark = marked ? QStringLiteral(" [*]") : QString();
+        QTRY_COMPARE(child->isWindowModified(), marked);
+        QCOMPARE(child->windowTitle(), "mark.pcg" + mark);
+        QCOMPARE(frame().isWindowModified(), marked);
+        QCOMPARE(frame().windowTitle(), "Quorvex - mark.pcg" + mark);
+        QCOMPARE(menuTexts(menuBarMenu(frame(), "&Window")).last(),
+                 marked ? QStringLiteral("&2 mark.pcg *") : QStringLiteral("&2 mark.pcg"));
+    };
+    expectMarked(false);
+
+    QTest::keyClick(list, Qt::Key_BracketLeft, Qt::ControlModifier); // Sort Ascending
+    QVERIFY(doc->IsModified());
+    expectMarked(true);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    expectMarked(false);
+    QCOMPARE(frame().statusBar()->currentMessage(), QStringLiteral("Sort undone"));
+    QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+    expectMarked(true);
+    QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+    expectMarked(false);
+
+    // A name that holds the placeholder itself shows it as it is.
+    frame().setDocumentWindowCaption(*child->view(), "odd[*]name.pcg *");
+    QCOMPARE(child->windowTitle(), QStringLiteral("odd[*][*]name.pcg [*]"));
+    QVERIFY(child->isWindowModified());
+}
+
+void tst_MainFrame::renameClearExitAndTypeToSelectByKeys()
+{
+    const QString path = writePcgFile(m_files.filePath("keys.pcg"), {"Grand Piano", "Organ", "Gritty Bass", "Strings"});
+    CMDIDoc* doc = m_shell->app().OpenDocumentFile(path.toStdString());
+    QVERIFY(doc);
+    QListWidget* list = listOf(frame().frameOf(*m_shell->app().GetActiveView()));
+    list->setFocus();
+    const int interval = QApplication::keyboardInputInterval();
+    // The letters of one search may come as slowly as this machine types them.
+    QApplication::setKeyboardInputInterval(600000);
+    const auto selectedRows = [list] {
+        QList<int> rows;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected())
+                rows.append(i);
+        return rows;
+    };
+
+    QTest::keyClicks(list, "gri");
+    QCOMPARE(selectedRows(), QList<int>{2});
+    QCOMPARE(list->currentRow(), 2);
+    QApplication::setKeyboardInputInterval(0);
+    QTest::keyClick(list, Qt::Key_O);
+    QCOMPARE(selectedRows(), QList<int>{1});
+    QApplication::setKeyboardInputInterval(interval);
+
+    // F2 is Rename, which opens empty; Delete is Clear, with its question.
+    ModalAnswerer answerer;
+    QString renameText = QStringLiteral("unset");
+    answerer.queue([&](QWidget* modal) {
+        if (auto* edit = modal->findChild<QLineEdit*>())
+            renameText = edit->text();
+    });
+    QTest::keyClick(list, Qt::Key_F2);
+    QTRY_COMPARE(answerer.pending(), std::size_t(0));
+    QCOMPARE(renameText, QString());
+    const int count = list->count();
+    answerer.queueButton(QMessageBox::No);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(answerer.messages(), QStringList{"Are you sure you want to clear the selected items?"});
+    QCOMPARE(list->count(), count);
+    answerer.queueButton(QMessageBox::Yes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->count(), count - 1);
+    QVERIFY(list->item(1)->text().startsWith("001.  Gritty Bass"));
+
+    // F1 is Quorvex Help: the guide lies beside the program installed, not beside this test.
+    answerer.queueButton(QMessageBox::Ok);
+    QTest::keyClick(list, Qt::Key_F1);
+    QCOMPARE(answerer.messages().size(), 3);
+    QVERIFY2(answerer.messages().last().startsWith("The guide to Quorvex is not installed ("),
+             qPrintable(answerer.messages().last()));
+
+    // Ctrl+Q is Exit, with the save question.
+    answerer.queueButton(QMessageBox::Cancel);
+    QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(answerer.messages().size(), 4);
+    QVERIFY(answerer.messages().last().contains("keys.pcg"));
+    QVERIFY(frame().isVisible());
+}
+
 void tst_MainFrame::windowCommandsArrangeTheWindows()
 {
     for (int i = 0; i < 3; ++i)
@@ -670,7 +774,7 @@ void tst_MainFrame::droppedFilesOpenAsOpenOpensThem()
     QVERIFY(drag(files));
     QTRY_COMPARE(windowTitles(frame()), (QStringList{"Untitled PCG1", "first.pcg", "second.pcg"}));
     QTRY_COMPARE(answerer.messages(),
-                 QStringList{missing + " was not found.\n" + damaged + ": Unexpected file format."});
+                 QStringList{missing + " was not found.\n" + damaged + ": Unexpected file format. (file ends inside the program section)"});
     // The file that was already open came forward, last.
     QCOMPARE(frame().mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("first.pcg"));
 }

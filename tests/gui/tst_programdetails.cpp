@@ -1,6 +1,7 @@
 // Tools > Program Details offscreen, for a program of each oscillator mode:
-// the dialog built from its template shows the program and its details, and
-// every line fits the list without being cut.
+// the window built from its template shows the program and its details,
+// every line fits the list without being cut, and the window stays open and
+// follows the selection, with Copy for its text.
 
 // core
 #include "core/document/ProgramFields.h"
@@ -10,7 +11,9 @@
 // Qt
 #include "ShellTestSupport.h"
 
+#include <QClipboard>
 #include <QLabel>
+#include <QPushButton>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -23,6 +26,7 @@ class tst_ProgramDetails : public QObject {
 private slots:
     void detailsOfEachOscillatorMode_data();
     void detailsOfEachOscillatorMode();
+    void theWindowFollowsTheSelectionAndCopies();
     void cleanup();
 
 private:
@@ -57,8 +61,46 @@ QString writePrograms(const QString& path)
         }
         doc.m_programBanks[0].append(program);
     }
+    // 003: a drum program whose kit the file holds.
+    ProgramRecord kitPlayer = doc.m_programBanks[0][2];
+    setRecordName(kitPlayer.data(), "Big Kit Player");
+    kitPlayer.bytes[oscillatorOffset(0) + kHighMultisample] = 0; // no offset start
+    setDrumKit(kitPlayer.data(), 2);
+    doc.m_programBanks[0].append(kitPlayer);
+    for (const char* name : {"Standard Kit", "Room Kit", "Big Kit"}) {
+        DrumKitRecord kit{};
+        setRecordName(kit.data(), name);
+        doc.m_drumKits.append(kit);
+    }
     saveDocument(doc, path.toStdString());
     return path;
+}
+
+/// The Program Details window while it shows, or null.
+QDialog* detailsWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget);
+            dialog && dialog->isVisible() && dialog->windowTitle() == QStringLiteral("Program Details"))
+            return dialog;
+    return nullptr;
+}
+
+QString headerOf(QDialog* dialog)
+{
+    for (auto* label : dialog->findChildren<QLabel*>())
+        if (label->text().startsWith("A 0"))
+            return label->text();
+    return {};
+}
+
+QStringList linesOf(QDialog* dialog)
+{
+    QStringList lines;
+    if (auto* list = dialog->findChild<QListWidget*>())
+        for (int i = 0; i < list->count(); ++i)
+            lines.append(list->item(i)->text());
+    return lines;
 }
 
 } // namespace
@@ -103,34 +145,72 @@ void tst_ProgramDetails::detailsOfEachOscillatorMode()
     items->item(item)->setSelected(true);
     QVERIFY(toolsAction(frame, ID_TOOLS_PROGRAM_DETAILS)->isEnabled());
 
-    QString caption, shownHeader;
-    QStringList shown;
-    QStringList cut;
-    bool scrolls = true;
-    whenShown([&](QWidget* dialog) {
-        caption = dialog->windowTitle();
-        auto* list = dialog->findChild<QListWidget*>();
-        QVERIFY(list);
-        for (auto* label : dialog->findChildren<QLabel*>())
-            if (label->text().startsWith("A 0"))
-                shownHeader = label->text();
-        const int room = list->viewport()->width();
-        for (int i = 0; i < list->count(); ++i) {
-            const QString line = list->item(i)->text();
-            shown.append(line);
-            if (list->fontMetrics().horizontalAdvance(line) > room)
-                cut.append(line);
-        }
-        scrolls = list->verticalScrollBar()->isVisible();
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
+    // The window stays open beside the documents: no modal loop.
     toolsAction(frame, ID_TOOLS_PROGRAM_DETAILS)->trigger();
-    QCOMPARE(caption, QStringLiteral("Program Details"));
-    QCOMPARE(shownHeader, header);
-    QCOMPARE(shown, lines);
+    QDialog* dialog = detailsWindow();
+    QVERIFY(dialog);
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    auto* list = dialog->findChild<QListWidget*>();
+    QVERIFY(list);
+    QCOMPARE(headerOf(dialog), header);
+    QCOMPARE(linesOf(dialog), lines);
+    QStringList cut;
+    const int room = list->viewport()->width();
+    for (const QString& line : linesOf(dialog))
+        if (list->fontMetrics().horizontalAdvance(line) > room)
+            cut.append(line);
     QVERIFY2(cut.isEmpty(), qPrintable("cut: " + cut.join(" | ")));
-    QVERIFY2(!scrolls, "every line shows without scrolling");
+    QVERIFY2(!list->verticalScrollBar()->isVisible(), "every line shows without scrolling");
     QVERIFY(!shell.app().GetActiveDocument()->IsModified());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!detailsWindow());
+}
+
+void tst_ProgramDetails::theWindowFollowsTheSelectionAndCopies()
+{
+    const QString path = writePrograms(m_files.filePath("programs.pcg"));
+    ApplicationShell shell;
+    QVERIFY(shell.start({path.toStdString()}));
+    CMainFrame& frame = *shell.frame();
+    QListWidget* items = frame.frameOf(*shell.app().GetActiveView())->form()->itemListWidget();
+    items->item(0)->setSelected(true);
+    toolsAction(frame, ID_TOOLS_PROGRAM_DETAILS)->trigger();
+    QDialog* dialog = detailsWindow();
+    QVERIFY(dialog);
+    QCOMPARE(headerOf(dialog), QStringLiteral("A 000  Wide Values     "));
+
+    // Stepping through the list with the window open: it shows each program,
+    // a drum program's kit by its place and name.
+    items->setFocus();
+    items->setCurrentRow(0);
+    QTest::keyClick(items, Qt::Key_Down);
+    QCOMPARE(headerOf(dialog), QStringLiteral("A 001  Wide Values     "));
+    QTest::keyClick(items, Qt::Key_Down);
+    QTest::keyClick(items, Qt::Key_Down);
+    QCOMPARE(headerOf(dialog), QStringLiteral("A 003  Big Kit Player  "));
+    QCOMPARE(linesOf(dialog).value(1), QStringLiteral("OSC1 drum kit Drums 002 Big Kit"));
+
+    // Copy puts the header and the lines on the clipboard.
+    QApplication::clipboard()->clear();
+    for (auto* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("&Copy"))
+            button->click();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("A 003  Big Kit Player\n") + linesOf(dialog).join("\n") + "\n");
+
+    // Two selected, or another bank: it says what to select.
+    items->item(0)->setSelected(true);
+    emit items->itemSelectionChanged();
+    QCOMPARE(linesOf(dialog), QStringList{"Select one program of Program A to D to see what it is made of."});
+    QVERIFY(!frame.commandState(ID_TOOLS_PROGRAM_DETAILS).enabled);
+
+    // A new document window becomes the active one: the window follows it.
+    frame.runCommand(ID_FILE_NEW, CommandSource::Menu);
+    QCOMPARE(linesOf(dialog), QStringList{"Select one program of Program A to D to see what it is made of."});
+    QVERIFY(detailsWindow());
+    shell.end();
+    QTRY_VERIFY(!detailsWindow());
 }
 
 void tst_ProgramDetails::cleanup()

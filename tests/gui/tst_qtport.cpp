@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -131,6 +132,17 @@ private slots:
     void allFilesShowsNamesWithoutADot_data();
     void allFilesShowsNamesWithoutADot();
     void sysExBesidePcgGivesItsExtension();
+    void openOffersEveryKindFirst();
+    void aFileOpensInTheDesktopsBrowser();
+
+public slots:
+    /// The desktop's handler of file addresses while a test stands in for it.
+    void openedInBrowser(const QUrl& url) { m_browsed.append(url); }
+
+private:
+    QList<QUrl> m_browsed;
+
+private slots:
     void profileKeepsSectionsAndValues();
     void toneComesFromItsPartOrFallsBack();
 };
@@ -426,19 +438,20 @@ void tst_QtPort::contextMenuFollowsTheResourceAndTheRules()
             QStringList texts;
             for (QAction* action : menu->actions())
                 texts.append(action->isSeparator() ? QString("-") : action->text());
-            QCOMPARE(texts, QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+            QCOMPARE(texts, QStringList({"&Undo\tCtrl+Z", "Red&o\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
                                          "Clear\tCtrl+B", "Clear &Empties\tCtrl+E", "-", "Select &All\tCtrl+A",
                                          "Se&lect None\tCtrl+L", "-", "&Find...\tCtrl+F", "&Rename...\tCtrl+R",
                                          "&Duplicate\tCtrl+D", "-", "Edit...\tCtrl+T", "View Links...\tCtrl+I",
                                          "Edit Categories...\tCtrl+K", "Find By Category...\tCtrl+G", "-",
-                                         "Sort", "Move"}));
+                                         "&Sort", "&Move", "-", "Send To &Instrument", "Auditio&n\tCtrl+J",
+                                         "Pro&gram Details..."}));
             QVERIFY(!actionWithId(menu, ID_EDIT_UNDO)->isEnabled());
             QVERIFY(!actionWithId(menu, ID_EDIT_PASTE)->isEnabled());
             QVERIFY(actionWithId(menu, ID_EDIT_CLEAR)->isEnabled());
-            QMenu* move = submenuTitled(menu, "Move");
+            QMenu* move = submenuTitled(menu, "&Move");
             QVERIFY(move);
             QCOMPARE(move->actions().size(), 4);
-            QVERIFY(submenuTitled(menu, "Sort"));
+            QVERIFY(submenuTitled(menu, "&Sort"));
             // A submenu asks for its items' states when it opens.
             QVERIFY(std::find(asked.cbegin(), asked.cend(), ID_MOVE_UP) == asked.cend());
             emit move->aboutToShow();
@@ -639,6 +652,55 @@ void tst_QtPort::sysExBesidePcgGivesItsExtension()
     QCOMPARE(filters, (QStringList{"PCG (*.pcg)", "SysEx Files (*.syx)", "All Files (*.*)"}));
     QVERIFY(name.has_value());
     QCOMPARE(QString::fromStdString(*name), folder.filePath("bank.syx"));
+}
+
+void tst_QtPort::openOffersEveryKindFirst()
+{
+    QTemporaryDir folder;
+    for (const char* name : {"bank.pcg", "dump.syx", "notes.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList filters, shownFirst;
+    whenShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(types && list);
+        for (int i = 0; i < types->count(); ++i)
+            filters.append(types->itemText(i));
+        const auto shown = [list] {
+            QStringList names;
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row)
+                names.append(list->model()->index(row, 0, root).data().toString());
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(shown(), (QStringList{"bank.pcg", "dump.syx"}));
+        shownFirst = shown();
+        dialog->reject();
+    });
+    QtPort port;
+    FileDialogRequest request{"Open", "", ".pcg", folder.path().toStdString()};
+    request.alsoOffered = {{"SysEx Files", ".syx"}};
+    request.allKindsLabel = "Trinity Files";
+    QVERIFY(port.openFileNames(request).empty());
+    QCOMPARE(filters,
+             (QStringList{"Trinity Files (*.pcg *.syx)", "PCG (*.pcg)", "SysEx Files (*.syx)", "All Files (*.*)"}));
+    QCOMPARE(shownFirst, (QStringList{"bank.pcg", "dump.syx"}));
+}
+
+void tst_QtPort::aFileOpensInTheDesktopsBrowser()
+{
+    QtPort port;
+    QVERIFY(!port.programFolder().empty());
+    QCOMPARE(QString::fromStdString(port.programFolder()), QCoreApplication::applicationDirPath());
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedInBrowser");
+    QVERIFY(port.openInBrowser("/guide/quorvex-help.html"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(m_browsed, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/guide/quorvex-help.html"))});
 }
 
 void tst_QtPort::profileKeepsSectionsAndValues()

@@ -52,9 +52,9 @@ void tst_ReportsMenu::reportItemsFollowTheShownBankAndTheOpenDocuments()
     CMainFrame& frame = *shell.frame();
     const QStringList texts = menuTexts(menuBarMenu(frame, "&Tools"));
     QCOMPARE(texts.mid(texts.indexOf("Select &Duplicates"), 6),
-             (QStringList{"Select &Duplicates", "Select By &Multisample...", "-", "&Export List...",
+             (QStringList{"Select &Duplicates", "Select By Mul&tisample...", "-", "&Export List...",
                           "Export &Selection as SysEx...", "&Compare With..."}));
-    QCOMPARE(texts.last(), QStringLiteral("&Program Details..."));
+    QCOMPARE(texts.last(), QStringLiteral("Pro&gram Details..."));
 
     QVERIFY(toolsAction(frame, ID_TOOLS_SELECT_DUPLICATES)->isEnabled());
     QVERIFY(toolsAction(frame, ID_TOOLS_EXPORT_LIST)->isEnabled());

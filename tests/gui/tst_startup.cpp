@@ -131,7 +131,7 @@ void tst_Startup::aDamagedFileAmongSeveralIsNamedAndTheRestOpen()
     ApplicationShell shell;
     QVERIFY(shell.start({full1.toStdString(), truncated.toStdString(), full2.toStdString()}));
     QCOMPARE(windowTitles(*shell.frame()), (QStringList{"full1.pcg", "full2.pcg"}));
-    QCOMPARE(answerer.messages(), QStringList{truncated + ": Unexpected file format."});
+    QCOMPARE(answerer.messages(), QStringList{truncated + ": Unexpected file format. (file ends inside the program section)"});
 }
 
 void tst_Startup::aLaterStartHandsItsFilesToTheRunningOne()
@@ -181,7 +181,8 @@ void tst_Startup::aLaterStartHandsItsFilesToTheRunningOne()
     startAgain({"second.pcg", "damaged.pcg", "first.pcg"});
     QCOMPARE(exitCode, 0);
     QTRY_COMPARE(windowTitles(*shell.frame()), (QStringList{"first.pcg", "second.pcg"}));
-    QTRY_COMPARE(answerer.messages(), QStringList{m_files.filePath("damaged.pcg") + ": Unexpected file format."});
+    QTRY_COMPARE(answerer.messages(), QStringList{m_files.filePath("damaged.pcg")
+                                                  + ": Unexpected file format. (file ends inside the program section)"});
     // The file already open came forward, last.
     QTRY_COMPARE(shell.frame()->mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("first.pcg"));
 
@@ -202,6 +203,12 @@ void tst_Startup::aLaterStartHandsItsFilesToTheRunningOne()
     QCOMPARE(exitCode, 0);
     QCOMPARE(shell.app().GetDocuments().size(), std::size_t{3});
     QCOMPARE(answerer.messages().size(), 1);
+
+    // A later start none of whose files can be opened ends with 1, as a first one would.
+    startAgain({"gone.pcg"});
+    QCOMPARE(exitCode, 1);
+    QTRY_COMPARE(answerer.messages().size(), 2);
+    QCOMPARE(answerer.messages().last(), m_files.filePath("gone.pcg") + " was not found.");
     shell.end();
 }
 
@@ -248,9 +255,9 @@ void tst_Startup::theProgramsOwnCommandLine()
         QString printed;
     };
     const QList<Case> cases{
-        {{"--help"}, 0, "Usage: quorvex [FILE.pcg...]"},
+        {{"--help"}, 0, "Usage: quorvex [FILE.pcg|FILE.syx...]"},
         {{"--version"}, 0, "quorvex "},
-        {{"--bogus", "a.pcg"}, 2, "quorvex: unknown option '--bogus'\nUsage: quorvex [FILE.pcg...]\n"},
+        {{"--bogus", "a.pcg"}, 2, "quorvex: unknown option '--bogus'\nUsage: quorvex [FILE.pcg|FILE.syx...]\n"},
         {{"a.pcg"}, 1, "quorvex: no display could be opened."},
     };
     // Started without a display, as from a text console.
@@ -327,11 +334,12 @@ void tst_Startup::toolsMenuAndKeepLinksAcrossARestart()
         QVERIFY(shell.start({path.toStdString()}));
         CMainFrame& frame = *shell.frame();
         QCOMPARE(menuTexts(menuBarMenu(frame, "&Tools")),
-                 (QStringList{"&Keep Combination Links", "-", "Paste Over\tCtrl+Shift+V", "-", "Select &Unused\tCtrl+U",
-                              "Select &Broken Links", "Select &Duplicates", "Select By &Multisample...", "-",
+                 (QStringList{"&Keep Combination Links", "-", "Paste Over\tCtrl+Shift+V", "Paste &With Programs...",
+                              "Initiali&ze", "-", "Select &Unused\tCtrl+U", "Select &Broken Links",
+                              "Select &Duplicates", "Select By Mul&tisample...", "-",
                               "&Export List...", "Export &Selection as SysEx...", "&Compare With...", "-",
                               "&MIDI Settings...", "&Receive From Instrument...", "Send To &Instrument",
-                              "&Audition\tCtrl+J", "-", "&Program Details..."}));
+                              "Send To Instrument &At...", "Auditio&n\tCtrl+J", "-", "Pro&gram Details..."}));
         QAction* keep = action(frame, ID_TOOLS_KEEP_LINKS);
         QVERIFY(keep->isEnabled());
         QVERIFY(keep->isCheckable());

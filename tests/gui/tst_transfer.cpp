@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -120,8 +121,11 @@ void tst_Transfer::settingsDetectAndSendAskFirst()
 
 void tst_Transfer::aLongReceiveShowsItsProgressAndCancels()
 {
+    // A bank that takes 20 s on the wire, in real time, so that Cancel comes
+    // while it arrives.
     FakeInstrument instrument;
-    instrument.answerDelay = std::chrono::seconds(30);
+    instrument.answerDelay = std::chrono::milliseconds(0);
+    instrument.wireTiming = true;
     FakeMidiSystem system(instrument);
     system.clock().setRealTime(true);
     const QString path = writePcgFile(m_files.filePath("open.pcg"), {"Organ"});
@@ -135,20 +139,27 @@ void tst_Transfer::aLongReceiveShowsItsProgressAndCancels()
     answerer.queue([](QWidget* dialog) {
         auto* what = dialog->findChild<QComboBox*>();
         QVERIFY(what);
-        what->setCurrentIndex(what->findText(QStringLiteral("Globals")));
+        what->setCurrentIndex(what->findText(QStringLiteral("Program A")));
         buttonNamed(dialog, QStringLiteral("OK"))->click();
     });
     QString label;
     answerer.queue([&](QWidget* modal) {
         auto* progress = qobject_cast<QProgressDialog*>(modal);
         QVERIFY(progress);
+        // Wide enough for its caption and every line of its label.
+        const QFontMetrics metrics(progress->font());
+        QVERIFY(progress->width() >= metrics.horizontalAdvance(progress->windowTitle()));
         label = progress->labelText();
+        for (const QString& line : label.split(QLatin1Char('\n')))
+            QVERIFY2(progress->width() >= metrics.horizontalAdvance(line), qPrintable(line));
         buttonNamed(progress, QStringLiteral("Cancel"))->click();
     });
     answerer.queueButton(QMessageBox::Ok);
     toolsAction(frame, ID_TOOLS_RECEIVE)->trigger();
-    QVERIFY2(label.contains(QStringLiteral("left")) || label == QStringLiteral("Working..."), qPrintable(label));
-    QCOMPARE(answerer.messages().last(), QStringLiteral("The transfer was cancelled."));
+    QVERIFY2(label.startsWith(QStringLiteral("Asking for Program A")) || label.startsWith(QStringLiteral("Waiting for Program A"))
+                 || label.startsWith(QStringLiteral("Receiving Program A")),
+             qPrintable(label));
+    QCOMPARE(answerer.messages().last(), QStringLiteral("The receive was cancelled."));
     QCOMPARE(shell.app().GetDocuments().size(), std::size_t(1));
     QCOMPARE(answerer.unanswered(), 0);
 }

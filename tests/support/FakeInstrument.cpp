@@ -95,9 +95,33 @@ std::vector<FakeInstrument::Answer> FakeInstrument::handle(std::span<const std::
         a.delay += answerDelay + lateBy;
         lateBy = {};
     }
+    if (!answers.empty() && answersBeforeSilence) {
+        if (*answersBeforeSilence == 0)
+            answers.clear();
+        else
+            --*answersBeforeSilence;
+    }
     if (!answers.empty() && dropAnswers > 0) {
         --dropAnswers;
         answers.clear();
+    }
+    if (!answers.empty() && cutNextAnswerAfter) {
+        Answer& first = answers.front();
+        first.bytes.resize(std::min(first.bytes.size(), *cutNextAnswerAfter));
+        first.whole = false;
+        answers.resize(1);
+        cutNextAnswerAfter.reset();
+    }
+    if (!answers.empty() && answers.front().whole && answers.front().bytes.size() > 4) {
+        const auto function = sysex::functionOfCode(answers.front().bytes[4]);
+        const bool dump = function == Function::ProgramDump || function == Function::CombinationDump ||
+                          function == Function::DrumKitDump || function == Function::GlobalDump;
+        if (dump && !strayBeforeDumps.empty()) {
+            std::vector<Answer> stray;
+            for (const auto& bytes : strayBeforeDumps)
+                stray.push_back({bytes, answers.front().delay, true});
+            answers.insert(answers.begin(), stray.begin(), stray.end());
+        }
     }
     return answers;
 }
@@ -231,16 +255,29 @@ public:
     }
     ~FakeConnection() override { std::erase(m_system.m_connections, this); }
 
-    void send(std::span<const std::uint8_t> message) override
+    using MidiTransport::send;
+    void send(std::span<const std::uint8_t> message, const MidiSendProgress& progress) override
     {
         if (m_output.empty())
             throw MidiError("No MIDI output port is open.");
+        throwWhenLost();
         const MidiTime start = m_system.m_clock.now();
         // The instrument has the message once its last byte is off the wire;
         // a paced sender waits that long, an unpaced one does not.
         const MidiTime arrival = start + wireTime(message.size());
-        if (m_paced)
-            m_system.m_clock.advanceTo(arrival);
+        if (m_paced) {
+            // In pieces, as the real port goes, so that progress moves.
+            constexpr std::size_t kPiece = 256;
+            for (std::size_t done = std::min(kPiece, message.size());; done = std::min(done + kPiece, message.size())) {
+                m_system.m_clock.advanceTo(start + wireTime(done));
+                if (progress)
+                    progress(done);
+                if (done == message.size())
+                    break;
+            }
+        } else if (progress) {
+            progress(message.size());
+        }
         m_system.deliver(m_output, message, m_system.m_instrument.wireTiming || m_paced ? arrival : start);
     }
 
@@ -248,9 +285,11 @@ public:
     {
         if (m_input.empty())
             throw MidiError("No MIDI input port is open.");
-        if (!m_pending.empty() && m_pending.front().first <= deadline) {
-            m_system.m_clock.advanceTo(m_pending.front().first);
-            std::vector<std::uint8_t> bytes = std::move(m_pending.front().second);
+        throwWhenLost();
+        // A message that never ends holds back what comes after it.
+        if (!m_pending.empty() && m_pending.front().whole && m_pending.front().at <= deadline) {
+            m_system.m_clock.advanceTo(m_pending.front().at);
+            std::vector<std::uint8_t> bytes = std::move(m_pending.front().bytes);
             m_pending.pop_front();
             return bytes;
         }
@@ -260,8 +299,25 @@ public:
 
     void discardReceived() override
     {
-        while (!m_pending.empty() && m_pending.front().first <= m_system.m_clock.now())
+        const MidiTime now = m_system.m_clock.now();
+        while (!m_pending.empty() && (m_pending.front().whole ? m_pending.front().at : m_pending.front().start) <= now)
             m_pending.pop_front();
+    }
+
+    std::optional<MidiArrival> arriving() override
+    {
+        const MidiTime now = m_system.m_clock.now();
+        if (m_pending.empty() || m_pending.front().start > now)
+            return MidiArrival{};
+        const Pending& next = m_pending.front();
+        if (next.whole && next.at <= now)
+            return MidiArrival{}; // whole, waiting to be taken
+        // The bytes come at the wire's rate from the start.
+        const std::size_t perWire = next.at > next.start
+                                        ? std::size_t((now - next.start).count() / wireTime(1).count())
+                                        : next.bytes.size();
+        const std::size_t bytes = std::min(next.bytes.size(), std::max<std::size_t>(perWire, 1));
+        return MidiArrival{bytes, next.at > next.start ? std::min(now, next.start + wireTime(bytes)) : next.start};
     }
 
     void setPaced(bool paced) override { m_paced = paced; }
@@ -269,19 +325,33 @@ public:
 
     [[nodiscard]] const std::string& input() const { return m_input; }
 
-    /// A message for this connection's input, arriving at `at` (in order).
-    void arrive(std::vector<std::uint8_t> bytes, MidiTime at)
+    /// A message for this connection's input, its bytes arriving from
+    /// `start` until `at` (in order); one not `whole` never ends.
+    void arrive(std::vector<std::uint8_t> bytes, MidiTime start, MidiTime at, bool whole)
     {
         const auto place = std::upper_bound(m_pending.begin(), m_pending.end(), at,
-                                            [](MidiTime t, const auto& pending) { return t < pending.first; });
-        m_pending.insert(place, {at, std::move(bytes)});
+                                            [](MidiTime t, const Pending& pending) { return t < pending.at; });
+        m_pending.insert(place, Pending{start, at, std::move(bytes), whole});
     }
 
 private:
+    void throwWhenLost() const
+    {
+        if (m_system.m_lost)
+            throw MidiError("The MIDI system reported an error: the server is gone.");
+    }
+
+    struct Pending {
+        MidiTime start; ///< its first byte
+        MidiTime at;    ///< its last byte: whole from then on
+        std::vector<std::uint8_t> bytes;
+        bool whole = true;
+    };
+
     FakeMidiSystem& m_system;
     std::string m_output;
     std::string m_input;
-    std::deque<std::pair<MidiTime, std::vector<std::uint8_t>>> m_pending;
+    std::deque<Pending> m_pending;
     bool m_paced = true;
 };
 
@@ -305,11 +375,49 @@ std::unique_ptr<MidiTransport> FakeMidiSystem::openVirtual(const std::string&)
     throw MidiError("The simulated MIDI system has no ports of its own.");
 }
 
-void FakeMidiSystem::inject(std::vector<std::uint8_t> bytes, MidiTime at)
+void FakeMidiSystem::inject(std::vector<std::uint8_t> bytes, MidiTime at, std::optional<MidiTime> start, bool whole)
 {
     for (FakeConnection* connection : m_connections)
         if (connection->input() == kInput)
-            connection->arrive(bytes, at);
+            connection->arrive(bytes, start.value_or(at), at, whole);
+}
+
+namespace {
+
+/// A port held in the simulated system's list until it goes.
+class FakePortLock final : public MidiPortLock {
+public:
+    FakePortLock(std::mutex& mutex, std::vector<std::string>& locked, std::string name)
+        : m_mutex(mutex), m_locked(locked), m_name(std::move(name))
+    {
+    }
+    ~FakePortLock() override
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase(m_locked, m_name);
+    }
+
+private:
+    std::mutex& m_mutex;
+    std::vector<std::string>& m_locked;
+    std::string m_name;
+};
+
+} // namespace
+
+std::unique_ptr<MidiPortLock> FakeMidiSystem::tryLockPort(const std::string& name)
+{
+    const std::lock_guard lock(m_lockMutex);
+    if (std::find(m_locked.begin(), m_locked.end(), name) != m_locked.end())
+        return nullptr;
+    m_locked.push_back(name);
+    return std::make_unique<FakePortLock>(m_lockMutex, m_locked, name);
+}
+
+std::vector<std::string> FakeMidiSystem::lockedPorts() const
+{
+    const std::lock_guard lock(m_lockMutex);
+    return m_locked;
 }
 
 void FakeMidiSystem::deliver(const std::string& output, std::span<const std::uint8_t> message, MidiTime arrival)
@@ -318,11 +426,10 @@ void FakeMidiSystem::deliver(const std::string& output, std::span<const std::uin
         return;
     for (FakeInstrument::Answer& answer : m_instrument.handle(message)) {
         // One answer at a time on the instrument's output.
-        MidiTime at = std::max(arrival + answer.delay, m_instrumentFree);
-        if (m_instrument.wireTiming)
-            at += wireTime(answer.bytes.size());
+        const MidiTime start = std::max(arrival + answer.delay, m_instrumentFree);
+        const MidiTime at = m_instrument.wireTiming ? start + wireTime(answer.bytes.size()) : start;
         m_instrumentFree = at;
-        inject(std::move(answer.bytes), at);
+        inject(std::move(answer.bytes), at, start, answer.whole);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,7 @@ public:
     struct Answer {
         std::vector<std::uint8_t> bytes;
         MidiTime delay{};
+        bool whole = true; ///< false: only `bytes` come, and the message never ends
     };
 
     explicit FakeInstrument(int channel = 0, int member = 0x01);
@@ -59,6 +61,15 @@ public:
     MidiTime lateBy{};         ///< added to the next answer's delay once
     std::optional<int> refuseNextData;  ///< the next dump to memory is refused with 24 and this code
     std::optional<int> formatErrorNext; ///< the next message is answered with 26 and this code
+    /// Answers so many more messages, then falls silent, as an instrument
+    /// whose cable is pulled.
+    std::optional<int> answersBeforeSilence;
+    /// The next answer stops after so many bytes and never ends, as when a
+    /// cable is pulled in the middle of a dump.
+    std::optional<std::size_t> cutNextAnswerAfter;
+    /// Sent before each answer that is a dump: what another transfer asked
+    /// for on the same ports, as two programs sharing an instrument see.
+    std::vector<std::vector<std::uint8_t>> strayBeforeDumps;
 
 private:
     std::vector<Answer> answer(std::span<const std::uint8_t> message);
@@ -116,8 +127,18 @@ public:
     [[nodiscard]] std::unique_ptr<MidiTransport> connect() { return open(kOutput, kInput); }
 
     [[nodiscard]] SimulatedClock& clock() { return m_clock; }
-    /// A message the instrument sends of its own accord, arriving at `at`.
-    void inject(std::vector<std::uint8_t> bytes, MidiTime at);
+    /// A message the instrument sends of its own accord, arriving whole at
+    /// `at`; its bytes arrive from `start` on (`at` when not given). A
+    /// message not `whole` stops at its last byte and never arrives whole.
+    void inject(std::vector<std::uint8_t> bytes, MidiTime at, std::optional<MidiTime> start = std::nullopt,
+                bool whole = true);
+
+    std::unique_ptr<MidiPortLock> tryLockPort(const std::string& name) override;
+    /// From now on every connection's sends and receives fail, as when the
+    /// MIDI system goes away (a JACK server that ends).
+    void loseSystem() { m_lost = true; }
+    /// The ports locked now; safe from any thread.
+    [[nodiscard]] std::vector<std::string> lockedPorts() const;
 
 private:
     friend class FakeConnection;
@@ -128,6 +149,9 @@ private:
     SimulatedClock m_clock;
     MidiTime m_instrumentFree{}; ///< when the instrument's output is free for its next answer
     std::vector<FakeConnection*> m_connections;
+    bool m_lost = false;
+    mutable std::mutex m_lockMutex;
+    std::vector<std::string> m_locked;
 };
 
 } // namespace quorvex::test

@@ -1,13 +1,13 @@
 #pragma once
 
-// The application's About command.
+// The application's Help menu: Quorvex Help and About.
 
 namespace quorvex {
 
 class CCmdTarget;
 class UiPort;
 
-/// Gives the application the About command.
+/// Gives the application Quorvex Help and the About command.
 void registerAboutCommands(CCmdTarget& app, UiPort& ui);
 
 } // namespace quorvex

@@ -6,6 +6,8 @@
 #include "core/document/CMDIDoc.h"
 #include "core/features/AppFeatures.h"
 #include "core/features/ViewFeatures.h"
+#include "core/programs/ProgramDetailsWindow.h"
+#include "core/transfer/AuditionAsYouGo.h"
 #include "core/transfer/TransferCommands.h"
 #include "core/edits/ReceivedBanks.h"
 #include "core/document/DocumentFile.h"
@@ -74,12 +76,15 @@ std::string comparablePath(const std::string& path)
 struct CMDIApp::OpenDocument {
     std::unique_ptr<CMDIDoc> doc;
     std::vector<std::unique_ptr<CMyFormView>> views;
+    bool markShown = false; ///< the captions given to the windows carry the modified mark
 };
 
 CMDIApp::CMDIApp(UiPort& ui)
     : m_ui(ui),
       m_untitledName(stringField(loadString(IDR_PCGTYPE), 1)),
-      m_documentCommands(*this)
+      m_documentCommands(*this),
+      m_programDetails(std::make_unique<ProgramDetailsWindow>(ui)),
+      m_auditionAsYouGo(std::make_unique<AuditionAsYouGo>(ui))
 {
     registerCommands();
 }
@@ -191,11 +196,14 @@ bool CMDIApp::CloseAllForExit()
             return false;
     for (CMDIDoc* doc : GetDocuments())
         closeDocument(*doc);
+    m_programDetails->close();
     return true;
 }
 
 void CMDIApp::ExitInstance()
 {
+    // The windows beside the documents end with the program.
+    m_programDetails->close();
     SaveStdProfileSettings();
 }
 
@@ -229,6 +237,7 @@ void CMDIApp::OnFileOpen()
     request.title = "Open";
     request.defaultExtension = stringField(loadString(IDR_PCGTYPE), 4);
     request.alsoOffered = {kSyxFileType};
+    request.allKindsLabel = "Trinity Files";
     request.initialFolder = dialogFolder(GetActiveDocument());
     const std::vector<std::string> paths = m_ui.openFileNames(request);
     if (paths.empty())
@@ -291,6 +300,10 @@ CMDIDoc* CMDIApp::openFile(const std::string& path, std::string& failure)
         openDocument(*entry->doc, fullPath);
     } catch (const FileError& error) {
         failure = error.messageNamingFile();
+        // What is wrong with the file's contents, as quorvex-cli says it:
+        // "Unexpected file format. (the file ends inside the program section)".
+        if (error.code() == FileErrorCode::BadFormat && !error.detail().empty())
+            failure += " (" + error.detail() + ")";
         return nullptr;
     } catch (const std::exception&) {
         failure = fullPath + ": " + fileErrorMessage(FileErrorCode::OpenFailed, fullPath);
@@ -492,6 +505,7 @@ void CMDIApp::OnActivateView(CMyFormView* view)
         std::erase(m_activationOrder, view);
         m_activationOrder.push_back(view);
     }
+    m_programDetails->follow(view);
     updateFrameCaption();
 }
 
@@ -524,7 +538,15 @@ bool CMDIApp::createView(OpenDocument& entry)
     if (!m_windows)
         return false;
     auto view = std::make_unique<CMyFormView>(*entry.doc, m_ui, m_clipboard);
-    registerViewFeatures(*view);
+    registerViewFeatures(*view, SharedViewFeatures{m_programDetails.get()});
+    // The windows that follow the active view follow its selection too.
+    view->addSelectionWatcher([this](CMyFormView& changed, bool byUser) {
+        if (&changed != m_activeView)
+            return;
+        m_programDetails->follow(&changed);
+        if (byUser)
+            m_auditionAsYouGo->selectionMoved(changed);
+    });
     IViewWindow* window = m_windows->createDocumentWindow(*view);
     if (!window)
         return false;
@@ -567,6 +589,7 @@ void CMDIApp::destroyView(CMyFormView& view)
     if (!entry)
         return;
     std::erase(m_activationOrder, &view);
+    m_auditionAsYouGo->forget(view);
     const bool wasActive = m_activeView == &view;
     if (wasActive)
         m_activeView = nullptr;
@@ -588,11 +611,28 @@ void CMDIApp::destroyView(CMyFormView& view)
             m_windows->activateDocumentWindow(*next);
         m_activeView = next;
     }
+    m_programDetails->follow(m_activeView);
     updateFrameCaption();
+}
+
+void CMDIApp::OnIdle()
+{
+    m_auditionAsYouGo->OnIdle();
+    bool activeChanged = false;
+    for (const auto& entry : m_documents) {
+        if (entry->markShown == entry->doc->IsModified())
+            continue;
+        updateCaptions(*entry->doc);
+        activeChanged = activeChanged || entry->doc.get() == GetActiveDocument();
+    }
+    if (activeChanged)
+        updateFrameCaption();
 }
 
 void CMDIApp::updateCaptions(const CMDIDoc& doc)
 {
+    if (OpenDocument* entry = findEntry(doc))
+        entry->markShown = doc.IsModified();
     if (!m_windows)
         return;
     for (CMyFormView* view : GetViews(doc))
@@ -644,14 +684,19 @@ std::string CMDIApp::GetWindowCaption(const CMyFormView& view) const
         const auto it = std::ranges::find_if(entry->views, [&view](const auto& v) { return v.get() == &view; });
         caption += ':' + std::to_string(it - entry->views.begin() + 1);
     }
+    if (doc->IsModified())
+        caption += kModifiedMark;
     return caption;
 }
 
 std::string CMDIApp::GetFrameCaption() const
 {
     std::string caption(loadString(IDS_APP_TITLE));
-    if (const CMDIDoc* doc = GetActiveDocument())
+    if (const CMDIDoc* doc = GetActiveDocument()) {
         caption += " - " + GetDocumentName(*doc);
+        if (doc->IsModified())
+            caption += kModifiedMark;
+    }
     return caption;
 }
 

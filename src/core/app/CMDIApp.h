@@ -21,6 +21,8 @@ namespace quorvex {
 class CMDIDoc;
 class CMyFormView;
 class IDocumentWindows;
+class AuditionAsYouGo;
+class ProgramDetailsWindow;
 class UiPort;
 
 /// One entry of the Window menu's list of document windows.
@@ -42,6 +44,9 @@ public:
     static constexpr std::string_view kRegistryKey = "Halverd Inc.";
     static constexpr std::string_view kAppName = "Quorvex";
     static constexpr int kRecentFileCount = 4;
+    /// What the captions and the Window menu add to the name of a document
+    /// with unsaved changes.
+    static constexpr std::string_view kModifiedMark = " *";
 
     explicit CMDIApp(UiPort& ui);
     ~CMDIApp() override;
@@ -79,6 +84,11 @@ public:
     bool CloseAllForExit();
     /// The end of the program: writes the profile.
     void ExitInstance();
+    /// The program has nothing else to do for now: the captions of every
+    /// document whose modified flag changed since they were given (a command,
+    /// a save, an Undo back to the saved state) follow it, and the selection
+    /// the user moved to is auditioned when the option asks for it.
+    void OnIdle();
 
     // --- application commands ---
 
@@ -147,9 +157,11 @@ public:
     /// document has the same title, " — " and as much of its folder as tells
     /// the two apart, at least its last two folders ("set10.pcg — lib/a").
     [[nodiscard]] std::string GetDocumentName(const CMDIDoc& doc) const override;
-    /// The caption of a view's window: the document's name, and ":n" while the document has several windows.
+    /// The caption of a view's window: the document's name, ":n" while the
+    /// document has several windows, and kModifiedMark while it has unsaved changes.
     [[nodiscard]] std::string GetWindowCaption(const CMyFormView& view) const;
-    /// "Quorvex - " and the active document's name; "Quorvex" without one.
+    /// "Quorvex - " and the active document's name, with kModifiedMark while
+    /// it has unsaved changes; "Quorvex" without one.
     [[nodiscard]] std::string GetFrameCaption() const;
     [[nodiscard]] const RecentFileList& GetRecentFiles() const { return m_recentFiles; }
     /// The size a new document window opens at: the one last given to a
@@ -204,6 +216,10 @@ private:
     std::string m_lastFolder;     ///< the folder of the name last chosen in a file dialog
     ItemClipboard m_clipboard;
     DocumentCommands m_documentCommands;
+    /// The Program Details window, which follows the active view; it goes
+    /// after the documents.
+    std::unique_ptr<ProgramDetailsWindow> m_programDetails;
+    std::unique_ptr<AuditionAsYouGo> m_auditionAsYouGo;
     std::vector<std::unique_ptr<OpenDocument>> m_documents;
     CMyFormView* m_activeView = nullptr;
     /// Views in the order they were last active, most recent last: the one

@@ -1,5 +1,6 @@
 // core
 #include "OtherStart.h"
+#include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 
 // std
@@ -47,6 +48,20 @@ std::string otherStartSocketPath(std::string_view runtimeFolder, std::string_vie
     if (!path.empty() && path.back() != '/')
         path += '/';
     return path + name + ".socket";
+}
+
+bool anyFileOpens(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        try {
+            CMDIDoc doc;
+            openDocument(doc, path);
+            return true;
+        } catch (const std::exception&) {
+            // A file that does not open; the running program names it.
+        }
+    }
+    return false;
 }
 
 std::vector<std::string> handOverPaths(const std::vector<std::string>& files)

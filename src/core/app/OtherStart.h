@@ -28,6 +28,10 @@ namespace quorvex {
 /// as full paths, since the running program has a working folder of its own.
 [[nodiscard]] std::vector<std::string> handOverPaths(const std::vector<std::string>& files);
 
+/// Whether at least one of the files opens as a document (read as Open
+/// reads it): a later start whose files none open ends as a first one would.
+[[nodiscard]] bool anyFileOpens(const std::vector<std::string>& paths);
+
 /// The request a later start sends: "QUORVEX-OPEN", the number of files and
 /// a line feed, then every path followed by a zero byte (a path holds none).
 [[nodiscard]] std::string encodeHandOver(const std::vector<std::string>& paths);

@@ -25,7 +25,7 @@ struct ProgramCommandLine {
 };
 
 /// The usage line printed after a usage error.
-inline constexpr std::string_view kProgramUsage = "Usage: quorvex [FILE.pcg...]\n"
+inline constexpr std::string_view kProgramUsage = "Usage: quorvex [FILE.pcg|FILE.syx...]\n"
                                                    "Try 'quorvex --help' for more information.\n";
 
 /// Reads the arguments after the program's name. Qt's own options (-platform

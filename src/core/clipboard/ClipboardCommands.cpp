@@ -8,12 +8,15 @@
 #include "core/document/CMDIDoc.h"
 #include "core/ui/UiPort.h"
 #include "core/edits/ItemEdits.h"
+#include "core/placing/CarriedItems.h"
+#include "core/placing/ItemPlacing.h"
 
 // std
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace quorvex {
 
@@ -32,11 +35,7 @@ void registerClipboardCommands(CMyFormView& view)
         else if (!isBank(view.currentBank()))
             cmd.Disable("no bank is shown");
         else
-            cmd.Disable("items copied from "
-                        + std::string(isBank(view.clipboard().clipboardBank)
-                                          ? kBanks[static_cast<std::size_t>(view.clipboard().clipboardBank)].label
-                                          : "no bank")
-                        + " cannot be pasted into " + view.bankLabel());
+            cmd.Disable(cannotPasteText(view.clipboard().clipboardBank, view.currentBank()));
     };
     view.OnCommand(ID_EDIT_PASTE, [&view] { OnEditPaste(view); }, whenPastable);
     view.OnCommand(ID_EDIT_DUPLICATE, [&view] { OnEditDuplicate(view); }, whenSelected);
@@ -59,6 +58,9 @@ void OnEditCopy(CMyFormView& view)
         view.clipboard().clipboardItems.emplace_back(buffer.begin(),
                                                      buffer.begin() + static_cast<std::ptrdiff_t>(recordSize));
     }
+    // What they play here, for Paste With Programs into another file.
+    view.clipboard().clipboardPlayed
+        = playedBy(*view.GetDocument(), view.currentBank(), view.clipboard().clipboardItems);
 }
 
 void OnEditCut(CMyFormView& view)
@@ -119,9 +121,19 @@ void OnToolsPasteOver(CMyFormView& view)
     const std::vector<int> selected = list.selectedPositions(1);
     if (!view.CanPaste() || selected.empty())
         return;
-    const EditResult result = pasteOver(*view.GetDocument(), view.currentBank(), selected.front(),
-                                        view.clipboard().clipboardBank, view.clipboard().clipboardItems,
-                                        view.keepLinks());
+    const auto& items = view.clipboard().clipboardItems;
+    const int first = selected.front();
+    // As many as the clipboard holds and the bank has places for, from the
+    // first selected item down; nothing is left out without a word.
+    const int k = pasteOverFits(static_cast<int>(items.size()), view.GetItemCount(-1), first);
+    if (k < static_cast<int>(items.size())
+        && view.ui().messageBox(pasteOverShortText(static_cast<int>(items.size()), k) + ". Paste "
+                                    + (k == 1 ? "it" : "those") + " and leave the rest out?",
+                                MessageBoxButtons::YesNo)
+               != IDYES)
+        return;
+    const EditResult result
+        = pasteOver(*view.GetDocument(), view.currentBank(), first, view.clipboard().clipboardBank, items, view.keepLinks());
     if (result.refusal)
         return;
     view.showLinks(result);
@@ -132,6 +144,17 @@ void OnToolsPasteOver(CMyFormView& view)
         list.setSelected(position, true);
     view.OnSelchangeItems();
     view.ShowFirstSelected();
+}
+
+int pasteOverFits(int copied, int count, int first)
+{
+    return std::clamp(count - first, 0, copied);
+}
+
+std::string pasteOverShortText(int copied, int fits)
+{
+    return std::to_string(copied) + (copied == 1 ? " item" : " items") + " copied; " + std::to_string(fits)
+        + (fits == 1 ? " fits" : " fit") + " before the end of the bank";
 }
 
 } // namespace quorvex

@@ -214,6 +214,36 @@ inline constexpr BankIndex kBankGlobals = firstBankOf(BankKind::Globals);
     return isBank(bank) ? kBanks[static_cast<std::size_t>(bank)].letter : '?';
 }
 
+/// The bank that a dump of `item` fills for the bank its message names
+/// (`number` 0-3 for the program and combination banks A-D, 0 for the drum
+/// kits and the global block); -1 when the table has none. Read from the
+/// table's rows (`syxItem`, `number`): the one mapping between SysEx dumps
+/// and banks, used by the .syx reader, the receive and the send plans.
+[[nodiscard]] constexpr BankIndex bankOfSyxItem(SyxItemKind item, int number)
+{
+    for (std::size_t i = 0; i < kBanks.size(); ++i)
+        if (kBanks[i].syxItem == item && kBanks[i].number == number)
+            return static_cast<BankIndex>(i);
+    return -1;
+}
+/// How many banks dumps of `item` fill (4 for programs, 1 for drum kits).
+[[nodiscard]] constexpr int syxBankCount(SyxItemKind item)
+{
+    int count = 0;
+    for (const BankInfo& info : kBanks)
+        count += info.syxItem == item ? 1 : 0;
+    return count;
+}
+/// How many places a bank has in the instrument's memory, which is what its
+/// SysEx messages address (its capacity: 128, 24 drum kits, one global
+/// block); 0 for a bank the messages give no address.
+[[nodiscard]] constexpr int syxPlaces(BankIndex bank)
+{
+    return isBank(bank) && kBanks[static_cast<std::size_t>(bank)].syxItem
+        ? kBanks[static_cast<std::size_t>(bank)].capacity
+        : 0;
+}
+
 /// The table holds together: every kind up to kBankKindCount has a bank; the
 /// banks of a kind follow one another, numbered 0, 1, ..., and share their
 /// record size, their section and its form; a section holds one kind, and

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvex {
@@ -30,7 +32,12 @@ public:
 class CArchive {
 public:
     enum Mode { load, store };
-    CArchive(ByteStream& stream, Mode mode) : m_stream(stream), m_mode(mode) {}
+    /// `fileName` is the path of the file the stream reads or writes, when
+    /// there is one: reading looks at its name where the bytes alone do not
+    /// say what the file is (isSyxContent).
+    CArchive(ByteStream& stream, Mode mode, std::string fileName = {})
+        : m_stream(stream), m_mode(mode), m_fileName(std::move(fileName)) {}
+    [[nodiscard]] const std::string& GetFileName() const { return m_fileName; }
 
     [[nodiscard]] bool IsLoading() const { return m_mode == load; }
     /// Bytes the stream can still deliver, when it knows (ByteStream::remaining).
@@ -42,6 +49,7 @@ public:
 private:
     ByteStream& m_stream;
     Mode m_mode;
+    std::string m_fileName;
 };
 
 /// Reads from bytes in memory (the fuzzer, tests and benchmarks use it).

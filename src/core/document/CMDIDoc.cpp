@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace quorvex {
@@ -81,9 +82,10 @@ void readRecords(CArchive& ar, RecordStore& container, std::size_t n, const std:
     std::size_t done = 0;
     while (done < n) {
         const std::size_t step = remaining ? n : std::min(n - done, std::max<std::size_t>(done, 1));
-        container.resize(old + done + step);
+        // The records are read straight into their places, which nothing
+        // writes before (no zeros first).
         const std::size_t wanted = step * recordSize;
-        if (ar.Read(container.recordBytes(old + done), wanted) != wanted) {
+        if (ar.Read(container.appendForWriting(step), wanted) != wanted) {
             container.resize(old);
             badFormat("file ends inside the " + what);
         }
@@ -173,7 +175,7 @@ RecordBuffer filler(const RecordStore& bank, std::size_t i)
 {
     RecordBuffer r{};
     std::memcpy(r.data(), bank.recordBytes(i), bank.recordSize());
-    std::memset(r.data(), ' ', kNameLength);
+    setEmptyName(r.data());
     return r;
 }
 
@@ -331,19 +333,45 @@ void CMDIDoc::read(CArchive& ar)
 {
     std::uint8_t headerBytes[PcgHeader::kSize];
     const std::size_t headerRead = ar.Read(headerBytes, sizeof headerBytes);
-    // A PCG file starts with its signature; a .syx stream with a message.
-    if (headerRead > 0 && headerBytes[0] == 0xF0) {
-        std::vector<std::uint8_t> bytes(headerBytes, headerBytes + headerRead);
-        if (const auto remaining = ar.Remaining())
-            bytes.reserve(headerRead + *remaining);
-        std::uint8_t chunk[65536];
-        while (const std::size_t more = ar.Read(chunk, sizeof chunk))
-            bytes.insert(bytes.end(), chunk, chunk + more);
-        m_format = DocumentFormat::Syx;
-        readSyx(*this, bytes);
+    const std::span<const std::uint8_t> start(headerBytes, headerRead);
+    // A PCG file starts with its signature; a .syx stream with a message, or
+    // with stray bytes before one when its name says what it is.
+    if (mayBeSyxContent(start, ar.GetFileName()) && !hasPcgSignature(start)) {
+        // The rest is read straight into place, into memory that nothing
+        // writes before: in one go when the stream knows its length (one
+        // more byte finds its end), else in steps that double the room.
+        std::size_t capacity = headerRead + std::max<std::size_t>(ar.Remaining().value_or(0) + 1, 65536);
+        auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        std::memcpy(bytes.get(), headerBytes, headerRead);
+        std::size_t size = headerRead;
+        while (const std::size_t more = ar.Read(bytes.get() + size, capacity - size)) {
+            size += more;
+            if (size == capacity) {
+                capacity *= 2;
+                auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+                std::memcpy(larger.get(), bytes.get(), size);
+                bytes = std::move(larger);
+            }
+        }
+        const std::span<const std::uint8_t> all(bytes.get(), size);
+        if (isSyxContent(all, ar.GetFileName())) {
+            m_format = DocumentFormat::Syx;
+            if (!all.empty())
+                readSyx(*this, all);
+            return;
+        }
+        // No F0 at all: read as the PCG file it then has to be.
+        MemoryReadStream stream(all);
+        CArchive pcg(stream, CArchive::load);
+        readPcg(pcg, stream.read(headerBytes, sizeof headerBytes), headerBytes);
         return;
     }
-    if (headerRead != sizeof headerBytes)
+    readPcg(ar, headerRead, headerBytes);
+}
+
+void CMDIDoc::readPcg(CArchive& ar, std::size_t headerRead, const std::uint8_t* headerBytes)
+{
+    if (headerRead != PcgHeader::kSize)
         badFormat("file ends inside the header");
     m_header = PcgHeader::decode(headerBytes);
     m_header.reserved2 = 0;
@@ -363,7 +391,15 @@ void CMDIDoc::write(CArchive& ar)
 {
     if (m_format == DocumentFormat::Syx) {
         // Nothing is filled: a bank that is not full travels as single dumps.
-        writeSyx(*this, [&ar](std::span<const std::uint8_t> message) { ar.Write(message.data(), message.size()); });
+        bool any = false;
+        writeSyx(*this, [&ar, &any](std::span<const std::uint8_t> message) {
+            any = true;
+            ar.Write(message.data(), message.size());
+        });
+        // An empty file in the place of the one saved onto would lose it
+        // and read back as nothing; a new one would say nothing either.
+        if (!any)
+            throw FileError(FileErrorCode::SaveFailed, "the document holds nothing that SysEx messages carry");
         return;
     }
 
@@ -380,9 +416,13 @@ void CMDIDoc::write(CArchive& ar)
                                                            + std::to_string(info.fileLimit));
     }
 
-    // Step 1: fill short banks to the sizes the layout expects.
-    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+    // Step 1: fill short banks to the sizes the layout expects. A PCG file
+    // has no empty places: a placeholder's blank record becomes an item of
+    // the file like the fillers.
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        store(bank).setPlaceholders({});
         fillBank(*this, bank);
+    }
     // The fillers belong to the last change: undoing it takes them away too,
     // and redoing it gives back the document as it was saved.
     m_history.amend(*this);

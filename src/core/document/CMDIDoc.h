@@ -63,6 +63,10 @@ public:
     /// How many messages reading the .syx file passed over (stray bytes count
     /// as one): what saving onto that file again would not write back.
     std::size_t m_syxPassedOver = 0;
+    /// Why nothing of the .syx stream read could be used, when every Trinity
+    /// message in it has a fault ("No usable Trinity message (...)."); empty
+    /// when one reads, and for PCG files.
+    std::string m_syxUnusable;
 
     /// How many 521-byte programs entry 5 says the kept bytes hold (the MOSS
     /// programs of a V3 file): (size - 2) / 521 when entry 5 is present and its
@@ -70,8 +74,11 @@ public:
     [[nodiscard]] int trailingProgramCount() const;
 
     /// Reads the whole file when the archive is loading, writes it when storing.
-    /// Reading tells the formats apart by content: a first byte F0 is a .syx
-    /// stream (readSyx), anything else a PCG file; writing writes m_format.
+    /// Reading tells the formats apart by content and the archive's file
+    /// name (isSyxContent): a .syx stream (readSyx) or a PCG file; a .syx
+    /// file of no bytes is an empty stream. Writing writes m_format; as SysEx,
+    /// a document without one message to write is refused (SaveFailed), so
+    /// that no save leaves an empty file in the place of one.
     /// Throws FileError: BadFormat for a file that cannot be represented
     /// faithfully, SaveFailed for a bank beyond its capacity (nothing is
     /// written then), and whatever the stream throws.
@@ -149,6 +156,8 @@ private:
     void tellViews(IDocumentView* sender, const BankSet& banks);
 
     void read(CArchive& ar);
+    /// Reads a PCG file whose first `headerRead` bytes are in `headerBytes`.
+    void readPcg(CArchive& ar, std::size_t headerRead, const std::uint8_t* headerBytes);
     void write(CArchive& ar);
 };
 

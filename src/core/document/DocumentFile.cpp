@@ -428,7 +428,13 @@ int openForReading(const std::string& path)
 
 } // namespace
 
-std::size_t DocumentFile::readFrom(CMDIDoc& doc, int fd, bool locked, const std::string& path)
+namespace {
+
+/// What every read does before the first byte: a folder is refused, a file
+/// longer than any document at once by its size, reads block again (a pipe
+/// is read to its end), and readers share the file; a writer holding it
+/// exclusively is another program (or window) saving it right now.
+struct stat beforeReading(int fd, bool locked)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -437,23 +443,32 @@ std::size_t DocumentFile::readFrom(CMDIDoc& doc, int fd, bool locked, const std:
         throw FileError(FileErrorCode::AccessDenied, "is a folder");
     if (const int flags = ::fcntl(fd, F_GETFL); flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
         throw FileError(FileErrorCode::OpenFailed, "fcntl: " + errorText(errno));
-    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > kMaxReadBytes)
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > DocumentFile::kMaxReadBytes)
         throw FileError(FileErrorCode::BadFormat, "the file is " + std::to_string(st.st_size)
-                            + " bytes long, more than any PCG file holds (" + std::to_string(kMaxReadBytes) + ")");
-    // Readers share the file; a writer holding it exclusively is another
-    // program (or window) saving it right now.
+                            + " bytes long, more than any PCG file holds ("
+                            + std::to_string(DocumentFile::kMaxReadBytes) + ")");
     if (!locked && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
         throw FileError(errno == EWOULDBLOCK ? FileErrorCode::SharingViolation : FileErrorCode::OpenFailed,
                         "lock: " + errorText(errno));
+    return st;
+}
 
+} // namespace
+
+std::size_t DocumentFile::readFrom(CMDIDoc& doc, int fd, bool locked, const std::string& path)
+{
+    const struct stat st = beforeReading(fd, locked);
     std::size_t bytesRead = 0;
     doc.SetModifiedFlag(true);
     if (!(S_ISREG(st.st_mode) && st.st_size == 0)) {
         const auto stream = readStream(fd);
         BoundedReadStream bounded(*stream, kMaxReadBytes);
-        CArchive ar(bounded, CArchive::load);
+        CArchive ar(bounded, CArchive::load, path);
         doc.Serialize(ar);
         bytesRead = bounded.delivered();
+    } else if (isSyxContent({}, path)) {
+        // An empty .syx file stays one when it is saved again.
+        doc.m_format = DocumentFormat::Syx;
     }
     doc.SetModifiedFlag(false);
     doc.history().reset(doc);
@@ -467,6 +482,23 @@ std::size_t DocumentFile::open(CMDIDoc& doc, const std::string& path)
     return namingFailures(path, FileErrorCode::OpenFailed, [&] {
         Descriptor fd(openForReading(path));
         return readFrom(doc, fd.get(), false, path);
+    });
+}
+
+std::vector<std::uint8_t> DocumentFile::readBytes(const std::string& path)
+{
+    return namingFailures(path, FileErrorCode::OpenFailed, [&] {
+        Descriptor fd(openForReading(path));
+        const struct stat st = beforeReading(fd.get(), false);
+        std::vector<std::uint8_t> bytes;
+        if (S_ISREG(st.st_mode))
+            bytes.reserve(static_cast<std::size_t>(st.st_size));
+        const auto stream = readStream(fd.get());
+        BoundedReadStream bounded(*stream, kMaxReadBytes);
+        std::uint8_t chunk[65536];
+        while (const std::size_t got = bounded.read(chunk, sizeof chunk))
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        return bytes;
     });
 }
 
@@ -548,6 +580,42 @@ void DocumentFile::saveBytes(const std::string& path, std::string_view bytes)
     writeSafely(path, [bytes](ByteStream& stream) {
         stream.write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }, nullptr);
+}
+
+void DocumentFile::checkSaveTarget(const std::string& path)
+{
+    try {
+        if (path.empty())
+            throw FileError(FileErrorCode::InvalidFilename, "no file name");
+        const std::filesystem::path target = linkTarget(path);
+        if (struct stat st {}; ::stat(target.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                throw FileError(FileErrorCode::AccessDenied, "is a folder");
+            if (!S_ISREG(st.st_mode))
+                throw FileError(FileErrorCode::InvalidFilename, "not a plain file");
+            if (isReadOnly(target.string(), st))
+                throw FileError(FileErrorCode::AccessDenied, "the file is read-only");
+        } else if (errno != ENOENT) {
+            throw createError(errno, "stat");
+        }
+        const std::filesystem::path folder = folderOf(target);
+        if (struct stat folderStat {}; ::stat(folder.c_str(), &folderStat) == 0 && S_ISDIR(folderStat.st_mode)
+            && isReadOnly(folder.string(), folderStat))
+            throw FileError(FileErrorCode::AccessDenied, "the folder " + folderName(folder) + " is read-only");
+        // The file the save will write, made and let go at once: a folder
+        // that is missing or on a read-only file system says so here.
+        Descriptor probe(createUnnamedFile(folder));
+        std::string probePath;
+        if (!probe.valid())
+            probe.adopt(createTemporaryFile(folder, target.filename().string(), probePath));
+        if (!probe.valid())
+            throw createError(errno, "create a file in " + folderName(folder));
+        if (!probePath.empty())
+            ::unlink(probePath.c_str());
+    } catch (FileError& e) {
+        e.setPath(fullPath(path));
+        throw;
+    }
 }
 
 bool DocumentFile::isTemporaryName(std::string_view name)

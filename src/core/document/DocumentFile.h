@@ -164,6 +164,12 @@ public:
     /// does not let go in time gives SharingViolation before anything is read.
     std::size_t openForUpdate(CMDIDoc& doc, const std::string& path, WriteLock& lock);
 
+    /// The bytes of the file at `path`, opened and read as open() reads a
+    /// document: a FIFO without a writer is empty, a file longer than
+    /// kMaxReadBytes is refused by its size before anything is read (other
+    /// input once the limit is passed), with the same failures.
+    [[nodiscard]] std::vector<std::uint8_t> readBytes(const std::string& path);
+
     /// Reads a plain file that a collection search opened, as open() reads
     /// `path`; `file` must be a plain file.
     std::size_t open(CMDIDoc& doc, SearchHandle& file, const std::string& path);
@@ -209,6 +215,13 @@ public:
     /// or folder, with the same failures. For files other than documents,
     /// such as exported lists.
     void saveBytes(const std::string& path, std::string_view bytes);
+
+    /// Checks, without writing anything, that a save to `path` can begin:
+    /// the folder exists and takes a new file, and what is there already is
+    /// a plain file that may be replaced. For a command that takes minutes
+    /// before it saves (a receive), so that it fails first. Throws FileError
+    /// as save() would (InvalidFilename, AccessDenied, DiskFull).
+    static void checkSaveTarget(const std::string& path);
 
     /// Whether a name is one that save() gives its temporary file
     /// (".NAME.xxxxxx.tmp"), which no search should take for a document.

@@ -6,33 +6,22 @@
 
 // std
 #include <algorithm>
-#include <cstring>
 #include <unordered_set>
 
 namespace quorvex {
 
 namespace {
 
-HistoryStep::Bytes copyOf(const RecordStore& store)
+HistoryStep::Placeholders placeholdersOf(const RecordStore& store)
 {
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(store.size() * store.recordSize());
-    // A container holds its records as one contiguous run of bytes.
-    if (!bytes->empty())
-        std::memcpy(bytes->data(), store.recordBytes(0), bytes->size());
-    return bytes;
+    std::vector<bool> marks = store.placeholders();
+    return marks.empty() ? nullptr : std::make_shared<const std::vector<bool>>(std::move(marks));
 }
 
-bool sameBytes(const RecordStore& store, const std::vector<std::uint8_t>& bytes)
+bool samePlaceholders(const RecordStore& store, const HistoryStep::Placeholders& marks)
 {
-    const std::size_t size = store.size() * store.recordSize();
-    return size == bytes.size() && (size == 0 || std::memcmp(store.recordBytes(0), bytes.data(), size) == 0);
-}
-
-void putBytes(RecordStore& store, const std::vector<std::uint8_t>& bytes)
-{
-    store.resize(bytes.size() / store.recordSize());
-    if (!bytes.empty())
-        std::memcpy(store.recordBytes(0), bytes.data(), bytes.size());
+    const std::vector<bool> now = store.placeholders();
+    return marks ? now == *marks : now.empty();
 }
 
 } // namespace
@@ -47,9 +36,14 @@ BankSet HistoryStep::changedBanks() const
 
 void DocumentHistory::reset(const CMDIDoc& doc)
 {
+    // The banks are shared, not copied: a bank is copied only when it is
+    // first written after this, so opening a file touches its records once.
     m_current.clear();
-    for (BankIndex bank = 0; bank < kBankCount; ++bank)
-        m_current.push_back(copyOf(*bankStore(doc, bank)));
+    m_currentPlaceholders.clear();
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        m_current.push_back(bankStore(doc, bank)->state());
+        m_currentPlaceholders.push_back(placeholdersOf(*bankStore(doc, bank)));
+    }
     m_steps.clear();
     m_done = 0;
     m_saved = 0;
@@ -78,8 +72,9 @@ std::vector<HistoryStep::Bank> DocumentHistory::changes(const CMDIDoc& doc) cons
     for (BankIndex bank = 0; bank < kBankCount; ++bank) {
         const RecordStore& store = *bankStore(doc, bank);
         const HistoryStep::Bytes& current = m_current[static_cast<std::size_t>(bank)];
-        if (!sameBytes(store, *current))
-            changed.push_back({bank, current, copyOf(store)});
+        const HistoryStep::Placeholders& marks = m_currentPlaceholders[static_cast<std::size_t>(bank)];
+        if (!store.holds(current) || !samePlaceholders(store, marks))
+            changed.push_back({bank, current, store.state(), marks, placeholdersOf(store)});
     }
     return changed;
 }
@@ -96,8 +91,10 @@ BankSet DocumentHistory::commit(CMDIDoc& doc, std::string name, HistorySelection
         return {};
     dropRedo();
     HistoryStep step{std::move(name), std::move(changed), std::move(before), std::move(after)};
-    for (const HistoryStep::Bank& bank : step.banks)
+    for (const HistoryStep::Bank& bank : step.banks) {
         m_current[static_cast<std::size_t>(bank.bank)] = bank.after;
+        m_currentPlaceholders[static_cast<std::size_t>(bank.bank)] = bank.placeholdersAfter;
+    }
     const BankSet banks = step.changedBanks();
     m_steps.push_back(std::move(step));
     ++m_done;
@@ -120,12 +117,15 @@ void DocumentHistory::amend(CMDIDoc& doc)
         if (m_done > 0) {
             auto& banks = m_steps[m_done - 1].banks;
             const auto it = std::ranges::find(banks, change.bank, &HistoryStep::Bank::bank);
-            if (it != banks.end())
+            if (it != banks.end()) {
                 it->after = change.after;
-            else
+                it->placeholdersAfter = change.placeholdersAfter;
+            } else {
                 banks.push_back(change);
+            }
         }
         m_current[static_cast<std::size_t>(change.bank)] = change.after;
+        m_currentPlaceholders[static_cast<std::size_t>(change.bank)] = change.placeholdersAfter;
     }
     trim();
 }
@@ -167,8 +167,12 @@ void DocumentHistory::put(CMDIDoc& doc, const HistoryStep& step, bool after)
 {
     for (const HistoryStep::Bank& bank : step.banks) {
         const HistoryStep::Bytes& bytes = after ? bank.after : bank.before;
-        putBytes(*bankStore(doc, bank.bank), *bytes);
+        const HistoryStep::Placeholders& marks = after ? bank.placeholdersAfter : bank.placeholdersBefore;
+        RecordStore& store = *bankStore(doc, bank.bank);
+        store.restore(bytes);
+        store.setPlaceholders(marks ? *marks : std::vector<bool>());
         m_current[static_cast<std::size_t>(bank.bank)] = bytes;
+        m_currentPlaceholders[static_cast<std::size_t>(bank.bank)] = marks;
     }
 }
 
@@ -187,18 +191,19 @@ bool DocumentHistory::hasChangesToSave(const CMDIDoc& doc) const
     if (!atSavedState())
         return true;
     for (BankIndex bank = 0; bank < kBankCount; ++bank)
-        if (!sameBytes(*bankStore(doc, bank), *m_current[static_cast<std::size_t>(bank)]))
+        if (!bankStore(doc, bank)->holds(m_current[static_cast<std::size_t>(bank)])
+            || !samePlaceholders(*bankStore(doc, bank), m_currentPlaceholders[static_cast<std::size_t>(bank)]))
             return true;
     return false;
 }
 
 std::size_t DocumentHistory::bytesHeld() const
 {
-    std::unordered_set<const std::vector<std::uint8_t>*> seen;
+    std::unordered_set<const void*> seen;
     std::size_t bytes = 0;
     const auto count = [&](const HistoryStep::Bytes& copy) {
-        if (copy && seen.insert(copy.get()).second)
-            bytes += copy->size();
+        if (copy.storage() && seen.insert(copy.storage()).second)
+            bytes += copy.bytes().size();
     };
     for (const HistoryStep::Bytes& copy : m_current)
         count(copy);

@@ -2,6 +2,7 @@
 
 // core
 #include "BankIndex.h"
+#include "RecordContainer.h"
 
 // std
 #include <bitset>
@@ -29,13 +30,19 @@ struct HistorySelection {
 /// One change of a document that Undo takes back: the banks it changed, each
 /// as it was before and after, and the selection around it.
 struct HistoryStep {
-    /// The whole bytes of one bank at one moment. Consecutive steps share the
-    /// state between them, so a bank changed twice is held three times, not four.
-    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+    /// What one bank held at one moment. Consecutive steps share the state
+    /// between them, so a bank changed twice is held three times, not four;
+    /// the newest is shared with the document itself until it changes again.
+    using Bytes = BankState;
+    /// Which records of a bank are placeholders (RecordStore::placeholders);
+    /// null when none is, as in nearly every bank.
+    using Placeholders = std::shared_ptr<const std::vector<bool>>;
     struct Bank {
         BankIndex bank;
         Bytes before;
         Bytes after;
+        Placeholders placeholdersBefore{};
+        Placeholders placeholdersAfter{};
     };
 
     std::string name; ///< "Sort", "Paste": what the Edit menu names
@@ -49,7 +56,10 @@ struct HistoryStep {
 /// Undo and Redo of one document. The history keeps the banks as they stood
 /// after the last step (or when it began) and, at the end of each command,
 /// compares the document with them: the banks that differ make the step, so
-/// a command is recorded whichever way it wrote its records. It holds at most
+/// a command is recorded whichever way it wrote its records. What it keeps
+/// is shared with the document (BankState): beginning copies nothing, a bank
+/// is copied when it is first written after that, and a bank nobody wrote is
+/// known to be unchanged without comparing its bytes. It holds at most
 /// kMaxSteps steps and kMaxBytes of bank copies, dropping the oldest steps
 /// first (the newest always stays). The document's modified flag follows the
 /// step it was saved at.
@@ -119,6 +129,7 @@ private:
     void followSavedState(CMDIDoc& doc) const;
 
     std::vector<HistoryStep::Bytes> m_current; ///< the banks after the last step; empty until begin
+    std::vector<HistoryStep::Placeholders> m_currentPlaceholders; ///< their placeholder marks, beside them
     std::deque<HistoryStep> m_steps;
     std::size_t m_done = 0;                  ///< steps done; m_steps[m_done] is the next to redo
     std::optional<std::size_t> m_saved = 0;  ///< m_done when last saved; none when no longer reachable

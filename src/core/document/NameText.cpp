@@ -133,7 +133,7 @@ std::optional<std::string> typedNameRefusal(std::string_view text)
             shown.assign(text.substr(start, i - start));
         else
             appendUtf8(shown, nameCharacter(byte));
-        return "A name holds only the characters from space to ~, and '" + shown + "' is not one of them.";
+        return "A name can hold letters, digits, spaces and the punctuation of a US keyboard; '" + shown + "' is not one of them.";
     }
     return std::nullopt;
 }

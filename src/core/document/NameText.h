@@ -42,7 +42,7 @@ void appendNameText(std::string& out, std::string_view bytes);
 /// combination editor and quorvex-cli take it) holds only what the
 /// instrument shows: the characters from space to '~', one byte each. None
 /// when it does; otherwise the one message that names the first character
-/// refused ("A name holds only the characters from space to ~, and 'é' is
+/// refused ("A name can hold letters, digits, spaces and the punctuation of a US keyboard; 'é' is
 /// not one of them."). Bytes that are no UTF-8 are named as a name's byte
 /// would be shown. Length is the caller's: the fields take 16 characters.
 [[nodiscard]] std::optional<std::string> typedNameRefusal(std::string_view text);

@@ -86,9 +86,18 @@ std::vector<int> programMultisamples(const std::uint8_t* program)
 
 std::vector<int> programsPlayingMultisample(const CMDIDoc& doc, int programBank, int number)
 {
+    // The fields programMultisamples lists, read in place.
     return programsWhere(doc, programBank, [number](const std::uint8_t* program) {
-        const std::vector<int> numbers = programMultisamples(program);
-        return std::ranges::find(numbers, number) != numbers.end();
+        const int mode = oscillatorMode(program);
+        if (mode == kOscillatorDrum)
+            return false;
+        const int oscillators = mode == kOscillatorDouble ? 2 : 1;
+        for (int osc = 0; osc < oscillators; ++osc) {
+            const std::uint8_t* block = program + oscillatorOffset(osc);
+            if (fifteenBits(block + kLowMultisample) == number || fifteenBits(block + kHighMultisample) == number)
+                return true;
+        }
+        return false;
     });
 }
 

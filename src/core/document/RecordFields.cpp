@@ -35,6 +35,11 @@ std::string unpaddedName(std::string_view name)
     return std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
+void setEmptyName(std::uint8_t* record)
+{
+    std::memset(record, ' ', kNameLength);
+}
+
 bool isEmptyName(const std::uint8_t* record)
 {
     return std::all_of(record, record + kNameLength, [](std::uint8_t c) { return c == ' '; });

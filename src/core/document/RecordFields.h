@@ -35,6 +35,10 @@ void setRecordName(std::uint8_t* record, std::string_view text);
 /// up in a list. The other bytes stay as they are.
 [[nodiscard]] std::string unpaddedName(std::string_view name);
 
+/// Makes the item empty in place: its 16 name bytes become spaces, the rest
+/// stays. This is the blank item a save fills short banks with.
+void setEmptyName(std::uint8_t* record);
+
 /// True when all 16 name bytes are spaces: the mark of an empty item.
 [[nodiscard]] bool isEmptyName(const std::uint8_t* record);
 

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace quorvex {
 
@@ -55,11 +56,13 @@ std::string where(const sysex::StreamEntry& e)
     return "message " + std::to_string(e.number) + ", byte " + std::to_string(e.offset) + ": ";
 }
 
-/// Single dumps of one kind that did not land at their own place.
-struct Placement {
-    std::size_t count = 0;                 ///< singles placed
-    std::vector<std::string> moved;        ///< "A005 as A000" for those not at their place
-};
+/// The name of a single dump's item in the notes: "A005", "drum kit 005".
+std::string singleName(BankIndex bank, int place)
+{
+    if (kBanks[static_cast<std::size_t>(bank)].syxItem == SyxItemKind::DrumKit)
+        return "drum kit " + threeDigits(static_cast<std::size_t>(place));
+    return itemName(bankLetter(bankNumber(bank)), static_cast<std::size_t>(place));
+}
 
 class SyxReader {
 public:
@@ -70,21 +73,23 @@ public:
         // Message by message, keeping none: a stream of millions of tiny
         // messages takes no more memory than its records.
         const sysex::StreamCounts contents = sysex::readStream(bytes, [this](const sysex::StreamEntry& entry) {
-            if (entry.fault)
+            if (entry.fault) {
+                if (!m_firstFault)
+                    m_firstFault = entry.fault->text();
                 messageNote(entry.fault->text());
-            else if (entry.message)
+            } else if (entry.message) {
                 take(entry, *entry.message);
+            }
         });
         // Nothing was taken from another maker's file: it is no document.
         if (contents.otherMessages == contents.messages)
             throw FileError(FileErrorCode::BadFormat, "no Trinity message in the SysEx stream");
+        if (contents.faults == contents.messages - contents.otherMessages)
+            m_doc.m_syxUnusable = unusable(contents.faults);
         m_doc.m_syxChannel = contents.channel.value_or(0);
         m_doc.m_syxPassedOver += contents.faults + contents.otherMessages + (contents.strayBytes > 0 ? 1 : 0);
         if (m_unlisted > 0)
             note(std::to_string(m_unlisted) + " more messages passed over or placed, not listed one by one");
-        placementNote(m_programs, "single program");
-        placementNote(m_combinations, "single combination");
-        placementNote(m_kits, "single drum kit");
         if (m_withoutData > 0)
             note(std::to_string(m_withoutData) + (m_withoutData == 1 ? " message" : " messages")
                  + " without sound data passed over (requests and replies)");
@@ -97,6 +102,15 @@ public:
     }
 
 private:
+    /// Why a stream whose every Trinity message has a fault gives nothing.
+    [[nodiscard]] std::string unusable(std::size_t faults) const
+    {
+        const std::string first = m_firstFault.value_or(std::string());
+        if (faults == 1)
+            return "No usable Trinity message (" + first + ").";
+        return "No usable Trinity message: all " + std::to_string(faults) + " have faults (the first: " + first + ").";
+    }
+
     void note(std::string text) { m_doc.m_readNotes.push_back(std::move(text)); }
     /// A note on one message; beyond kListedMessages of them they are only
     /// counted, so that a stream of countless broken messages lists a few.
@@ -118,27 +132,19 @@ private:
 
     void take(const sysex::StreamEntry& e, const Message& m)
     {
+        if (const std::optional<SyxItemKind> item = syxItemOfDump(m.function)) {
+            itemDump(e, m, *item);
+            return;
+        }
         switch (m.function) {
-        case Function::ProgramDump:
-            dump(e, m, m_doc.m_programBanks, m_programs, "Program ");
-            break;
-        case Function::CombinationDump:
-            dump(e, m, m_doc.m_combinationBanks, m_combinations, "Combination ");
-            break;
         case Function::CurrentProgramDump:
-            editBuffer(e, m, m_doc.m_programBanks[0], "Program A", 'A');
+            editBuffer(e, m, firstBankOf(BankKind::Program));
             break;
         case Function::CurrentCombinationDump:
-            editBuffer(e, m, m_doc.m_combinationBanks[0], "Combination A", 'A');
+            editBuffer(e, m, firstBankOf(BankKind::Combination));
             break;
         case Function::CurrentMossProgramDump:
-            editBuffer(e, m, m_doc.m_soloBank, "Solo", 'S');
-            break;
-        case Function::DrumKitDump:
-            drumKits(e, m);
-            break;
-        case Function::GlobalDump:
-            global(e, m.data.data(), m.data.size());
+            editBuffer(e, m, kBankSolo);
             break;
         case Function::AllDataDump:
             allData(e, m);
@@ -150,90 +156,105 @@ private:
         }
     }
 
-    /// A program or combination dump: one item, one bank, or every bank the
-    /// sender has.
-    template <class Record>
-    void dump(const sysex::StreamEntry& e, const Message& m, std::array<RecordContainer<Record>, 4>& banks,
-              Placement& placement, const char* label)
+    /// A dump of program, combination, drum kit or global data: one item,
+    /// one bank, or every bank the sender has, each to the bank of the table
+    /// that the dump's kind and bank number name.
+    void itemDump(const sysex::StreamEntry& e, const Message& m, SyxItemKind item)
     {
         const std::uint8_t* data = m.data.data();
-        switch (m.kind()) {
-        case DumpKind::Single: {
-            auto& bank = banks[static_cast<std::size_t>(m.bank())];
-            const std::string name = itemName(bankLetter(m.bank()), static_cast<std::size_t>(m.number()));
-            if (bank.size() >= kRecordsPerBank) {
-                passedOver(where(e) + name + " passed over: " + label + bankLetter(m.bank()) + " is full");
-                return;
-            }
-            if (bank.size() != static_cast<std::size_t>(m.number()))
-                placement.moved.push_back(name + " as " + itemName(bankLetter(m.bank()), bank.size()));
-            ++placement.count;
-            appendRecords(bank, data, 1);
+        if (item == SyxItemKind::Global) {
+            global(e, data, m.data.size());
             return;
         }
+        const BankIndex bank = bankOfSyxItem(item, m.bank());
+        const std::size_t bankBytes = static_cast<std::size_t>(syxPlaces(bank)) * kBanks[std::size_t(bank)].recordSize;
+        switch (m.kind()) {
+        case DumpKind::Single:
+            single(e, bank, m.number(), data);
+            return;
         case DumpKind::Bank:
-            fillBank(e, banks, m.bank(), data, label);
+            fillBank(e, bank, data, "bank dump of " + std::string(kBanks[std::size_t(bank)].label)
+                                        + " passed over: the bank already holds items");
             return;
         case DumpKind::Every: {
-            const int count = m.availableBanks() == 0 ? 2 : m.availableBanks() == 1 ? 4 : 0;
+            if (item == SyxItemKind::DrumKit) {
+                fillBank(e, bank, data, "dump of every drum kit passed over: Drums already holds kits");
+                return;
+            }
+            const int count = m.availableBanks() == 0 ? 2 : m.availableBanks() == 1 ? syxBankCount(item) : 0;
             if (count == 0) {
                 passedOver(where(e) + sysex::functionName(m.function) + " of every item from available banks "
                      + std::to_string(m.availableBanks())
                      + " passed over: the layout of the Solo and MOSS banks is not published");
                 return;
             }
-            for (int b = 0; b < count; ++b)
-                fillBank(e, banks, b, data + static_cast<std::size_t>(b) * kRecordsPerBank * Record::kSize, label);
+            for (int b = 0; b < count; ++b) {
+                const BankIndex each = bankOfSyxItem(item, b);
+                fillBank(e, each, data + static_cast<std::size_t>(b) * bankBytes,
+                         "bank dump of " + std::string(kBanks[std::size_t(each)].label)
+                             + " passed over: the bank already holds items");
+            }
             return;
         }
         }
     }
 
-    template <class Record>
-    void fillBank(const sysex::StreamEntry& e, std::array<RecordContainer<Record>, 4>& banks, int b,
-                  const std::uint8_t* data, const char* label)
+    /// One item to the place its dump names. The places before it that no
+    /// dump has filled yet hold placeholders until one does.
+    void single(const sysex::StreamEntry& e, BankIndex bank, int place, const std::uint8_t* data)
     {
-        auto& bank = banks[static_cast<std::size_t>(b)];
-        if (!bank.empty()) {
-            // Appending would move the bank's items to places they do not have.
-            passedOver(where(e) + "bank dump of " + label + bankLetter(b) + " passed over: the bank already holds items");
-            return;
-        }
-        appendRecords(bank, data, kRecordsPerBank);
-    }
-
-    template <class Record>
-    void editBuffer(const sysex::StreamEntry& e, const Message& m, RecordContainer<Record>& bank, const char* label,
-                    char letter)
-    {
-        if (bank.size() >= kRecordsPerBank) {
-            passedOver(where(e) + sysex::functionName(m.function) + " passed over: " + label + " is full");
-            return;
-        }
-        messageNote(where(e) + sysex::functionName(m.function) + " placed at " + itemName(letter, bank.size()));
-        appendRecords(bank, m.data.data(), 1);
-    }
-
-    void drumKits(const sysex::StreamEntry& e, const Message& m)
-    {
-        auto& kits = m_doc.m_drumKits;
-        if (m.kind() == DumpKind::Every) {
-            if (!kits.empty()) {
-                passedOver(where(e) + "dump of every drum kit passed over: Drums already holds kits");
+        RecordStore& store = m_doc.store(bank);
+        const auto at = static_cast<std::size_t>(place);
+        if (at < store.size()) {
+            if (!store.isPlaceholder(at)) {
+                const std::string label(kBanks[std::size_t(bank)].label);
+                passedOver(where(e) + singleName(bank, place) + " passed over: "
+                           + (store.size() >= static_cast<std::size_t>(syxPlaces(bank))
+                                  ? label + " is full"
+                                  : "an earlier message gave " + label + " " + threeDigits(at)));
                 return;
             }
-            appendRecords(kits, m.data.data(), kMaxDrumKits);
+            std::memcpy(store.recordBytes(at), data, store.recordSize());
+            store.setPlaceholder(at, false);
             return;
         }
-        const std::string name = "kit " + threeDigits(static_cast<std::size_t>(m.number()));
-        if (kits.size() >= kMaxDrumKits) {
-            passedOver(where(e) + "drum " + name + " passed over: Drums is full");
+        if (at > store.size()) {
+            // A blank copy of the item, as a PCG file fills a bank with.
+            RecordBuffer blank{};
+            std::memcpy(blank.data(), data, store.recordSize());
+            if (kBanks[std::size_t(bank)].named)
+                std::memset(blank.data(), ' ', kNameLength);
+            const std::size_t first = store.size();
+            store.insertBytes(first, at - first, blank.data());
+            for (std::size_t i = first; i < at; ++i)
+                store.setPlaceholder(i, true);
+        }
+        store.appendBytes(data);
+    }
+
+    /// A whole bank's records, into a bank that holds none yet.
+    void fillBank(const sysex::StreamEntry& e, BankIndex bank, const std::uint8_t* data, const std::string& refusal)
+    {
+        RecordStore& store = m_doc.store(bank);
+        if (store.size() > 0) {
+            // Appending would move the bank's items to places they do not have.
+            passedOver(where(e) + refusal);
             return;
         }
-        if (kits.size() != static_cast<std::size_t>(m.number()))
-            m_kits.moved.push_back(name + " as " + threeDigits(kits.size()));
-        ++m_kits.count;
-        appendRecords(kits, m.data.data(), 1);
+        appendRecords(store, data, static_cast<std::size_t>(syxPlaces(bank)));
+    }
+
+    void editBuffer(const sysex::StreamEntry& e, const Message& m, BankIndex bank)
+    {
+        RecordStore& store = m_doc.store(bank);
+        const BankInfo& info = kBanks[std::size_t(bank)];
+        if (store.size() >= kRecordsPerBank) {
+            passedOver(where(e) + sysex::functionName(m.function) + " passed over: " + std::string(info.label)
+                       + " is full");
+            return;
+        }
+        messageNote(where(e) + sysex::functionName(m.function) + " placed at " + itemName(info.letter, store.size()));
+        appendRecords(store, m.data.data(), 1);
     }
 
     void global(const sysex::StreamEntry& e, const std::uint8_t* data, std::size_t size)
@@ -270,41 +291,25 @@ private:
         const std::uint8_t* p = m.data.data();
         global(e, p, globalSize);
         p += globalSize;
-        if (!m_doc.m_drumKits.empty())
-            passedOver(where(e) + "drum kits of the all data dump passed over: Drums already holds kits");
-        else
-            appendRecords(m_doc.m_drumKits, p, kMaxDrumKits);
+        fillBank(e, kBankDrums, p, "drum kits of the all data dump passed over: Drums already holds kits");
         p += kAllDataKits;
-        for (int b = 0; b < 4; ++b)
-            fillBank(e, m_doc.m_combinationBanks, b, p + b * kRecordsPerBank * CombinationRecord::kSize, "Combination ");
-        p += kAllDataCombinations;
-        for (int b = 0; b < 4; ++b)
-            fillBank(e, m_doc.m_programBanks, b, p + b * kRecordsPerBank * ProgramRecord::kSize, "Program ");
-        p += kAllDataPrograms;
+        for (const SyxItemKind item : {SyxItemKind::Combination, SyxItemKind::Program}) {
+            for (int b = 0; b < syxBankCount(item); ++b) {
+                const BankIndex bank = bankOfSyxItem(item, b);
+                fillBank(e, bank, p, "bank dump of " + std::string(kBanks[std::size_t(bank)].label)
+                                         + " passed over: the bank already holds items");
+                p += kRecordsPerBank * kBanks[std::size_t(bank)].recordSize;
+            }
+        }
         if (const std::size_t rest = size - static_cast<std::size_t>(p - m.data.data()); rest > 0)
             passedOver(where(e) + std::to_string(rest) + " bytes of song data passed over");
     }
 
-    template <class Record>
-    static void appendRecords(RecordContainer<Record>& bank, const std::uint8_t* data, std::size_t n)
+    static void appendRecords(RecordStore& bank, const std::uint8_t* data, std::size_t n)
     {
         const std::size_t old = bank.size();
         bank.resize(old + n);
-        std::memcpy(bank.recordBytes(old), data, n * Record::kSize);
-    }
-
-    void placementNote(const Placement& p, const char* what)
-    {
-        if (p.moved.empty())
-            return;
-        // A long list is cut: the first ones show what happened.
-        constexpr std::size_t kShown = 8;
-        std::string text = std::to_string(p.count) + " " + what + (p.count == 1 ? "" : "s") + " placed in file order: ";
-        for (std::size_t i = 0; i < std::min(kShown, p.moved.size()); ++i)
-            text += (i ? ", " : "") + p.moved[i];
-        if (p.moved.size() > kShown)
-            text += " and " + std::to_string(p.moved.size() - kShown) + " more";
-        note(text);
+        std::memcpy(bank.recordBytes(old), data, n * bank.recordSize());
     }
 
     /// The most notes on single messages.
@@ -313,10 +318,8 @@ private:
     CMDIDoc& m_doc;
     std::size_t m_listed = 0;
     std::size_t m_unlisted = 0;
-    Placement m_programs;
-    Placement m_combinations;
-    Placement m_kits;
     std::size_t m_withoutData = 0;
+    std::optional<std::string> m_firstFault;
 };
 
 [[noreturn]] void unaddressable(const std::string& detail)
@@ -337,6 +340,14 @@ public:
         m_emit(m_buffer);
     }
 
+    /// A message with `data` as its data, packed from where it lies.
+    void operator()(const Message& header, std::span<const std::uint8_t> data)
+    {
+        m_buffer.clear();
+        sysex::encode(header, data, m_buffer);
+        m_emit(m_buffer);
+    }
+
     void item(SyxItemKind kind, int bank, int place, std::span<const std::uint8_t> record, int channel)
     {
         m_buffer.clear();
@@ -349,21 +360,31 @@ private:
     std::vector<std::uint8_t> m_buffer;
 };
 
-template <class Record>
-void writeBanks(const std::array<RecordContainer<Record>, 4>& banks, SyxItemKind kind, int channel,
-                MessageSink& sink)
+/// The records of a bank that SysEx carries: not its placeholders, and none
+/// at a place after the instrument's last.
+void writeBank(const RecordStore& store, BankIndex bank, int channel, MessageSink& sink)
 {
-    for (int b = 0; b < 4; ++b) {
-        const auto& bank = banks[static_cast<std::size_t>(b)];
-        if (bank.size() == kRecordsPerBank) {
-            const std::span<const std::uint8_t> data(bank.begin()->data(), bank.size() * Record::kSize);
-            sink(kind == SyxItemKind::Program ? sysex::programDump(channel, DumpKind::Bank, b, 0, data)
-                                              : sysex::combinationDump(channel, DumpKind::Bank, b, 0, data));
-        } else {
-            for (std::size_t i = 0; i < bank.size(); ++i)
-                sink.item(kind, b, static_cast<int>(i), bank[i].bytes, channel);
-        }
+    const SyxItemKind kind = *kBanks[static_cast<std::size_t>(bank)].syxItem;
+    const auto places = static_cast<std::size_t>(syxPlaces(bank));
+    // A whole program or combination bank travels as one bank dump.
+    if ((kind == SyxItemKind::Program || kind == SyxItemKind::Combination) && store.size() == places
+        && store.placeholderCount() == 0) {
+        sink(syxItemDump(kind, channel, DumpKind::Bank, bankNumber(bank), 0, {}),
+             {store.recordBytes(0), store.size() * store.recordSize()});
+        return;
     }
+    for (std::size_t i = 0; i < std::min(store.size(), places); ++i)
+        if (!store.isPlaceholder(i))
+            sink.item(kind, bankNumber(bank), static_cast<int>(i), {store.recordBytes(i), store.recordSize()}, channel);
+}
+
+/// Records of a bank that its SysEx places cannot hold (and not placeholders).
+std::size_t beyondPlaces(const RecordStore& store, BankIndex bank)
+{
+    std::size_t n = 0;
+    for (std::size_t i = static_cast<std::size_t>(syxPlaces(bank)); i < store.size(); ++i)
+        n += store.isPlaceholder(i) ? 0 : 1;
+    return n;
 }
 
 } // namespace
@@ -380,46 +401,52 @@ void writeSyx(const CMDIDoc& doc, std::vector<std::uint8_t>& out)
 
 void writeSyx(const CMDIDoc& doc, const std::function<void(std::span<const std::uint8_t>)>& emit)
 {
-    for (const auto& bank : doc.m_programBanks)
-        if (bank.size() > kRecordsPerBank)
-            unaddressable("a program bank holds " + std::to_string(bank.size()) + " items, more than 128");
-    for (const auto& bank : doc.m_combinationBanks)
-        if (bank.size() > kRecordsPerBank)
-            unaddressable("a combination bank holds " + std::to_string(bank.size()) + " items, more than 128");
-    if (doc.m_drumKits.size() > kMaxDrumKits)
-        unaddressable("the file holds " + std::to_string(doc.m_drumKits.size())
-                      + " drum kits; SysEx addresses 24");
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        const BankInfo& info = kBanks[static_cast<std::size_t>(bank)];
+        const std::size_t size = doc.store(bank).size();
+        if ((info.syxItem == SyxItemKind::Program || info.syxItem == SyxItemKind::Combination)
+            && size > static_cast<std::size_t>(syxPlaces(bank)))
+            unaddressable("a " + std::string(info.fileName) + " bank holds " + std::to_string(size)
+                          + " items, more than " + std::to_string(syxPlaces(bank)));
+    }
     const int channel = std::clamp(doc.m_syxChannel.value_or(0), 0, 15);
     MessageSink sink(emit);
-    writeBanks(doc.m_programBanks, SyxItemKind::Program, channel, sink);
-    writeBanks(doc.m_combinationBanks, SyxItemKind::Combination, channel, sink);
-    for (std::size_t i = 0; i < doc.m_drumKits.size(); ++i)
-        sink.item(SyxItemKind::DrumKit, 0, static_cast<int>(i), doc.m_drumKits[i].bytes, channel);
-    for (const auto& global : doc.m_globals)
-        sink.item(SyxItemKind::Global, 0, 0, global.bytes, channel);
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        if (kBanks[static_cast<std::size_t>(bank)].syxItem)
+            writeBank(doc.store(bank), bank, channel, sink);
+}
+
+std::optional<SyxItemKind> syxItemOfDump(Function function)
+{
+    switch (function) {
+    case Function::ProgramDump: return SyxItemKind::Program;
+    case Function::CombinationDump: return SyxItemKind::Combination;
+    case Function::DrumKitDump: return SyxItemKind::DrumKit;
+    case Function::GlobalDump: return SyxItemKind::Global;
+    default: return std::nullopt;
+    }
+}
+
+Message syxItemDump(SyxItemKind kind, int channel, DumpKind dumpKind, int number, int place,
+                    std::span<const std::uint8_t> data)
+{
+    switch (kind) {
+    case SyxItemKind::Program: return sysex::programDump(channel, dumpKind, number, place, data);
+    case SyxItemKind::Combination: return sysex::combinationDump(channel, dumpKind, number, place, data);
+    case SyxItemKind::DrumKit: return sysex::drumKitDump(channel, dumpKind, place, data);
+    case SyxItemKind::Global: break;
+    }
+    return sysex::globalDump(channel, data);
 }
 
 void writeSyxItem(SyxItemKind kind, int bank, int place, std::span<const std::uint8_t> record, int channel,
                   std::vector<std::uint8_t>& out)
 {
-    const int lastPlace = kind == SyxItemKind::DrumKit ? static_cast<int>(kMaxDrumKits) - 1 : kRecordsPerBank - 1;
-    if (kind != SyxItemKind::Global && (place < 0 || place > lastPlace || bank < 0 || bank > 3))
+    const BankIndex row = bankOfSyxItem(kind, bank);
+    if (kind != SyxItemKind::Global && (row < 0 || place < 0 || place >= syxPlaces(row)))
         unaddressable("place " + std::to_string(place) + " has no SysEx address");
     try {
-        switch (kind) {
-        case SyxItemKind::Program:
-            sysex::encode(sysex::programDump(channel, DumpKind::Single, bank, place, record), out);
-            break;
-        case SyxItemKind::Combination:
-            sysex::encode(sysex::combinationDump(channel, DumpKind::Single, bank, place, record), out);
-            break;
-        case SyxItemKind::DrumKit:
-            sysex::encode(sysex::drumKitDump(channel, DumpKind::Single, place, record), out);
-            break;
-        case SyxItemKind::Global:
-            sysex::encode(sysex::globalDump(channel, record), out);
-            break;
-        }
+        sysex::encode(syxItemDump(kind, channel, DumpKind::Single, bank, place, record), out);
     } catch (const sysex::SysexError& e) {
         unaddressable(e.what());
     }
@@ -428,32 +455,57 @@ void writeSyxItem(SyxItemKind kind, int bank, int place, std::span<const std::ui
 SyxLeftOut syxLeftOut(const CMDIDoc& doc, const std::string& path)
 {
     const bool ownFile = doc.m_format == DocumentFormat::Syx && path == doc.GetPathName();
-    return {doc.m_soloBank.size(), doc.m_trailingBytes.size(), ownFile ? doc.m_syxPassedOver : 0};
+    return {doc.m_soloBank.size(), beyondPlaces(doc.m_drumKits, kBankDrums), beyondPlaces(doc.m_globals, kBankGlobals),
+            doc.m_trailingBytes.size(), ownFile ? doc.m_syxPassedOver : 0};
 }
 
 std::string SyxLeftOut::text() const
 {
     std::string text;
+    const auto add = [&text](const std::string& sentence) { text += (text.empty() ? "" : " ") + sentence; };
     if (soloPrograms > 0)
-        text = std::to_string(soloPrograms) + (soloPrograms == 1 ? " solo program is" : " solo programs are")
-            + " left out: the Solo bank has no SysEx address.";
+        add(std::to_string(soloPrograms) + (soloPrograms == 1 ? " solo program is" : " solo programs are")
+            + " left out: the Solo bank has no SysEx address.");
+    if (drumKits > 0)
+        add(std::to_string(drumKits) + (drumKits == 1 ? " drum kit is" : " drum kits are")
+            + " left out: SysEx addresses 24.");
+    if (globalBlocks > 0)
+        add(std::to_string(globalBlocks) + (globalBlocks == 1 ? " global block is" : " global blocks are")
+            + " left out: SysEx carries one.");
     if (trailingBytes > 0)
-        text += (text.empty() ? "" : " ") + std::to_string(trailingBytes)
-            + " bytes kept from after the last section of the PCG file are left out.";
+        add(std::to_string(trailingBytes) + " bytes kept from after the last section of the PCG file are left out.");
     if (passedOver > 0)
-        text += (text.empty() ? "" : " ") + std::to_string(passedOver)
-            + (passedOver == 1 ? " message that was" : " messages that were")
-            + " passed over when the file was opened " + (passedOver == 1 ? "is" : "are") + " not written back.";
+        add(std::to_string(passedOver) + (passedOver == 1 ? " message that was" : " messages that were")
+            + " passed over when the file was opened " + (passedOver == 1 ? "is" : "are") + " not written back.");
     return text;
 }
 
-bool isSyxPath(const std::string& path)
+bool isSyxPath(std::string_view path)
 {
     if (path.size() < 4)
         return false;
-    std::string ext = path.substr(path.size() - 4);
+    std::string ext(path.substr(path.size() - 4));
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".syx";
+}
+
+bool mayBeSyxContent(std::span<const std::uint8_t> firstBytes, std::string_view path)
+{
+    return (!firstBytes.empty() && firstBytes[0] == sysex::kStart) || isSyxPath(path);
+}
+
+bool isSyxContent(std::span<const std::uint8_t> bytes, std::string_view path)
+{
+    if (!bytes.empty() && bytes[0] == sysex::kStart)
+        return true;
+    if (!isSyxPath(path))
+        return false;
+    if (bytes.empty())
+        return true;
+    // A PCG file named .syx stays one, F0 bytes in its records or not.
+    if (hasPcgSignature(bytes))
+        return false;
+    return std::find(bytes.begin(), bytes.end(), sysex::kStart) != bytes.end();
 }
 
 } // namespace quorvex

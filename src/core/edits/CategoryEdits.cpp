@@ -44,6 +44,7 @@ EditResult setCategories(CMDIDoc& doc, BankIndex bank, std::span<const int> posi
                 categories = withFactoryCategory(categories, *factory);
             else if (user)
                 categories = withUserCategory(categories, *user);
+            store.setPlaceholder(static_cast<std::size_t>(position), false);
             ++result.count;
         }
         result.banks.set(static_cast<std::size_t>(bank));
@@ -69,6 +70,7 @@ EditResult renameCategoryNames(CMDIDoc& doc, int position, CategoryTable table, 
             setCategoryName(global, table, n, padded);
             ++result.count;
         }
+        d.m_globals.setPlaceholder(static_cast<std::size_t>(position), false);
         result.banks.set(kBankGlobals);
         d.SetModifiedFlag(true);
         return result;
@@ -83,6 +85,7 @@ EditResult storeCategoryNames(CMDIDoc& doc, int position, const GlobalRecord& na
         std::uint8_t* global = d.m_globals[static_cast<std::size_t>(position)].data();
         // The names are the four tables, one after another.
         std::memcpy(global + kCategoryTablesOffset, names.data() + kCategoryTablesOffset, 4 * kCategoryTableSize);
+        d.m_globals.setPlaceholder(static_cast<std::size_t>(position), false);
         EditResult result;
         result.banks.set(kBankGlobals);
         d.SetModifiedFlag(true);

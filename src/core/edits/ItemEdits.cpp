@@ -1,7 +1,7 @@
 #include "ItemEdits.h"
 
 // core
-#include "PositionMap.h"
+#include "LinkFollower.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 
@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace quorvex {
 
@@ -50,70 +51,6 @@ int compareKeys(const SortKey& a, const SortKey& b)
     return 0;
 }
 
-/// Follows where one edit takes the items of a bank, for the links into it:
-/// the timbres that play a program bank or the Solo bank, and with Keep
-/// Links on the drum programs that play the Drums bank's kits. On any other
-/// bank every call does nothing.
-class LinkFollower {
-public:
-    LinkFollower(const CMDIDoc& doc, BankIndex bank, KeepLinks keep)
-        : m_bankCode(timbreBankOfBankIndex(bank)), m_kits(bank == kBankDrums), m_keep(keep == KeepLinks::On)
-    {
-        // Kits are followed only with the option on; with it off nothing is said of them.
-        if (m_bankCode >= 0 || (m_kits && m_keep))
-            m_map.emplace(static_cast<int>(bankStore(doc, bank)->size()));
-    }
-
-    void removed(int position)
-    {
-        if (m_map)
-            m_map->remove(position);
-    }
-    void moved(int from, int to)
-    {
-        if (m_map)
-            m_map->move(from, to);
-    }
-    void swapped(int a, int b)
-    {
-        if (m_map)
-            m_map->swap(a, b);
-    }
-    void replaced(int position)
-    {
-        if (m_map)
-            m_map->replace(position);
-    }
-
-    /// Rewrites the links (KeepLinks::On) or counts them, into result.links.
-    void finish(CMDIDoc& doc, EditResult& result) const
-    {
-        if (!m_map)
-            return;
-        LinkOutcome outcome;
-        outcome.kits = m_kits;
-        outcome.kept = m_keep;
-        if (!m_keep) {
-            outcome.counts = countFollowing(doc, m_bankCode, *m_map);
-        } else {
-            outcome.counts = m_kits ? followKits(doc, *m_map) : followPrograms(doc, m_bankCode, *m_map);
-            if (outcome.counts.followed > 0) {
-                for (BankIndex b = 0; b < kBankCount; ++b)
-                    if (kBanks[static_cast<std::size_t>(b)].kind == (m_kits ? BankKind::Program : BankKind::Combination))
-                        result.banks.set(static_cast<std::size_t>(b));
-                doc.SetModifiedFlag(true);
-            }
-        }
-        result.links = outcome;
-    }
-
-private:
-    int m_bankCode;
-    bool m_kits;
-    bool m_keep;
-    std::optional<PositionMap> m_map;
-};
-
 /// The positions, or why they cannot be edited: no bank, or one beyond its end.
 std::optional<Refusal> checkPositions(const CMDIDoc& doc, BankIndex bank, std::span<const int> positions)
 {
@@ -150,13 +87,16 @@ void markBank(EditResult& result, BankIndex bank)
     result.banks.set(static_cast<std::size_t>(bank));
 }
 
-/// Takes the record at `from` out of the bank and puts it back at `to`.
+/// Takes the record at `from` out of the bank and puts it back at `to`, its
+/// placeholder mark with it.
 void moveRecord(RecordStore& store, LinkFollower& links, int from, int to)
 {
     RecordBuffer buffer{};
-    std::memcpy(buffer.data(), store.recordBytes(static_cast<std::size_t>(from)), store.recordSize());
+    std::memcpy(buffer.data(), std::as_const(store).recordBytes(static_cast<std::size_t>(from)), store.recordSize());
+    const bool placeholder = store.isPlaceholder(static_cast<std::size_t>(from));
     store.remove(static_cast<std::size_t>(from));
     store.insertBytes(static_cast<std::size_t>(to), 1, buffer.data());
+    store.setPlaceholder(static_cast<std::size_t>(to), placeholder);
     links.moved(from, to);
 }
 
@@ -168,6 +108,59 @@ bool sameKind(BankIndex bank, BankIndex from)
 }
 
 } // namespace
+
+LinkFollower::LinkFollower(const CMDIDoc& doc, BankIndex bank, KeepLinks keep)
+    : m_bankCode(timbreBankOfBankIndex(bank)), m_kits(bank == kBankDrums), m_keep(keep == KeepLinks::On)
+{
+    // Kits are followed only with the option on; with it off nothing is said of them.
+    if (m_bankCode >= 0 || (m_kits && m_keep))
+        m_map.emplace(static_cast<int>(bankStore(doc, bank)->size()));
+}
+
+void LinkFollower::removed(int position)
+{
+    if (m_map)
+        m_map->remove(position);
+}
+
+void LinkFollower::moved(int from, int to)
+{
+    if (m_map)
+        m_map->move(from, to);
+}
+
+void LinkFollower::swapped(int a, int b)
+{
+    if (m_map)
+        m_map->swap(a, b);
+}
+
+void LinkFollower::replaced(int position)
+{
+    if (m_map)
+        m_map->replace(position);
+}
+
+void LinkFollower::finish(CMDIDoc& doc, EditResult& result) const
+{
+    if (!m_map)
+        return;
+    LinkOutcome outcome;
+    outcome.kits = m_kits;
+    outcome.kept = m_keep;
+    if (!m_keep) {
+        outcome.counts = countFollowing(doc, m_bankCode, *m_map);
+    } else {
+        outcome.counts = m_kits ? followKits(doc, *m_map) : followPrograms(doc, m_bankCode, *m_map);
+        if (outcome.counts.followed > 0) {
+            for (BankIndex b = 0; b < kBankCount; ++b)
+                if (kBanks[static_cast<std::size_t>(b)].kind == (m_kits ? BankKind::Program : BankKind::Combination))
+                    result.banks.set(static_cast<std::size_t>(b));
+            doc.SetModifiedFlag(true);
+        }
+    }
+    result.links = outcome;
+}
 
 EditResult sortBank(CMDIDoc& doc, BankIndex bank, SortOrder order, KeepLinks keep)
 {
@@ -193,6 +186,10 @@ EditResult sortBank(CMDIDoc& doc, BankIndex bank, SortOrder order, KeepLinks kee
                     std::memcpy(held.data(), a, size);
                     std::memcpy(a, b, size);
                     std::memcpy(b, held.data(), size);
+                    // A placeholder moves as its record does.
+                    const bool placeholderA = store->isPlaceholder(static_cast<std::size_t>(j - 1));
+                    store->setPlaceholder(static_cast<std::size_t>(j - 1), store->isPlaceholder(static_cast<std::size_t>(j)));
+                    store->setPlaceholder(static_cast<std::size_t>(j), placeholderA);
                     links.swapped(j - 1, j);
                     ++result.count;
                 }
@@ -323,6 +320,8 @@ EditResult renameItems(CMDIDoc& doc, BankIndex bank, std::span<const int> positi
         EditResult result;
         for (int position : positions) {
             std::memcpy(store.recordBytes(static_cast<std::size_t>(position)), padded.data(), kNameLength);
+            // A named item is an item of the file, also where a placeholder stood.
+            store.setPlaceholder(static_cast<std::size_t>(position), false);
             ++result.count;
         }
         markBank(result, bank);
@@ -394,6 +393,7 @@ EditResult pasteOver(CMDIDoc& doc, BankIndex bank, int first, BankIndex from, Re
             if (std::memcmp(old, record.data(), store.recordSize()) == 0)
                 continue; // the same record stays: its timbres play what they played
             std::memcpy(old, record.data(), store.recordSize());
+            store.setPlaceholder(static_cast<std::size_t>(first + i), false);
             links.replaced(first + i);
             ++result.count;
         }

@@ -105,8 +105,12 @@ EditResult setTimbre(CMDIDoc& doc, BankIndex bank, int item, int timbre, const T
             setTimbreProgram(combination, timbre, program);
 
         EditResult result;
-        if (std::memcmp(stored, combination, CombinationRecord::kSize) != 0) {
+        RecordStore& store = *bankStore(d, bank);
+        // Stored, the combination is an item of the file, also where a placeholder stood.
+        if (std::memcmp(stored, combination, CombinationRecord::kSize) != 0
+            || store.isPlaceholder(static_cast<std::size_t>(item))) {
             std::memcpy(stored, combination, CombinationRecord::kSize);
+            store.setPlaceholder(static_cast<std::size_t>(item), false);
             result.banks.set(static_cast<std::size_t>(bank));
             result.count = 1;
         }
@@ -124,6 +128,7 @@ EditResult storeTimbres(CMDIDoc& doc, BankIndex bank, int item, const Combinatio
         std::uint8_t* stored = bankStore(d, bank)->recordBytes(static_cast<std::size_t>(item));
         EditResult result;
         std::memcpy(stored + kTimbresOffset, edited.data() + kTimbresOffset, kTimbreCount * kTimbreSize);
+        bankStore(d, bank)->setPlaceholder(static_cast<std::size_t>(item), false);
         result.banks.set(static_cast<std::size_t>(bank));
         result.count = 1;
         result.positions = {item};

@@ -4,6 +4,7 @@
 #include "core/categories/CategoryCommands.h"
 #include "core/clipboard/ClipboardCommands.h"
 #include "core/links/ToolsCommands.h"
+#include "core/placing/PlacingCommands.h"
 #include "core/links/LinkCommands.h"
 #include "core/editor/EditCombinationCommands.h"
 #include "core/items/HistoryCommands.h"
@@ -14,10 +15,11 @@
 
 namespace quorvex {
 
-void registerViewFeatures(CMyFormView& view)
+void registerViewFeatures(CMyFormView& view, const SharedViewFeatures& shared)
 {
     registerItemCommands(view);
     registerClipboardCommands(view);
+    registerPlacingCommands(view);
     registerCategoryCommands(view);
     registerLinkCommands(view);
     registerEditCombinationCommands(view);
@@ -25,7 +27,7 @@ void registerViewFeatures(CMyFormView& view)
     registerReportCommands(view);
     registerTransferCommands(view);
     registerHistoryCommands(view);
-    registerProgramCommands(view);
+    registerProgramCommands(view, shared.programDetails);
 }
 
 } // namespace quorvex

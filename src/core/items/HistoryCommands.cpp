@@ -5,6 +5,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/resources/CommandIds.h"
 #include "core/resources/Resources.h"
+#include "core/ui/UiPort.h"
 #include "core/view/CMyFormView.h"
 
 namespace quorvex {
@@ -28,15 +29,20 @@ void registerHistoryCommands(CMyFormView& view)
 void OnEditUndo(CMyFormView& view)
 {
     CMDIDoc& doc = *view.GetDocument();
-    if (const HistoryStep* step = doc.undo(&view))
+    if (const HistoryStep* step = doc.undo(&view)) {
         view.ShowHistoryStep(*step, step->selectionBefore);
+        // In place of what the command said, which no longer holds.
+        view.ui().showStatus(step->name + " undone");
+    }
 }
 
 void OnEditRedo(CMyFormView& view)
 {
     CMDIDoc& doc = *view.GetDocument();
-    if (const HistoryStep* step = doc.redo(&view))
+    if (const HistoryStep* step = doc.redo(&view)) {
         view.ShowHistoryStep(*step, step->selectionAfter);
+        view.ui().showStatus(step->name + " done again");
+    }
 }
 
 } // namespace quorvex

@@ -1,16 +1,20 @@
 #include "CollectionSearch.h"
 
 // core
-#include "DocumentListing.h"
 #include "ReportItems.h"
 #include "core/document/ProgramFields.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
+#include "core/document/SyxFile.h"
+#include "core/document/RecordFields.h"
 #include "core/view/FindText.h"
+#include "core/view/ListLine.h"
 
 // std
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <condition_variable>
 #include <deque>
@@ -36,6 +40,110 @@ std::string openFailure(const SearchHandle& handle, const std::string& path)
     return messageFor(handle.errorCode(), path);
 }
 
+/// Find's comparison on the list lines of one document, each line put
+/// together from its pieces in a buffer of the matcher's own, as
+/// joinListLine joins them and folded as Find folds (so the search is a plain
+/// one): no string is made for an item, and the category names are cut and
+/// folded once for the file, not once an item.
+class ListLineMatcher {
+public:
+    ListLineMatcher(const CMDIDoc& doc, const FindText& text) : m_doc(doc), m_text(text)
+    {
+        loadCategoryNames(doc, m_programCache, m_combinationCache);
+        for (auto* cache : {&m_programCache, &m_combinationCache})
+            for (CategoryNameField& name : *cache)
+                for (char& c : name)
+                    c = FindText::fold(c);
+        for (std::size_t i = 0; i < m_programCache.size(); ++i) {
+            m_programNames[i] = visible(m_programCache[i]);
+            m_combinationNames[i] = visible(m_combinationCache[i]);
+        }
+    }
+    ListLineMatcher(const ListLineMatcher&) = delete;
+    ListLineMatcher& operator=(const ListLineMatcher&) = delete;
+
+    /// Whether the list line of item `number` of `bank` holds the text.
+    [[nodiscard]] bool matches(BankIndex bank, int number) const
+    {
+        const RecordStore& store = *bankStore(m_doc, bank);
+        const auto* record = store.recordBytes(static_cast<std::size_t>(number));
+        char line[kLongestLine];
+        std::size_t length = 0;
+        // Every piece is folded as it is added, the category names once for the file.
+        const auto add = [&](std::string_view piece) {
+            std::memcpy(line + length, piece.data(), piece.size());
+            length += piece.size();
+        };
+        const auto addFolded = [&](std::string_view piece) {
+            for (const char c : piece)
+                line[length++] = FindText::fold(c);
+        };
+        const BankInfo& info = kBanks[static_cast<std::size_t>(bank)];
+        if (!hasNames(bank)) {
+            // "Globals 1": the label and the place counted from 1.
+            addFolded(info.label);
+            add(" ");
+            add(std::to_string(number + 1));
+            return m_text.matchesFolded({line, length});
+        }
+        length = numberLead(number, line);
+        add("  ");
+        addFolded(visible({reinterpret_cast<const char*>(record), kNameLength}));
+        if (info.hasCategories) {
+            const auto& names = usesCombinationCategories(bank) ? m_combinationNames : m_programNames;
+            const std::uint8_t categories = record[kCategoriesOffset];
+            add(" \t ");
+            add(names[static_cast<std::size_t>(factoryCategory(categories))]);
+            add(" \t ");
+            add(names[static_cast<std::size_t>(16 + userCategory(categories))]);
+        }
+        return m_text.matchesFolded({line, length});
+    }
+
+private:
+    /// Room for the longest line: a number, the name and two category names
+    /// with their separators, or a label with its place.
+    static constexpr std::size_t kLongestLine = 128;
+
+    /// A field's text up to its first zero byte, as visibleText cuts it.
+    static std::string_view visible(std::string_view field) { return field.substr(0, field.find('\0')); }
+    static std::string_view visible(const CategoryNameField& field) { return visible({field.data(), field.size()}); }
+
+    /// "%.3d." of the number, written into line; its length.
+    static std::size_t numberLead(int number, char* line)
+    {
+        char digits[16];
+        std::size_t count = 0;
+        for (unsigned value = static_cast<unsigned>(number); value > 0 || count < 3; value /= 10)
+            digits[count++] = static_cast<char>('0' + value % 10);
+        for (std::size_t i = 0; i < count; ++i)
+            line[i] = digits[count - 1 - i];
+        line[count] = '.';
+        return count + 1;
+    }
+
+    const CMDIDoc& m_doc;
+    const FindText& m_text;
+    CategoryNameCache m_programCache; ///< folded
+    CategoryNameCache m_combinationCache;
+    std::array<std::string_view, 32> m_programNames; ///< visible texts in m_programCache
+    std::array<std::string_view, 32> m_combinationNames;
+};
+
+/// A match as SearchReport prints it: a line, or a JSON object after the
+/// comma that parts it from the one before (the report drops the comma
+/// before the first of all).
+void printMatch(std::string& out, const std::string& path, const SearchMatch& match, SearchOptions::Print print)
+{
+    if (print == SearchOptions::Print::Json) {
+        out += ",\n  ";
+        out += fileItemJson(path, match.bank, match.number, match.name);
+    } else {
+        out += itemLine(path, match.bank, match.number, match.name);
+        out += '\n';
+    }
+}
+
 /// One file on its way through the search: opened by the walk, read by a
 /// worker, handed to the caller in the order of the walk.
 struct Job {
@@ -50,12 +158,18 @@ struct Job {
 void searchFile(Job& job, const FindText& text, const SearchOptions& options)
 {
     SearchedFile& out = job.result;
-    unsigned char signature[kPcgSignatureLength] = {};
-    // A file too short for the signature is never read: some files that say
-    // they are plain (the kernel's log in /proc) give bytes away when read.
-    if (job.file.size() < kPcgSignatureLength
-        || job.file.readStart(signature, sizeof signature) != sizeof signature
-        || !(hasPcgSignature(signature) || hasSyxSignature(signature))) {
+    std::uint8_t start[kPcgSignatureLength] = {};
+    // A file of no bytes is never read: some files that say they are plain
+    // (the kernel's log in /proc) give bytes away when read.
+    const std::size_t got = job.file.size() == 0
+        ? 0
+        : job.file.readStart(start, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof start, job.file.size())));
+    const std::span<const std::uint8_t> first(start, got);
+    // What the start says for certain; a file named .syx whose start holds
+    // no F0 is what reading it finds (isSyxContent, on all its bytes).
+    const bool pcg = hasPcgSignature(first);
+    const bool known = pcg || isSyxContent(first, out.path);
+    if (got == 0 || (!known && !mayBeSyxContent(first, out.path))) {
         job.isPcg = false;
         return;
     }
@@ -63,6 +177,12 @@ void searchFile(Job& job, const FindText& text, const SearchOptions& options)
     try {
         DocumentFile().open(doc, job.file, out.path);
     } catch (const FileError& e) {
+        // Another maker's SysEx, or a file named .syx that holds none.
+        const bool syx = doc.m_format == DocumentFormat::Syx;
+        if (!pcg && ((syx && e.code() == FileErrorCode::BadFormat) || (!known && !syx))) {
+            job.isPcg = false;
+            return;
+        }
         out.readable = false;
         out.error = e.message();
         // "Unexpected file format." and the like do not name the file.
@@ -74,9 +194,20 @@ void searchFile(Job& job, const FindText& text, const SearchOptions& options)
         out.error = DocumentFile::fullPath(out.path) + ": " + fileErrorMessage(FileErrorCode::OpenFailed, {});
         return;
     }
+    if (!known && doc.m_format != DocumentFormat::Syx) {
+        job.isPcg = false;
+        return;
+    }
     job.file = SearchHandle();
-    const DocumentListing listing(doc);
     const bool byUse = options.multisample >= 0 || options.kit >= 0;
+    // Only a hit is given its name; the lines of the others are never made.
+    const auto matched = [&](BankIndex bank, int i) {
+        std::string name = hasNames(bank) ? visibleText(recordName(bankStore(doc, bank)->recordBytes(
+                                                static_cast<std::size_t>(i))))
+                                          : std::string();
+        out.matches.push_back(SearchMatch{bank, i, std::move(name)});
+    };
+    const ListLineMatcher lines(doc, text);
     for (BankIndex bank = 0; bank < kBankCount; ++bank) {
         if (isBank(options.bank) && bank != options.bank)
             continue;
@@ -85,14 +216,17 @@ void searchFile(Job& job, const FindText& text, const SearchOptions& options)
                 continue;
             for (int i : options.kit >= 0 ? programsPlayingKit(doc, bank, options.kit)
                                           : programsPlayingMultisample(doc, bank, options.multisample))
-                out.matches.push_back(SearchMatch{bank, i, listing.name(bank, i)});
+                matched(bank, i);
             continue;
         }
-        const int count = listing.itemCount(bank);
+        const int count = static_cast<int>(bankStore(doc, bank)->size());
         for (int i = 0; i < count; ++i)
-            if (text.matches(listing.line(bank, i)))
-                out.matches.push_back(SearchMatch{bank, i, listing.name(bank, i)});
+            if (lines.matches(bank, i))
+                matched(bank, i);
     }
+    if (options.print != SearchOptions::Print::None)
+        for (const SearchMatch& match : out.matches)
+            printMatch(out.printed, out.path, match, options.print);
 }
 
 /// The most files open at once, well below the usual limit of 1024 descriptors.
@@ -319,12 +453,6 @@ void walk(const std::string& rootPath, SearchHandle root, Pipeline& pipeline)
 
 } // namespace
 
-bool hasSyxSignature(std::span<const unsigned char> firstBytes)
-{
-    return firstBytes.size() >= 4 && firstBytes[0] == 0xF0 && firstBytes[1] == 0x42 && (firstBytes[2] & 0xF0) == 0x30
-        && firstBytes[3] == 0x3B;
-}
-
 void searchCollection(std::span<const std::string> paths, std::string_view text, const SearchOptions& options,
                       const std::function<void(SearchedFile&)>& found)
 {
@@ -420,6 +548,12 @@ std::string SearchReport::start() const
 
 std::string SearchReport::matches(const SearchedFile& file)
 {
+    if (!file.printed.empty()) {
+        // Printed by the search thread, each object after a comma.
+        const bool first = !m_any;
+        m_any = true;
+        return m_json && first ? file.printed.substr(1) : file.printed;
+    }
     std::string out;
     for (const SearchMatch& match : file.matches) {
         if (m_json)

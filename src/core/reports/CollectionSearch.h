@@ -28,6 +28,9 @@ struct SearchedFile {
     std::string error;                ///< the program's message, naming the file, when it could not be read
     std::vector<SearchMatch> matches; ///< in bank and number order
     std::string note;                 ///< set for a path that names a file or folder given before it
+    /// The matches as SearchReport prints them, made on the thread that
+    /// searched the file when SearchOptions::print asks for it; else empty.
+    std::string printed;
 };
 
 struct SearchOptions {
@@ -37,19 +40,21 @@ struct SearchOptions {
     /// multisample (an oscillator in use), or this drum kit (drum mode); -1 for none.
     int multisample = -1;
     int kit = -1;
+    /// How the threads that search also print each file's matches into
+    /// SearchedFile::printed, as SearchReport prints them: not at all, as
+    /// lines, or as JSON objects.
+    enum class Print { None, Lines, Json } print = Print::None;
 };
 
-
-/// Whether the first bytes of a file are those of a .syx file of the Trinity:
-/// a message F0 42 3g 3B at its start.
-[[nodiscard]] bool hasSyxSignature(std::span<const unsigned char> firstBytes);
 
 /// Searches every PCG and Trinity .syx file under the paths (a folder with everything below it;
 /// symbolic links to folders are not followed; FIFOs, sockets and devices
 /// inside folders are passed over) for the items whose list line, as the
 /// library view shows it, contains `text` as Find compares. A file counts as
-/// a PCG or .syx file by its first bytes, whatever its name; other files are passed
-/// over without a word, and so are the temporary files of a save. No open or
+/// a PCG file by its signature and as a .syx file as opening takes one
+/// (isSyxContent: by content, and a name ending in .syx), with a Trinity
+/// message in it; other files are passed over without a word, and so are the
+/// temporary files of a save and files of no bytes. No open or
 /// read waits: a file that is no plain file by the time it is opened is
 /// passed over too.
 ///
@@ -77,9 +82,16 @@ class SearchReport {
 public:
     explicit SearchReport(bool json) : m_json(json) {}
 
+    /// What the search threads are to print for this report (SearchOptions::print).
+    [[nodiscard]] SearchOptions::Print print() const
+    {
+        return m_json ? SearchOptions::Print::Json : SearchOptions::Print::Lines;
+    }
+
     /// What comes before the first file's matches.
     [[nodiscard]] std::string start() const;
-    /// The matches of one file searched.
+    /// The matches of one file searched; what the search threads printed of
+    /// them, when they did.
     [[nodiscard]] std::string matches(const SearchedFile& file);
     /// What comes after the last file's matches.
     [[nodiscard]] std::string end() const;

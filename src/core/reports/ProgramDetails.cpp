@@ -33,11 +33,14 @@ std::string filterTypesText(const OscillatorFields& osc)
         + " " + std::string(filterTypeText(osc.filterBType));
 }
 
-void appendOscillatorLines(std::vector<std::string>& lines, const OscillatorFields& osc, bool drum)
+void appendOscillatorLines(std::vector<std::string>& lines, const OscillatorFields& osc, bool drum,
+                           const std::function<std::string(int kit)>& kitName)
 {
     const std::string name = oscillatorName(osc);
     if (drum) {
-        lines.push_back(name + " drum kit " + multisampleText(osc.high));
+        const std::string kit = kitName ? kitName(osc.high.number.value) : std::string();
+        lines.push_back(name + " drum kit "
+                        + (kit.empty() ? multisampleText(osc.high) : kit + (osc.high.offsetStart ? " offset" : "")));
         lines.push_back(name + " " + pitchText(osc));
     } else {
         lines.push_back(name + " multisample " + multisampleText(osc.low) + " / " + multisampleText(osc.high)
@@ -93,7 +96,8 @@ std::string oscillatorJson(const OscillatorFields& osc, bool drum)
 
 } // namespace
 
-std::vector<std::string> programDetailLines(const std::uint8_t* program)
+std::vector<std::string> programDetailLines(const std::uint8_t* program,
+                                            const std::function<std::string(int kit)>& kitName)
 {
     const ProgramFields fields = readProgramFields(program);
     std::vector<std::string> lines;
@@ -102,7 +106,7 @@ std::vector<std::string> programDetailLines(const std::uint8_t* program)
         mode += ", OSC2 from velocity " + valueText(fields.oscillator2BottomVelocity);
     lines.push_back(mode);
     for (const OscillatorFields& osc : fields.oscillators)
-        appendOscillatorLines(lines, osc, fields.drum());
+        appendOscillatorLines(lines, osc, fields.drum(), kitName);
     return lines;
 }
 

@@ -5,6 +5,7 @@
 
 // std
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ namespace quorvex::reports {
 ///     OSC2 ...
 ///
 /// A drum program has "OSC1 drum kit 5" and its pitch line instead of the
-/// multisample and level lines.
-[[nodiscard]] std::vector<std::string> programDetailLines(const std::uint8_t* program);
+/// multisample and level lines; where kitName names the kit (not empty),
+/// the line names it: "OSC1 drum kit Drums 003 Big Kit".
+[[nodiscard]] std::vector<std::string> programDetailLines(const std::uint8_t* program,
+                                                          const std::function<std::string(int kit)>& kitName = {});
 
 /// The line above the details: "C 005  Name" (the bank's letter, the item's
 /// number and the name as the list shows it).

@@ -149,6 +149,15 @@ void OnExportSelectionSyx(CMyFormView& view)
         return;
 
     const CMDIDoc& doc = *view.GetDocument();
+    // What the messages cannot carry is counted before a file is chosen.
+    if (const reports::SyxSelectionLeftOut leftOut = reports::syxSelectionLeftOut(doc, bank, items); leftOut.any()) {
+        if (leftOut.notInFile + leftOut.noAddress >= items.size()) {
+            view.ui().messageBox("Nothing can be exported. " + leftOut.text(bank));
+            return;
+        }
+        if (view.ui().messageBox(leftOut.text(bank) + " Export the rest?", MessageBoxButtons::YesNo) != IDYES)
+            return;
+    }
     FileDialogRequest request;
     request.title = "Export Selection as SysEx";
     std::filesystem::path proposed(DocumentFile::proposedSaveAsName(doc));

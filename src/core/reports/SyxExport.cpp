@@ -5,15 +5,13 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
+#include "core/document/NameText.h"
 #include "core/document/RecordContainer.h"
 #include "core/document/RecordFields.h"
 #include "core/document/SyxFile.h"
 #include "core/sysex/SyxStream.h"
 
 // std
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -99,6 +97,56 @@ std::optional<std::string> syxExportRefusal(BankIndex bank)
     return std::nullopt;
 }
 
+namespace {
+
+enum class ExportedAs { Item, NotInFile, NoAddress, NoItem };
+
+/// How an item of a selection is exported.
+ExportedAs exportedAs(const RecordStore& store, BankIndex bank, int item)
+{
+    if (item < 0 || static_cast<std::size_t>(item) >= store.size())
+        return ExportedAs::NoItem;
+    if (store.isPlaceholder(static_cast<std::size_t>(item)))
+        return ExportedAs::NotInFile;
+    return item < syxPlaces(bank) ? ExportedAs::Item : ExportedAs::NoAddress;
+}
+
+} // namespace
+
+SyxSelectionLeftOut syxSelectionLeftOut(const CMDIDoc& doc, BankIndex bank, std::span<const int> items)
+{
+    SyxSelectionLeftOut leftOut;
+    const RecordStore* store = bankStore(doc, bank);
+    if (!store || syxExportRefusal(bank))
+        return leftOut;
+    for (const int item : items) {
+        const ExportedAs as = exportedAs(*store, bank, item);
+        leftOut.notInFile += as == ExportedAs::NotInFile ? 1 : 0;
+        leftOut.noAddress += as == ExportedAs::NoAddress ? 1 : 0;
+    }
+    return leftOut;
+}
+
+std::string SyxSelectionLeftOut::text(BankIndex bank) const
+{
+    std::string text;
+    if (noAddress > 0) {
+        // Only drum kits and global blocks can outnumber their places.
+        const bool plural = noAddress != 1;
+        const std::string what = bank == kBankGlobals ? (plural ? "global blocks" : "global block")
+            : bank == kBankDrums                      ? (plural ? "drum kits" : "drum kit")
+                                                      : std::string(kBanks[static_cast<std::size_t>(bank)].itemWords);
+        text = std::to_string(noAddress) + " " + what + (plural ? " are" : " is") + " left out: "
+            + (bank == kBankGlobals ? std::string("SysEx carries one.")
+                                    : "SysEx addresses " + std::to_string(syxPlaces(bank)) + ".");
+    }
+    if (notInFile > 0)
+        text += (text.empty() ? "" : " ") + std::to_string(notInFile)
+            + (notInFile == 1 ? " selected place is not in this file and is" : " selected places are not in this file and are")
+            + " left out.";
+    return text;
+}
+
 std::vector<std::uint8_t> selectionAsSyx(const CMDIDoc& doc, BankIndex bank, std::span<const int> items, int channel)
 {
     if (const auto refusal = syxExportRefusal(bank))
@@ -108,7 +156,7 @@ std::vector<std::uint8_t> selectionAsSyx(const CMDIDoc& doc, BankIndex bank, std
     const int letter = bankNumber(bank);
     std::vector<std::uint8_t> out;
     for (const int item : items) {
-        if (item < 0 || static_cast<std::size_t>(item) >= store.size())
+        if (exportedAs(store, bank, item) != ExportedAs::Item)
             continue;
         writeSyxItem(kind, letter, item, {store.recordBytes(static_cast<std::size_t>(item)), store.recordSize()}, channel,
                      out);
@@ -118,30 +166,7 @@ std::vector<std::uint8_t> selectionAsSyx(const CMDIDoc& doc, BankIndex bank, std
 
 std::vector<std::uint8_t> readFileForListing(const std::string& path)
 {
-    const auto failure = [&](FileErrorCode code, const std::string& detail) {
-        FileError e(code, detail);
-        e.setPath(DocumentFile::fullPath(path));
-        return e;
-    };
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status))
-        throw failure(FileErrorCode::NotFound, "no such file");
-    if (std::filesystem::is_directory(status))
-        throw failure(FileErrorCode::AccessDenied, "is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw failure(errno == EACCES ? FileErrorCode::AccessDenied : FileErrorCode::OpenFailed, "cannot be opened");
-    std::vector<std::uint8_t> bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-        if (bytes.size() > DocumentFile::kMaxReadBytes)
-            throw failure(FileErrorCode::BadFormat, "longer than any file the program reads");
-    }
-    if (in.bad())
-        throw failure(FileErrorCode::OpenFailed, "read error");
-    return bytes;
+    return DocumentFile().readBytes(path);
 }
 
 SyxInfo syxInfo(std::span<const std::uint8_t> bytes, const std::function<void(const SyxInfoMessage&)>& each)
@@ -227,7 +252,7 @@ std::string messageJson(const SyxInfoMessage& m)
         + ", \"bank\": " + (m.bank.empty() ? "null" : jsonQuoted(m.bank))
         + ", \"place\": " + (m.place.empty() ? "null" : jsonQuoted(m.place)) + ", \"names\": [";
     for (std::size_t n = 0; n < m.names.size(); ++n)
-        json += (n ? ", " : "") + jsonQuoted(m.names[n]);
+        json += (n ? ", " : "") + jsonQuoted(nameText(m.names[n]));
     return json + "], \"fault\": " + (m.fault.empty() ? std::string("null") : jsonQuoted(m.fault)) + "}";
 }
 

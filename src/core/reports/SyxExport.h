@@ -22,11 +22,23 @@ namespace quorvex::reports {
 /// SysEx address"); empty for every other bank.
 [[nodiscard]] std::optional<std::string> syxExportRefusal(BankIndex bank);
 
+/// What of a selection a .syx export leaves out.
+struct SyxSelectionLeftOut {
+    std::size_t notInFile = 0; ///< placeholders, places the file left empty
+    std::size_t noAddress = 0; ///< items at places no message addresses (drum kits after the 24th, a second global block)
+    [[nodiscard]] bool any() const { return notInFile > 0 || noAddress > 0; }
+    /// One sentence each: "6 drum kits are left out: SysEx addresses 24."
+    /// Empty when nothing is left out.
+    [[nodiscard]] std::string text(BankIndex bank) const;
+};
+/// What exporting `items` of `bank` leaves out (items beyond the bank's end are no items).
+[[nodiscard]] SyxSelectionLeftOut syxSelectionLeftOut(const CMDIDoc& doc, BankIndex bank, std::span<const int> items);
+
 /// The items of one bank as single dumps at their places, in the order
 /// given: programs and combinations of banks A-D, drum kits, and for Globals
-/// the global dump of each block. Items beyond the bank's end are skipped.
-/// Throws FileError(SaveFailed) for the Solo bank and for a place that no
-/// message addresses (a drum kit beyond the 24th).
+/// the global dump of the first block. Items beyond the bank's end and what
+/// syxSelectionLeftOut counts are skipped (ask first). Throws
+/// FileError(SaveFailed) for the Solo bank.
 [[nodiscard]] std::vector<std::uint8_t> selectionAsSyx(const CMDIDoc& doc, BankIndex bank, std::span<const int> items,
                                                        int channel);
 
@@ -52,7 +64,9 @@ struct SyxInfo {
     std::size_t faults = 0;
 };
 
-/// The bytes of a file, for syx-info: at most DocumentFile::kMaxReadBytes.
+/// The bytes of a file, for syx-info, opened as every command opens a file
+/// (DocumentFile::readBytes): a FIFO without a writer is empty, a file longer
+/// than DocumentFile::kMaxReadBytes is refused by its size at once.
 /// Throws FileError (NotFound, AccessDenied, OpenFailed, BadFormat for a
 /// longer file) with the file's full path set.
 [[nodiscard]] std::vector<std::uint8_t> readFileForListing(const std::string& path);

@@ -16,6 +16,7 @@ inline constexpr int ID_FILE_MRU_FILE1 = 57616; // 57616-57631: recent-file entr
 inline constexpr int ID_FILE_MRU_LAST = 57631;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_HELP_GUIDE = 57667; // Quorvex Help: the guide in the browser
 
 // --- Edit ---
 inline constexpr int ID_EDIT_UNDO = 57643;
@@ -53,7 +54,10 @@ inline constexpr int ID_TOOLS_MIDI_SETTINGS = 32807;
 inline constexpr int ID_TOOLS_RECEIVE = 32808;
 inline constexpr int ID_TOOLS_SEND = 32809;
 inline constexpr int ID_TOOLS_AUDITION = 32810;
+inline constexpr int ID_TOOLS_SEND_AT = 32811;
 inline constexpr int ID_TOOLS_PASTE_OVER = 32820;
+inline constexpr int ID_TOOLS_PASTE_WITH_PROGRAMS = 32821;
+inline constexpr int ID_TOOLS_INITIALIZE = 32822;
 inline constexpr int ID_TOOLS_SELECT_BY_MULTISAMPLE = 32830;
 inline constexpr int ID_TOOLS_PROGRAM_DETAILS = 32831;
 
@@ -84,8 +88,10 @@ inline constexpr int IDD_EDIT_COMBINATION = 139;
 inline constexpr int IDD_COMPARE_WITH = 140;
 inline constexpr int IDD_MIDI_SETTINGS = 141;
 inline constexpr int IDD_RECEIVE = 142;
+inline constexpr int IDD_SEND_AT = 143;
 inline constexpr int IDD_PROGRAM_DETAILS = 150;
 inline constexpr int IDD_SELECT_BY_MULTISAMPLE = 151;
+inline constexpr int IDD_PASTE_WITH_PROGRAMS = 152;
 
 // --- Strings ---
 inline constexpr int IDS_APP_TITLE = 57344;  // "Quorvex"
@@ -148,12 +154,22 @@ inline constexpr int IDC_MIDI_CHANNEL = 1012;
 inline constexpr int IDC_MIDI_PACING = 1013;
 inline constexpr int IDC_MIDI_DETECT = 1014;
 inline constexpr int IDC_MIDI_FOUND = 1015;
+inline constexpr int IDC_MIDI_AUDITION_AS_YOU_GO = 1016;
 // dialog 142
 inline constexpr int IDC_RECEIVE_WHAT = 1010;
+// dialog 143
+inline constexpr int IDC_SEND_BANK = 1010;
+inline constexpr int IDC_SEND_PLACE = 1011;
 // dialog 150
 inline constexpr int IDC_DETAILS = 1005;
 inline constexpr int IDC_DETAILS_HEADER = 1006;
+inline constexpr int IDC_DETAILS_COPY = 1007;
 // dialog 151
 inline constexpr int IDC_MULTISAMPLE_ENTRY = 1007;
+// dialog 152
+inline constexpr int IDC_PLAN_TEXT = 1006;
+inline constexpr int IDC_PLAN_BANK = 1007;
+inline constexpr int IDC_PLAN_LINES = 1008;
+inline constexpr int IDC_PLAN_WITHOUT = 1009;
 
 } // namespace quorvex

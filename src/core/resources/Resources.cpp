@@ -39,11 +39,11 @@ constexpr std::array kCommands{
                 FileMenu, kWithDocument},
     // One entry stands for the whole recent-file range 57616-57631.
     CommandInfo{ID_FILE_MRU_FILE1, "Recent File", "", "Open this document", "", Application, FileMenu, kMenuBreak},
-    CommandInfo{ID_APP_EXIT, "E&xit", "", "Quit the application; prompts to save documents", "Exit", Application,
+    CommandInfo{ID_APP_EXIT, "E&xit\tCtrl+Q", "Ctrl+Q", "Quit the application; prompts to save documents", "Exit", Application,
                 FileMenu, kMenuBreak},
     CommandInfo{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Ctrl+Z, Alt+Backspace", "Undo the last action", "Undo", View,
                 EditMenu},
-    CommandInfo{ID_EDIT_REDO, "&Redo\tCtrl+Y", "Ctrl+Y, Ctrl+Shift+Z", "Redo the previously undone action", "Redo",
+    CommandInfo{ID_EDIT_REDO, "Red&o\tCtrl+Y", "Ctrl+Y, Ctrl+Shift+Z", "Redo the previously undone action", "Redo",
                 View, EditMenu},
     CommandInfo{ID_EDIT_CUT, "Cu&t\tCtrl+X", "Ctrl+X, Shift+Delete", "Cut the selection and put it on the Clipboard",
                 "Cut", View, EditMenu, kMenuBreak | kButton | kButtonBreak},
@@ -51,7 +51,7 @@ constexpr std::array kCommands{
                 "Copy the selection and put it on the Clipboard", "Copy", View, EditMenu, kButton},
     CommandInfo{ID_EDIT_PASTE, "&Paste\tCtrl+V", "Ctrl+V, Shift+Insert", "Insert Clipboard contents", "Paste", View,
                 EditMenu, kButton},
-    CommandInfo{ID_EDIT_CLEAR, "Clear\tCtrl+B", "Ctrl+B", "Delete the selected items", "Clear", View, EditMenu,
+    CommandInfo{ID_EDIT_CLEAR, "Clear\tCtrl+B", "Ctrl+B, Delete", "Delete the selected items", "Clear", View, EditMenu,
                 kButton},
     CommandInfo{ID_EDIT_CLEAR_ALL, "Clear &Empties\tCtrl+E", "Ctrl+E", "Erase items with no name (all spaces)",
                 "Clear Empties", View, EditMenu, kButton},
@@ -61,7 +61,7 @@ constexpr std::array kCommands{
                 View, EditMenu, kButton},
     CommandInfo{ID_EDIT_FIND, "&Find...\tCtrl+F", "Ctrl+F", "Find the specified text", "Find", View, EditMenu,
                 kMenuBreak | kButton | kButtonBreak},
-    CommandInfo{ID_EDIT_RENAME, "&Rename...\tCtrl+R", "Ctrl+R", "Rename the selected items", "Rename", View, EditMenu,
+    CommandInfo{ID_EDIT_RENAME, "&Rename...\tCtrl+R", "Ctrl+R, F2", "Rename the selected items", "Rename", View, EditMenu,
                 kButton},
     CommandInfo{ID_EDIT_DUPLICATE, "&Duplicate\tCtrl+D", "Ctrl+D", "Duplicate the selected items", "Duplicate", View,
                 EditMenu, kButton},
@@ -77,19 +77,19 @@ constexpr std::array kCommands{
                 "Find By Category", View, EditMenu, kButton},
     // The keyboard types 27 for Ctrl+[ and 29 for Ctrl+]; the sorts are bound
     // to those characters, whatever key typed them.
-    CommandInfo{ID_SORT_ASCENDING, "Ascending\tCtrl+[", "Ctrl+[",
+    CommandInfo{ID_SORT_ASCENDING, "&Ascending\tCtrl+[", "Ctrl+[",
                 "Sort the items in the current bank in alphabetical order", "Sort Ascending", View, SortMenu,
                 kMenuBreak | kButton | kButtonBreak, "Sort"},
-    CommandInfo{ID_SORT_DESCENDING, "Descending\tCtrl+]", "Ctrl+]",
+    CommandInfo{ID_SORT_DESCENDING, "&Descending\tCtrl+]", "Ctrl+]",
                 "Sort the items in the current bank in reverse alphabetical order", "Sort Descending", View, SortMenu,
                 kButton, "Sort"},
-    CommandInfo{ID_MOVE_TOTOP, "Move To Top\tCtrl+1", "Ctrl+1", "Move the selected items to the top of the list",
+    CommandInfo{ID_MOVE_TOTOP, "Move To &Top\tCtrl+1", "Ctrl+1", "Move the selected items to the top of the list",
                 "Move To Top", View, MoveMenu, kButton | kButtonBreak},
-    CommandInfo{ID_MOVE_UP, "Move Up\tCtrl+2", "Ctrl+2", "Move the selected items up one cell in the list",
+    CommandInfo{ID_MOVE_UP, "Move &Up\tCtrl+2", "Ctrl+2", "Move the selected items up one cell in the list",
                 "Move Up", View, MoveMenu, kButton},
-    CommandInfo{ID_MOVE_DOWN, "Move Down\tCtrl+3", "Ctrl+3", "Move the selected items down one cell in the list",
+    CommandInfo{ID_MOVE_DOWN, "Move &Down\tCtrl+3", "Ctrl+3", "Move the selected items down one cell in the list",
                 "Move Down", View, MoveMenu, kButton},
-    CommandInfo{ID_MOVE_TOBOTTOM, "Move To Bottom\tCtrl+4", "Ctrl+4",
+    CommandInfo{ID_MOVE_TOBOTTOM, "Move To &Bottom\tCtrl+4", "Ctrl+4",
                 "Move the selected items to the bottom of the list", "Move To Bottom", View, MoveMenu, kButton},
     CommandInfo{ID_VIEW_TOOLBAR, "&Toolbar", "", "Show or hide the toolbar", "Toggle ToolBar", MainFrame,
                 ViewMenu},
@@ -101,6 +101,12 @@ constexpr std::array kCommands{
     CommandInfo{ID_TOOLS_PASTE_OVER, "Paste Over\tCtrl+Shift+V", "Ctrl+Shift+V",
                 "Replace the items from the first selected one down with the Clipboard contents", "Paste Over", View,
                 ToolsMenu, kMenuBreak | kWithDocument},
+    // Paste With Programs and Initialize: items in place, with what they play.
+    CommandInfo{ID_TOOLS_PASTE_WITH_PROGRAMS, "Paste &With Programs...", "",
+                "Paste over the selected items, or at the end, bringing along the programs and kits the Clipboard's "
+                "items play", "Paste With Programs", View, ToolsMenu, kWithDocument},
+    CommandInfo{ID_TOOLS_INITIALIZE, "Initiali&ze", "", "Make the selected items empty in place", "Initialize", View,
+                ToolsMenu, kWithDocument},
     CommandInfo{ID_TOOLS_SELECT_UNUSED, "Select &Unused\tCtrl+U", "Ctrl+U",
                 "Select the items that no combination or drum program plays", "Select Unused", View, ToolsMenu,
                 kMenuBreak | kWithDocument},
@@ -110,7 +116,7 @@ constexpr std::array kCommands{
     CommandInfo{ID_TOOLS_SELECT_DUPLICATES, "Select &Duplicates", "",
                 "Select the items that repeat an earlier item of the document", "Select Duplicates", View, ToolsMenu,
                 kWithDocument},
-    CommandInfo{ID_TOOLS_SELECT_BY_MULTISAMPLE, "Select By &Multisample...", "",
+    CommandInfo{ID_TOOLS_SELECT_BY_MULTISAMPLE, "Select By Mul&tisample...", "",
                 "Select the programs that play a multisample", "Select By Multisample", View, ToolsMenu,
                 kWithDocument},
     CommandInfo{ID_TOOLS_EXPORT_LIST, "&Export List...", "",
@@ -132,13 +138,16 @@ constexpr std::array kCommands{
                 Application, ToolsMenu},
     CommandInfo{ID_TOOLS_SEND, "Send To &Instrument", "",
                 "Send the selected items to their places in the instrument's memory", "Send To Instrument", View,
-                ToolsMenu, kWithDocument},
-    CommandInfo{ID_TOOLS_AUDITION, "&Audition\tCtrl+J", "Ctrl+J",
+                ToolsMenu, kWithDocument | kContextMenu},
+    CommandInfo{ID_TOOLS_SEND_AT, "Send To Instrument &At...", "",
+                "Send the selected items to places of the instrument's memory that you choose",
+                "Send To Instrument At", View, ToolsMenu, kWithDocument},
+    CommandInfo{ID_TOOLS_AUDITION, "Auditio&n\tCtrl+J", "Ctrl+J",
                 "Play the selected program or combination on the instrument without storing it", "Audition", View,
-                ToolsMenu, kWithDocument},
-    CommandInfo{ID_TOOLS_PROGRAM_DETAILS, "&Program Details...", "",
+                ToolsMenu, kWithDocument | kContextMenu},
+    CommandInfo{ID_TOOLS_PROGRAM_DETAILS, "Pro&gram Details...", "",
                 "Show what the selected program is made of", "Program Details", View, ToolsMenu,
-                kMenuBreak | kWithDocument},
+                kMenuBreak | kWithDocument | kContextMenu},
     CommandInfo{ID_WINDOW_NEW, "&New Window", "", "Open another window for the active document", "New Window",
                 MainFrame, WindowMenu},
     CommandInfo{ID_WINDOW_CASCADE, "&Cascade", "", "Arrange windows so they overlap", "Cascade Windows", MainFrame,
@@ -147,8 +156,10 @@ constexpr std::array kCommands{
                 MainFrame, WindowMenu},
     CommandInfo{ID_WINDOW_ARRANGE, "&Arrange Icons", "", "Arrange icons at the bottom of the window",
                 "Arrange Icons", MainFrame, WindowMenu},
+    CommandInfo{ID_HELP_GUIDE, "Quorvex &Help\tF1", "F1", "Open the guide to Quorvex in the web browser",
+                "Quorvex Help", Application, HelpMenu},
     CommandInfo{ID_APP_ABOUT, "&About Quorvex...", "", "Display program information, version number and copyright",
-                "About", Application, HelpMenu, kButton | kButtonBreak},
+                "About", Application, HelpMenu, kMenuBreak | kButton | kButtonBreak},
     CommandInfo{ID_NEXT_PANE, "", "F6", "Switch to the next window pane", "Next Pane", Nobody},
     CommandInfo{ID_PREV_PANE, "", "Shift+F6", "Switch back to the previous window pane", "Previous Pane", Nobody},
 };
@@ -165,8 +176,8 @@ struct PopupInfo {
 constexpr std::array kPopups{
     PopupInfo{FileMenu, "&File", NoMenu, false},
     PopupInfo{EditMenu, "&Edit", NoMenu, true},
-    PopupInfo{SortMenu, "Sort", EditMenu, true},
-    PopupInfo{MoveMenu, "Move", EditMenu, true},
+    PopupInfo{SortMenu, "&Sort", EditMenu, true},
+    PopupInfo{MoveMenu, "&Move", EditMenu, true},
     PopupInfo{ViewMenu, "&View", NoMenu, false},
     PopupInfo{ToolsMenu, "&Tools", NoMenu, false},
     PopupInfo{WindowMenu, "&Window", NoMenu, true},
@@ -297,8 +308,9 @@ public:
     {
         m_menus[0] = {IDR_MAINFRAME, menuBar(false)};
         m_menus[1] = {IDR_PCGTYPE, menuBar(true)};
-        // The context menu shares its items with the document menu's Edit popup.
-        m_bars.push_back({popupItem(EditMenu, true)});
+        // The context menu: the document menu's Edit popup, then the commands
+        // on an item that other menus hold (kContextMenu).
+        m_bars.push_back({MenuItem{MenuItem::Popup, 0, popupOf(EditMenu).title, contextItems()}});
         m_menus[2] = {IDR_CONTEXT_MENU, m_bars.back()};
     }
 
@@ -359,6 +371,22 @@ private:
         }
         m_popups.push_back(std::move(items));
         m_made.emplace(key, m_popups.back());
+        return m_popups.back();
+    }
+
+    std::span<const MenuItem> contextItems()
+    {
+        const std::span<const MenuItem> edit = items(EditMenu, true);
+        std::vector<MenuItem> items(edit.begin(), edit.end());
+        bool first = true;
+        for (const CommandInfo& info : kCommands) {
+            if (!(info.placement & kContextMenu))
+                continue;
+            if (std::exchange(first, false))
+                items.push_back(MenuItem{MenuItem::Separator, 0, {}, {}});
+            items.push_back(MenuItem{MenuItem::Command, info.id, info.menuText, {}});
+        }
+        m_popups.push_back(std::move(items));
         return m_popups.back();
     }
 
@@ -515,21 +543,34 @@ constexpr std::array kCompareWithControls{
     ControlTemplate{IDCANCEL, PushButton, "Close", 246, 154, 50, 14, kButtonStyle | kFollowRight | kFollowBottom},
 };
 
-// 150: program details, a read-only list under the program's number and name
+// 150: program details, a read-only list under the program's number and name;
+// it stays open beside the documents and follows the selection
 constexpr std::array kProgramDetailsControls{
     ControlTemplate{IDC_DETAILS_HEADER, Static, "A 000  No Name", 4, 4, 292, 8, kNoWrap},
     ControlTemplate{IDC_DETAILS, ListBox, "", 4, 16, 292, 100, kListStyle | kNoSelect},
+    ControlTemplate{IDC_DETAILS_COPY, PushButton, "&Copy", 4, 120, 50, 14, kButtonStyle},
     ControlTemplate{IDOK, DefaultButton, "OK", 186, 120, 50, 14, kButtonStyle | kHidden | kDisabled},
     ControlTemplate{IDCANCEL, PushButton, "Close", 246, 120, 50, 14, kButtonStyle},
 };
 
 // 151: select by multisample, built like 133
 constexpr std::array kSelectByMultisampleControls{
-    ControlTemplate{IDC_STATIC, Static, "Select the programs that play multisample number:", 4, 4, 176, 16,
+    ControlTemplate{IDC_STATIC, Static, "Select the programs that play multisample number (0–414):", 4, 4, 176, 16,
                     kStyleNone},
     ControlTemplate{IDC_MULTISAMPLE_ENTRY, Edit, "", 4, 20, 176, 12, kEditStyle},
     ControlTemplate{IDOK, DefaultButton, "OK", 72, 40, 50, 14, kButtonStyle},
     ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 40, 50, 14, kButtonStyle},
+};
+
+// 152: paste with programs: where the programs the items play land
+constexpr std::array kPasteWithProgramsControls{
+    ControlTemplate{IDC_PLAN_TEXT, Static, "", 4, 4, 240, 16, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "New programs go to:", 4, 26, 76, 8, kStyleNone},
+    ControlTemplate{IDC_PLAN_BANK, ComboBox, "", 82, 24, 100, 100, kComboStyle},
+    ControlTemplate{IDC_PLAN_LINES, ListBox, "", 4, 42, 240, 98, kListStyle | kNoSelect},
+    ControlTemplate{IDC_PLAN_WITHOUT, PushButton, "Paste &Without Them", 4, 144, 80, 14, kButtonStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 138, 144, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 194, 144, 50, 14, kButtonStyle},
 };
 
 // 141: MIDI settings
@@ -543,9 +584,11 @@ constexpr std::array kMidiSettingsControls{
     ControlTemplate{IDC_MIDI_DETECT, PushButton, "&Detect", 182, 40, 50, 14, kButtonStyle},
     ControlTemplate{IDC_STATIC, Static, "Pacing:", 4, 60, 56, 8, kStyleNone},
     ControlTemplate{IDC_MIDI_PACING, ComboBox, "", 62, 58, 170, 40, kComboStyle},
-    ControlTemplate{IDC_MIDI_FOUND, Static, "", 4, 78, 228, 16, kStyleNone},
-    ControlTemplate{IDOK, DefaultButton, "OK", 126, 98, 50, 14, kButtonStyle},
-    ControlTemplate{IDCANCEL, PushButton, "Cancel", 182, 98, 50, 14, kButtonStyle},
+    ControlTemplate{IDC_MIDI_FOUND, Static, "", 4, 78, 228, 40, kStyleNone},
+    ControlTemplate{IDC_MIDI_AUDITION_AS_YOU_GO, CheckBox, "Audition the selected item as I move through the list", 4,
+                    122, 228, 10, kTabStop},
+    ControlTemplate{IDOK, DefaultButton, "OK", 126, 138, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 182, 138, 50, 14, kButtonStyle},
 };
 
 // 142: receive from instrument
@@ -554,6 +597,17 @@ constexpr std::array kReceiveControls{
     ControlTemplate{IDC_RECEIVE_WHAT, ComboBox, "", 4, 16, 176, 160, kComboStyle},
     ControlTemplate{IDOK, DefaultButton, "OK", 72, 36, 50, 14, kButtonStyle},
     ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 36, 50, 14, kButtonStyle},
+};
+
+// 143: send to instrument at
+constexpr std::array kSendAtControls{
+    ControlTemplate{IDC_STATIC, Static, "Send the selected items to the instrument's", 4, 4, 176, 8, kStyleNone},
+    ControlTemplate{IDC_STATIC, Static, "Bank:", 4, 20, 40, 8, kStyleNone},
+    ControlTemplate{IDC_SEND_BANK, ComboBox, "", 48, 18, 132, 100, kComboStyle},
+    ControlTemplate{IDC_STATIC, Static, "From place:", 4, 38, 40, 8, kStyleNone},
+    ControlTemplate{IDC_SEND_PLACE, ComboBox, "", 48, 36, 60, 160, kComboStyle},
+    ControlTemplate{IDOK, DefaultButton, "OK", 72, 56, 50, 14, kButtonStyle},
+    ControlTemplate{IDCANCEL, PushButton, "Cancel", 128, 56, 50, 14, kButtonStyle},
 };
 
 // 139: edit combination. Rows r = 1..8 lie at y = 33 + 16 (r - 1); each has a
@@ -613,8 +667,11 @@ constexpr std::array kDialogs{
     DialogTemplate{IDD_PROGRAM_DETAILS, "Program Details", 300, 138, kFont, 8, false, kProgramDetailsControls},
     DialogTemplate{IDD_SELECT_BY_MULTISAMPLE, "Select By Multisample", 186, 61, kFont, 8, false,
                    kSelectByMultisampleControls},
-    DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 116, kFont, 8, false, kMidiSettingsControls},
+    DialogTemplate{IDD_PASTE_WITH_PROGRAMS, "Paste With Programs", 248, 162, kFont, 8, false,
+                   kPasteWithProgramsControls},
+    DialogTemplate{IDD_MIDI_SETTINGS, "MIDI Settings", 236, 156, kFont, 8, false, kMidiSettingsControls},
     DialogTemplate{IDD_RECEIVE, "Receive From Instrument", 184, 54, kFont, 8, false, kReceiveControls},
+    DialogTemplate{IDD_SEND_AT, "Send To Instrument At", 184, 74, kFont, 8, false, kSendAtControls},
 };
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@ enum class ControlKind {
     RadioButton,   ///< automatic radio button
     ListBox,
     ComboBox,      ///< drop-down list without edit field
+    CheckBox,      ///< automatic check box: a click turns it on or off
 };
 
 /// Style flags of a control; which apply depends on the kind.
@@ -106,6 +107,8 @@ enum AcceleratorKey : int {
     kKeyBackspace = 0x08,
     kKeyInsert = 0x2D,
     kKeyDelete = 0x2E,
+    kKeyF1 = 0x70,
+    kKeyF2 = 0x71,
     kKeyF6 = 0x75,
 };
 
@@ -120,6 +123,8 @@ inline constexpr NamedKey kNamedKeys[] = {
     {"Backspace", kKeyBackspace},
     {"Insert", kKeyInsert},
     {"Delete", kKeyDelete},
+    {"F1", kKeyF1},
+    {"F2", kKeyF2},
     {"F6", kKeyF6},
 };
 
@@ -170,6 +175,9 @@ enum CommandPlacement : std::uint8_t {
     kWithDocument = 1u << 1, ///< the item is only in the menu shown while a document is open
     kButton = 1u << 2,       ///< the command has a toolbar button
     kButtonBreak = 1u << 3,  ///< a separator comes before the button
+    /// The item list's context menu holds it too, after the Edit popup's
+    /// items, in table order (a separator before the first).
+    kContextMenu = 1u << 4,
 };
 
 /// One command: everything the menus, the accelerator table, the toolbar and

@@ -382,6 +382,11 @@ std::optional<std::size_t> expectedDataLength(const Message& m)
 
 void encode(const Message& m, std::vector<std::uint8_t>& out)
 {
+    encode(m, m.data, out);
+}
+
+void encode(const Message& m, std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out)
+{
     const FunctionInfo& f = info(m.function);
     const bool universal = isUniversal(m.function);
     const bool anyChannel = m.function == Function::DeviceInquiry && m.channel == kAnyChannel;
@@ -397,11 +402,11 @@ void encode(const Message& m, std::vector<std::uint8_t>& out)
     std::string detail;
     if (const int i = badParameter(m, detail); i >= 0)
         fail(FaultKind::BadParameter, 1, start + static_cast<std::size_t>(i), detail);
-    if (!f.data && !m.data.empty())
-        fail(FaultKind::LongData, 1, start + f.params, std::to_string(m.data.size()) + " data bytes, none expected");
-    if (const auto expected = expectedDataLength(m); expected && f.data && m.data.size() != *expected)
-        fail(m.data.size() < *expected ? FaultKind::ShortData : FaultKind::LongData, 1, start + f.params,
-             std::to_string(m.data.size()) + " data bytes, " + std::to_string(*expected) + " expected");
+    if (!f.data && !data.empty())
+        fail(FaultKind::LongData, 1, start + f.params, std::to_string(data.size()) + " data bytes, none expected");
+    if (const auto expected = expectedDataLength(m); expected && f.data && data.size() != *expected)
+        fail(data.size() < *expected ? FaultKind::ShortData : FaultKind::LongData, 1, start + f.params,
+             std::to_string(data.size()) + " data bytes, " + std::to_string(*expected) + " expected");
 
     out.push_back(kStart);
     if (universal) {
@@ -417,7 +422,7 @@ void encode(const Message& m, std::vector<std::uint8_t>& out)
     }
     out.insert(out.end(), m.params.begin(), m.params.end());
     if (f.data)
-        pack(m.data, out);
+        pack(data, out);
     out.push_back(kEnd);
 }
 
@@ -428,7 +433,12 @@ std::vector<std::uint8_t> encode(const Message& message)
     return out;
 }
 
-Message decode(std::span<const std::uint8_t> bytes, std::size_t number, std::size_t offset)
+namespace {
+
+/// decode(); `scanned`: every byte between F0 and F7 is known to be below
+/// 0x80; with `packedData` the data is left packed (decodeScanned).
+Message decodeMessage(std::span<const std::uint8_t> bytes, std::size_t number, std::size_t offset, bool scanned,
+                      std::span<const std::uint8_t>* packedData = nullptr)
 {
     if (bytes.empty() || bytes[0] != kStart)
         fail(FaultKind::BadParameter, number, offset, "the message does not start with F0");
@@ -437,8 +447,9 @@ Message decode(std::span<const std::uint8_t> bytes, std::size_t number, std::siz
     if (bytes.size() < 2 || bytes.back() != kEnd)
         fail(FaultKind::MissingEnd, number, offset + bytes.size(), "no F7 at the end");
     --end;
-    if (const std::size_t i = 1 + firstHighByte(bytes.subspan(1, end - 1)); i != end)
-        fail(FaultKind::BadByte, number, offset + i, "byte " + hexByte(bytes[i]));
+    if (!scanned)
+        if (const std::size_t i = 1 + firstHighByte(bytes.subspan(1, end - 1)); i != end)
+            fail(FaultKind::BadByte, number, offset + i, "byte " + hexByte(bytes[i]));
 
     Message m;
     if (end >= 2 && bytes[1] == kUniversalNonRealTime) {
@@ -483,12 +494,35 @@ Message decode(std::span<const std::uint8_t> bytes, std::size_t number, std::siz
                  std::to_string(packed.size()) + " bytes after the parameters, none expected");
         return m;
     }
-    if (const std::size_t at = unpack(packed, m.data); at != packed.size())
-        fail(FaultKind::BadPacking, number, offset + dataStart + at, "the packed data ends with an empty group");
-    if (const auto expected = expectedDataLength(m); expected && m.data.size() != *expected)
-        fail(m.data.size() < *expected ? FaultKind::ShortData : FaultKind::LongData, number, offset + dataStart,
-             std::to_string(m.data.size()) + " data bytes, " + std::to_string(*expected) + " expected");
+    // The length is checked before the data is unpacked, so that a message
+    // of the wrong length costs no unpacking.
+    const std::optional<std::size_t> size = unpackedSize(packed.size());
+    if (!size)
+        fail(FaultKind::BadPacking, number, offset + dataStart + packed.size() - 1,
+             "the packed data ends with an empty group");
+    if (const auto expected = expectedDataLength(m); expected && *size != *expected)
+        fail(*size < *expected ? FaultKind::ShortData : FaultKind::LongData, number, offset + dataStart,
+             std::to_string(*size) + " data bytes, " + std::to_string(*expected) + " expected");
+    if (packedData) {
+        *packedData = packed;
+        return m;
+    }
+    m.data.resize(*size);
+    unpackInto(packed, m.data.data());
     return m;
+}
+
+} // namespace
+
+Message decode(std::span<const std::uint8_t> bytes, std::size_t number, std::size_t offset)
+{
+    return decodeMessage(bytes, number, offset, false);
+}
+
+Message decodeScanned(std::span<const std::uint8_t> bytes, std::size_t number, std::size_t offset,
+                      std::span<const std::uint8_t>* packed)
+{
+    return decodeMessage(bytes, number, offset, true, packed);
 }
 
 Message simpleMessage(Function function, int channel)

@@ -192,6 +192,9 @@ private:
 /// number of parameter bytes, an out-of-range address, or data of another
 /// length than the parameters ask for; `out` is then unchanged.
 void encode(const Message& message, std::vector<std::uint8_t>& out);
+/// The same with `data` as the message's data (its own is not looked at):
+/// a dump is encoded from the records where they lie, without a copy.
+void encode(const Message& message, std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out);
 [[nodiscard]] std::vector<std::uint8_t> encode(const Message& message);
 
 /// Reads one whole message, F0 to F7 (`bytes` is exactly that). `number` and
@@ -201,6 +204,14 @@ void encode(const Message& message, std::vector<std::uint8_t>& out);
 /// MissingEnd (no F7 at the end), Truncated (fewer bytes than the header),
 /// BadParameter, ShortData, LongData, BadPacking.
 [[nodiscard]] Message decode(std::span<const std::uint8_t> bytes, std::size_t number = 1, std::size_t offset = 0);
+/// decode() of a message whose bytes between F0 and F7 are already known to
+/// be below 0x80 (readStream has looked at each once to find the message's end).
+/// With `packed`, the data is left packed: it is checked as decode checks
+/// it, and *packed is set to where it lies in `bytes`, for a reader that
+/// unpacks it straight into its place (unpackInto); the message's data stays
+/// empty.
+[[nodiscard]] Message decodeScanned(std::span<const std::uint8_t> bytes, std::size_t number = 1,
+                                    std::size_t offset = 0, std::span<const std::uint8_t>* packed = nullptr);
 
 // --- Building: each gives a Message ready for encode(); data is copied. ---
 

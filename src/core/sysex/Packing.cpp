@@ -39,6 +39,29 @@ std::size_t firstHighByte(std::span<const std::uint8_t> bytes)
     return i;
 }
 
+namespace {
+
+/// One group of seven data bytes at d packed to p (eight bytes), bit by bit.
+void packGroup(const std::uint8_t* d, std::uint8_t* p, std::size_t n = 7)
+{
+    std::uint8_t top = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        top |= static_cast<std::uint8_t>((d[j] >> 7) << j);
+        p[1 + j] = d[j] & 0x7F;
+    }
+    p[0] = top;
+}
+
+/// One packed group at p (eight bytes) unpacked to d (seven), bit by bit.
+void unpackGroup(const std::uint8_t* p, std::uint8_t* d, std::size_t n = 7)
+{
+    const unsigned top = p[0];
+    for (std::size_t j = 0; j < n; ++j)
+        d[j] = static_cast<std::uint8_t>(p[1 + j] | (((top >> j) & 1u) << 7));
+}
+
+} // namespace
+
 void pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out)
 {
     // Sized once and written through a pointer: dumps of a whole bank are
@@ -47,45 +70,27 @@ void pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out)
     out.resize(at + packedSize(data.size()));
     std::uint8_t* p = out.data() + at;
     const std::uint8_t* d = data.data();
-    const std::size_t whole = data.size() / 7;
-    for (std::size_t g = 0; g < whole; ++g, d += 7, p += 8) {
-        if constexpr (std::endian::native == std::endian::little) {
-            // The seven bytes as one word: their low bits by a mask, their top
-            // bits gathered into one byte by a multiplication whose partial
-            // products never overlap.
-            // Eight bytes are read and written where the buffers hold them:
-            // the eighth written is the next group's top byte, written after.
-            std::uint64_t w = 0;
-            const bool room = g + 1 < whole;
-            if (room)
-                std::memcpy(&w, d, 8);
-            else
-                std::memcpy(&w, d, 7);
-            w &= 0x00FFFFFFFFFFFFFFull;
+    std::size_t whole = data.size() / 7;
+    if constexpr (std::endian::native == std::endian::little) {
+        // While another whole group follows, the seven bytes are read as one
+        // word of eight (the eighth is the next group's) and written as
+        // eight after the top byte (the eighth is the next group's top byte,
+        // written after): their low bits by a mask, their top bits gathered
+        // into one byte by a multiplication whose partial products never
+        // overlap. No test inside the loop, so groups overlap in the pipeline.
+        for (; whole > 1; --whole, d += 7, p += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, d, 8);
             const std::uint64_t low = w & 0x007F7F7F7F7F7F7Full;
             const std::uint64_t tops = (w >> 7) & 0x0001010101010101ull;
             p[0] = static_cast<std::uint8_t>((tops * kGather) >> 56) & 0x7F;
-            if (room)
-                std::memcpy(p + 1, &low, 8);
-            else
-                std::memcpy(p + 1, &low, 7);
-        } else {
-            std::uint8_t top = 0;
-            for (std::size_t j = 0; j < 7; ++j) {
-                top |= static_cast<std::uint8_t>((d[j] >> 7) << j);
-                p[1 + j] = d[j] & 0x7F;
-            }
-            p[0] = top;
+            std::memcpy(p + 1, &low, 8);
         }
     }
-    if (const std::size_t n = data.size() % 7) {
-        std::uint8_t top = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            top |= static_cast<std::uint8_t>((d[j] >> 7) << j);
-            p[1 + j] = d[j] & 0x7F;
-        }
-        p[0] = top;
-    }
+    for (; whole > 0; --whole, d += 7, p += 8)
+        packGroup(d, p);
+    if (const std::size_t n = data.size() % 7)
+        packGroup(d, p, n);
 }
 
 std::vector<std::uint8_t> pack(std::span<const std::uint8_t> data)
@@ -100,43 +105,40 @@ std::size_t unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_
     // Checked whole before anything is appended, so a refusal leaves `out` as it was.
     if (const std::size_t i = firstHighByte(packed); i != packed.size())
         return i;
+    return unpackScanned(packed, out);
+}
+
+std::size_t unpackScanned(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& out)
+{
     if (packed.size() % 8 == 1)
         return packed.size() - 1;
     const std::size_t at = out.size();
     out.resize(at + *unpackedSize(packed.size()));
-    std::uint8_t* d = out.data() + at;
+    unpackInto(packed, out.data() + at);
+    return packed.size();
+}
+
+void unpackInto(std::span<const std::uint8_t> packed, std::uint8_t* d)
+{
     const std::uint8_t* p = packed.data();
-    const std::size_t whole = packed.size() / 8;
-    for (std::size_t g = 0; g < whole; ++g, p += 8, d += 7) {
-        if constexpr (std::endian::native == std::endian::little) {
-            // Bit j of the top byte spread to bit 7 of byte j, by a
-            // multiplication whose partial products never overlap.
-            // As in pack: eight bytes where both buffers hold them; the
-            // eighth written is overwritten by the next group.
-            std::uint64_t w = 0;
-            const bool room = g + 1 < whole;
-            if (room)
-                std::memcpy(&w, p + 1, 8);
-            else
-                std::memcpy(&w, p + 1, 7);
+    std::size_t whole = packed.size() / 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        // As in pack: eight bytes at a time while another whole group
+        // follows (the eighth written is overwritten by the next group); bit
+        // j of the top byte spread to bit 7 of byte j by a multiplication
+        // whose partial products never overlap.
+        for (; whole > 1; --whole, p += 8, d += 7) {
+            std::uint64_t w;
+            std::memcpy(&w, p + 1, 8);
             w &= 0x00FFFFFFFFFFFFFFull;
             w |= ((std::uint64_t{p[0]} * kSpread) & 0x0001010101010101ull) << 7;
-            if (room)
-                std::memcpy(d, &w, 8);
-            else
-                std::memcpy(d, &w, 7);
-        } else {
-            const unsigned top = p[0];
-            for (std::size_t j = 0; j < 7; ++j)
-                d[j] = static_cast<std::uint8_t>(p[1 + j] | (((top >> j) & 1u) << 7));
+            std::memcpy(d, &w, 8);
         }
     }
-    if (const std::size_t rest = packed.size() % 8) {
-        const unsigned top = p[0];
-        for (std::size_t j = 0; j + 1 < rest; ++j)
-            d[j] = static_cast<std::uint8_t>(p[1 + j] | (((top >> j) & 1u) << 7));
-    }
-    return packed.size();
+    for (; whole > 0; --whole, p += 8, d += 7)
+        unpackGroup(p, d);
+    if (const std::size_t rest = packed.size() % 8)
+        unpackGroup(p, d, rest - 1);
 }
 
 } // namespace quorvex::sysex

@@ -46,4 +46,14 @@ void pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out);
 /// on refusal.
 [[nodiscard]] std::size_t unpack(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& out);
 
+/// unpack() of bytes already known to be below 0x80 (a stream split has
+/// looked at each of them once): only a last group of its top-bit byte alone
+/// is refused.
+[[nodiscard]] std::size_t unpackScanned(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& out);
+
+/// Writes the data that `packed` carries to `out`, which has room for
+/// unpackedSize(packed.size()) bytes; `packed` is whole packed data, every
+/// byte below 0x80 and its length one that data packs to.
+void unpackInto(std::span<const std::uint8_t> packed, std::uint8_t* out);
+
 } // namespace quorvex::sysex

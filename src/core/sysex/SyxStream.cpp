@@ -37,7 +37,8 @@ StreamContents readStream(std::span<const std::uint8_t> bytes)
     return contents;
 }
 
-StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each)
+StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each,
+                        bool unpack)
 {
     StreamCounts contents;
     std::size_t pos = 0;
@@ -80,7 +81,8 @@ StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function
                                 : Fault{FaultKind::Truncated, entry.number, j, "the file ends inside the message"};
         } else {
             try {
-                entry.message = decode(message, entry.number, start);
+                // The split above has looked at every byte of the message.
+                entry.message = decodeScanned(message, entry.number, start, unpack ? nullptr : &entry.packed);
             } catch (const SysexError& e) {
                 entry.fault = e.fault();
             }

@@ -30,6 +30,9 @@ struct StreamEntry {
     std::uint8_t maker = 0;         ///< the byte after F0 (0 when there is none)
     std::optional<Message> message; ///< a Trinity message that reads without fault
     std::optional<Fault> fault;     ///< a Trinity message that does not (other origins have none)
+    /// The message's data as it lies packed in the stream, when readStream
+    /// was asked to leave it packed (the message's data is empty then).
+    std::span<const std::uint8_t> packed;
 };
 
 /// What a .syx stream holds besides its messages.
@@ -59,12 +62,9 @@ struct StreamContents : StreamCounts {
 /// The same, handing each entry to `each` as soon as it is read and keeping
 /// none: memory stays that of one message however many the stream holds.
 /// The entry is valid during the call only.
-StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each);
-
-/// Whether bytes look like a .syx stream: they start with F0.
-[[nodiscard]] inline bool looksLikeSyx(std::span<const std::uint8_t> bytes)
-{
-    return !bytes.empty() && bytes[0] == kStart;
-}
+/// With `unpack` false, each message's data is left packed (StreamEntry::
+/// packed): a reader unpacks it straight into its place.
+StreamCounts readStream(std::span<const std::uint8_t> bytes, const std::function<void(const StreamEntry&)>& each,
+                        bool unpack = true);
 
 } // namespace quorvex::sysex

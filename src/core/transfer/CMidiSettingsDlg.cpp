@@ -18,15 +18,18 @@ constexpr std::string_view kUnpacedText = "Off: as fast as the port takes it";
 
 } // namespace
 
-CMidiSettingsDlg::CMidiSettingsDlg(UiPort& ui, MidiSystem& system, MidiSettings settings)
-    : CDialog(IDD_MIDI_SETTINGS, ui), m_system(system), m_settings(std::move(settings))
+CMidiSettingsDlg::CMidiSettingsDlg(UiPort& ui, MidiSystem* system, MidiSettings settings, std::string noSystem)
+    : CDialog(IDD_MIDI_SETTINGS, ui), m_system(system), m_settings(std::move(settings)), m_noSystem(std::move(noSystem))
 {
 }
 
 bool CMidiSettingsDlg::OnInitDialog()
 {
     try {
-        m_ports = m_system.ports();
+        if (m_system)
+            m_ports = m_system->ports();
+        else
+            control<IStaticText>(IDC_MIDI_FOUND).setText(m_noSystem + " " + std::string(kHowToGetMidi));
     } catch (const MidiError& error) {
         control<IStaticText>(IDC_MIDI_FOUND).setText(error.what());
     }
@@ -69,12 +72,14 @@ bool CMidiSettingsDlg::DoDataExchange(bool saveAndValidate)
         fillPorts(IDC_MIDI_INPUT, m_ports.inputs, m_settings.input);
         control<IComboBox>(IDC_MIDI_CHANNEL).setCurrentIndex(m_settings.channel);
         control<IComboBox>(IDC_MIDI_PACING).setCurrentIndex(m_settings.paced ? 0 : 1);
+        control<ICheckBox>(IDC_MIDI_AUDITION_AS_YOU_GO).setChecked(m_settings.auditionAsYouGo);
         return true;
     }
     m_settings.output = port(IDC_MIDI_OUTPUT);
     m_settings.input = port(IDC_MIDI_INPUT);
     m_settings.channel = std::clamp(control<IComboBox>(IDC_MIDI_CHANNEL).currentIndex(), 0, 15);
     m_settings.paced = control<IComboBox>(IDC_MIDI_PACING).currentIndex() != 1;
+    m_settings.auditionAsYouGo = control<ICheckBox>(IDC_MIDI_AUDITION_AS_YOU_GO).isChecked();
     return true;
 }
 
@@ -90,19 +95,24 @@ void CMidiSettingsDlg::OnDetect()
     std::vector<DetectedInstrument> instruments;
     try {
         WaitCursor wait(ui());
-        m_ports = m_system.ports();
-        instruments = detectInstruments(m_system, kDetectWait);
+        // A MIDI system started since the dialog opened is taken now.
+        if (!m_system)
+            m_system = &ui().midiSystem();
+        m_ports = m_system->ports();
+        instruments = detectInstruments(*m_system, kDetectWait);
     } catch (const MidiError& error) {
-        found.setText(error.what());
+        found.setText(m_system ? std::string(error.what()) : std::string(error.what()) + " " + std::string(kHowToGetMidi));
         return;
     }
+    // The lists show the ports there are now, the choices made kept.
+    UpdateData(true);
     if (instruments.empty()) {
+        UpdateData(false);
         found.setText("No instrument answered. Check that Enable Exclusive is on (Global mode, MIDI page) and that "
                       "the MIDI cables run both ways.");
         return;
     }
     const DetectedInstrument& first = instruments.front();
-    UpdateData(true);
     m_settings.output = first.output;
     m_settings.input = first.input;
     m_settings.channel = first.channel;

@@ -5,6 +5,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/sysex/Message.h"
 #include "core/document/BankIndex.h"
+#include "core/document/SyxFile.h"
 
 // std
 #include <algorithm>
@@ -32,26 +33,25 @@ void putRecords(RecordStore& store, std::size_t first, const std::vector<std::ui
     }
 }
 
-/// A program or combination dump: its bank, its banks (every item) or one item.
-void putBankDump(CMDIDoc& doc, const sysex::Message& dump, BankIndex firstBank)
+/// A dump of one kind of item: its bank, every bank it holds, or one item,
+/// each to the bank of the table that its kind and bank number name.
+void putDump(CMDIDoc& doc, const sysex::Message& dump, SyxItemKind item)
 {
-    const std::size_t recordSize = kBanks[std::size_t(firstBank)].recordSize;
-    switch (dump.kind()) {
-    case DumpKind::Bank:
-        putRecords(*bankStore(doc, firstBank + dump.bank()), 0, dump.data);
-        break;
-    case DumpKind::Single:
-        putRecords(*bankStore(doc, firstBank + dump.bank()), std::size_t(dump.number()), dump.data);
-        break;
-    case DumpKind::Every: {
-        const std::size_t bankBytes = 128 * recordSize;
-        for (std::size_t b = 0; b < 4 && b * bankBytes < dump.data.size(); ++b) {
-            const auto from = dump.data.begin() + std::ptrdiff_t(b * bankBytes);
-            const auto to = dump.data.begin() + std::ptrdiff_t(std::min(dump.data.size(), (b + 1) * bankBytes));
-            putRecords(*bankStore(doc, firstBank + BankIndex(b)), 0, std::vector<std::uint8_t>(from, to));
-        }
-        break;
+    if (dump.kind() != DumpKind::Every) {
+        RecordStore* store = bankStore(doc, bankOfSyxItem(item, dump.bank()));
+        if (store)
+            putRecords(*store, dump.kind() == DumpKind::Single ? std::size_t(dump.number()) : 0, dump.data);
+        return;
     }
+    // Every item: the banks one after another, as many as the data holds.
+    for (int b = 0; b < syxBankCount(item); ++b) {
+        const BankIndex bank = bankOfSyxItem(item, b);
+        const std::size_t bankBytes = std::size_t(syxPlaces(bank)) * kBanks[std::size_t(bank)].recordSize;
+        if (std::size_t(b) * bankBytes >= dump.data.size())
+            break;
+        const auto from = dump.data.begin() + std::ptrdiff_t(std::size_t(b) * bankBytes);
+        const auto to = dump.data.begin() + std::ptrdiff_t(std::min(dump.data.size(), std::size_t(b + 1) * bankBytes));
+        putRecords(*bankStore(doc, bank), 0, std::vector<std::uint8_t>(from, to));
     }
 }
 
@@ -68,26 +68,17 @@ std::vector<std::string> fillReceivedDocument(const std::vector<std::vector<std:
             throw TransferError(TransferError::Kind::Damaged,
                                 std::string("The instrument's dump was damaged (") + error.what() + ").");
         }
-        switch (dump.function) {
-        case Function::ProgramDump:
-            putBankDump(doc, dump, 0);
-            break;
-        case Function::CombinationDump:
-            putBankDump(doc, dump, 4);
-            break;
-        case Function::DrumKitDump:
-            putRecords(doc.m_drumKits, dump.kind() == DumpKind::Single ? std::size_t(dump.number()) : 0, dump.data);
-            break;
-        case Function::GlobalDump:
-            if (dump.data.size() == GlobalRecord::kSize)
-                putRecords(doc.m_globals, 0, dump.data);
-            else
-                leftOut.push_back("The instrument's global block holds " + std::to_string(dump.data.size()) +
-                                  " bytes, not the " + std::to_string(GlobalRecord::kSize) +
-                                  " of a PCG file's: it was left out.");
-            break;
-        default:
-            break;
+        const std::optional<SyxItemKind> item = syxItemOfDump(dump.function);
+        if (!item)
+            continue;
+        if (*item != SyxItemKind::Global) {
+            putDump(doc, dump, *item);
+        } else if (dump.data.size() == GlobalRecord::kSize) {
+            putRecords(*bankStore(doc, bankOfSyxItem(*item, 0)), 0, dump.data);
+        } else {
+            leftOut.push_back("The instrument's global block holds " + std::to_string(dump.data.size()) +
+                              " bytes, not the " + std::to_string(GlobalRecord::kSize) +
+                              " of a PCG file's: it was left out.");
         }
     }
     return leftOut;

@@ -4,6 +4,7 @@
 #include "TransferError.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordContainer.h"
+#include "core/document/SyxFile.h"
 #include "core/sysex/Packing.h"
 
 // std
@@ -69,48 +70,35 @@ TransferStep requestStep(sysex::Message message, Function answer, std::size_t an
     return step;
 }
 
-/// Adds the steps that send items of one bank: the whole bank as one dump
-/// when all 128 go, else one dump per item.
-void addItemSteps(TransferPlan& plan, const CMDIDoc& doc, BankIndex bank, std::span<const int> items, int channel)
+/// Adds the steps that send a target's items: a whole bank as one dump (of
+/// every drum kit, for Drums) when every item of it goes to its own place,
+/// else one dump per item.
+void addItemSteps(TransferPlan& plan, const CMDIDoc& doc, const SendTarget& target, int channel)
 {
-    const RecordStore& store = *bankStore(doc, bank);
-    // A whole bank goes as one dump: one answer to wait for instead of 128.
-    const bool wholeBank = items.size() == sysex::kItemsPerBank && store.size() == sysex::kItemsPerBank;
-    const int letter = bankNumber(bank);
-    if (isProgramBank(bank)) {
+    const SyxItemKind kind = *kBanks[std::size_t(target.bank)].syxItem;
+    if (kind == SyxItemKind::Program)
         plan.protectMask |= kProtectPrograms;
-        if (wholeBank) {
-            plan.steps.push_back(dataStep(sysex::programDump(channel, DumpKind::Bank, letter, 0, bankBytes(doc, bank)),
-                                          std::string(kBanks[std::size_t(bank)].label)));
-            return;
-        }
-        for (int item : items)
-            plan.steps.push_back(dataStep(
-                sysex::programDump(channel, DumpKind::Single, letter, item, recordOf(doc, bank, item)),
-                placeText(bank, item)));
-    } else if (isCombinationBank(bank)) {
+    else if (kind == SyxItemKind::Combination)
         plan.protectMask |= kProtectCombinations;
-        if (wholeBank) {
-            plan.steps.push_back(dataStep(
-                sysex::combinationDump(channel, DumpKind::Bank, letter, 0, bankBytes(doc, bank)),
-                std::string(kBanks[std::size_t(bank)].label)));
-            return;
-        }
-        for (int item : items)
-            plan.steps.push_back(dataStep(
-                sysex::combinationDump(channel, DumpKind::Single, letter, item, recordOf(doc, bank, item)),
-                placeText(bank, item)));
-    } else if (bank == kBankDrums) {
-        if (items.size() == sysex::kDrumKitCount && store.size() == sysex::kDrumKitCount) {
-            plan.steps.push_back(dataStep(sysex::drumKitDump(channel, DumpKind::Every, 0, bankBytes(doc, bank)), "Drums"));
-            return;
-        }
-        for (int item : items)
-            plan.steps.push_back(dataStep(sysex::drumKitDump(channel, DumpKind::Single, item, recordOf(doc, bank, item)),
-                                          placeText(bank, item)));
-    } else if (bank == kBankGlobals) {
-        plan.steps.push_back(dataStep(sysex::globalDump(channel, recordOf(doc, bank, 0)), "Globals"));
+    if (kind == SyxItemKind::Global) {
+        plan.steps.push_back(dataStep(sysex::globalDump(channel, recordOf(doc, target.bank, target.items.front())),
+                                      std::string(kBanks[std::size_t(target.toBank)].label)));
+        return;
     }
+    const RecordStore& store = *bankStore(doc, target.bank);
+    const auto places = std::size_t(syxPlaces(target.bank));
+    // A whole bank goes as one dump: one answer to wait for instead of 128.
+    if (target.items.size() == places && store.size() == places && target.ownPlaces()) {
+        const DumpKind whole = kind == SyxItemKind::DrumKit ? DumpKind::Every : DumpKind::Bank;
+        plan.steps.push_back(dataStep(syxItemDump(kind, channel, whole, bankNumber(target.bank), 0,
+                                                  bankBytes(doc, target.bank)),
+                                      std::string(kBanks[std::size_t(target.bank)].label)));
+        return;
+    }
+    for (std::size_t i = 0; i < target.items.size(); ++i)
+        plan.steps.push_back(dataStep(syxItemDump(kind, channel, DumpKind::Single, bankNumber(target.toBank),
+                                                  target.places[i], recordOf(doc, target.bank, target.items[i])),
+                                      placeText(target.toBank, target.places[i])));
 }
 
 std::string countText(std::size_t n, const char* one, const char* many)
@@ -197,7 +185,35 @@ TransferPlan receivePlan(ReceiveWhat what, int bank, int channel)
     return plan;
 }
 
-TransferPlan sendItemsPlan(const CMDIDoc& doc, BankIndex bank, std::span<const int> items, int channel)
+bool SendTarget::ownPlaces() const
+{
+    return bank == toBank && items == places;
+}
+
+std::string SendTarget::leftOutText() const
+{
+    std::string text;
+    if (!noPlace.empty()) {
+        const bool plural = noPlace.size() != 1;
+        if (toBank == kBankGlobals)
+            text = countText(noPlace.size(), "global block is", "global blocks are")
+                + " left out: the instrument has one.";
+        else
+            text = std::to_string(noPlace.size()) + " " + itemWord(bank, plural) + " (" + placesText(noPlace) + ") "
+                + (plural ? "are" : "is") + " left out: the instrument's " + std::string(kBanks[std::size_t(toBank)].label)
+                + " ends at " + threeDigits(syxPlaces(toBank) - 1) + ".";
+    }
+    if (!notInFile.empty()) {
+        const bool plural = notInFile.size() != 1;
+        text += (text.empty() ? "" : " ") + countText(notInFile.size(), "selected place", "selected places") + " ("
+            + placesText(notInFile) + ") " + (plural ? "are" : "is") + " not in this file and "
+            + (plural ? "are" : "is") + " left out.";
+    }
+    return text;
+}
+
+SendTarget sendTarget(const CMDIDoc& doc, BankIndex bank, std::span<const int> items, std::optional<BankIndex> toBank,
+                      std::optional<int> firstPlace)
 {
     if (const BankInfo* info = isBank(bank) ? &kBanks[std::size_t(bank)] : nullptr; info && !info->syxItem)
         throw TransferError(TransferError::Kind::Unsendable,
@@ -207,39 +223,143 @@ TransferPlan sendItemsPlan(const CMDIDoc& doc, BankIndex bank, std::span<const i
     const RecordStore* store = bankStore(doc, bank);
     if (!store || items.empty())
         throw TransferError(TransferError::Kind::Unsendable, "No items are selected.");
-    for (int item : items) {
+    for (int item : items)
         if (item < 0 || std::size_t(item) >= store->size())
             throw TransferError(TransferError::Kind::Unsendable,
                                 std::string(kBanks[std::size_t(bank)].label) + " has no item " + threeDigits(item) + ".");
-        if (bank == kBankDrums && std::size_t(item) >= sysex::kDrumKitCount)
-            throw TransferError(TransferError::Kind::Unsendable,
-                                "The instrument has 24 drum kits: drum kit " + threeDigits(item) + " has no place in it.");
+    SendTarget target;
+    target.bank = bank;
+    target.toBank = toBank.value_or(bank);
+    if (!isBank(target.toBank) || kBanks[std::size_t(target.toBank)].kind != kBanks[std::size_t(bank)].kind)
+        throw TransferError(TransferError::Kind::Unsendable,
+                            std::string(kBanks[std::size_t(bank)].label) + " " + std::string(kBanks[std::size_t(bank)].itemWords)
+                                + " cannot be sent to "
+                                + (isBank(target.toBank) ? std::string(kBanks[std::size_t(target.toBank)].label) : "that bank")
+                                + ".");
+    const int places = syxPlaces(target.toBank);
+    if (firstPlace && (*firstPlace < 0 || *firstPlace >= places))
+        throw TransferError(TransferError::Kind::Unsendable,
+                            "The instrument's " + std::string(kBanks[std::size_t(target.toBank)].label) + " has no place "
+                                + threeDigits(*firstPlace) + ".");
+    std::vector<int> sorted(items.begin(), items.end());
+    std::ranges::sort(sorted);
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    int next = firstPlace.value_or(0);
+    for (const int item : sorted) {
+        if (store->isPlaceholder(std::size_t(item))) {
+            target.notInFile.push_back(item);
+            continue;
+        }
+        // The global block has no place of its own: the instrument holds one.
+        int place = firstPlace ? next++ : item;
+        if (target.toBank == kBankGlobals)
+            place = target.items.empty() ? 0 : places;
+        if (place >= places) {
+            target.noPlace.push_back(item);
+            continue;
+        }
+        target.items.push_back(item);
+        target.places.push_back(place);
     }
+    return target;
+}
+
+TransferPlan sendPlan(const CMDIDoc& doc, const SendTarget& target, int channel)
+{
+    if (target.items.empty())
+        throw TransferError(TransferError::Kind::Unsendable, "Nothing can be sent. " + target.leftOutText());
     TransferPlan plan;
     plan.writesMemory = true;
-    addItemSteps(plan, doc, bank, items, channel);
+    addItemSteps(plan, doc, target, channel);
     return plan;
 }
+
+TransferPlan sendItemsPlan(const CMDIDoc& doc, BankIndex bank, std::span<const int> items, int channel)
+{
+    const SendTarget target = sendTarget(doc, bank, items);
+    if (bank == kBankDrums && !target.noPlace.empty())
+        throw TransferError(TransferError::Kind::Unsendable, "The instrument has 24 drum kits: drum kit "
+                                                                 + threeDigits(target.noPlace.front())
+                                                                 + " has no place in it.");
+    if (target.leavesOut())
+        throw TransferError(TransferError::Kind::Unsendable, target.leftOutText());
+    return sendPlan(doc, target, channel);
+}
+
+std::string sendQuestion(const SendTarget& target)
+{
+    std::string text;
+    if (target.ownPlaces()) {
+        text = sendItemsQuestion(target.toBank, target.places);
+    } else {
+        const bool plural = target.items.size() != 1;
+        text = "Send " + std::to_string(target.items.size()) + " " + itemWord(target.bank, plural) + " ("
+            + std::string(kBanks[std::size_t(target.bank)].label) + " " + placesText(target.items) + ") to "
+            + std::string(kBanks[std::size_t(target.toBank)].label) + " " + placesText(target.places)
+            + " in the instrument? " + (plural ? "They replace what is there." : "It replaces what is there.");
+    }
+    if (target.leavesOut())
+        text += " " + target.leftOutText();
+    return text;
+}
+
+namespace {
+
+/// Every item of a bank, each to its own place; none for a bank without SysEx or without items.
+std::optional<SendTarget> wholeBankTarget(const CMDIDoc& doc, BankIndex bank)
+{
+    const RecordStore& store = *bankStore(doc, bank);
+    if (!kBanks[std::size_t(bank)].syxItem || store.size() == 0)
+        return std::nullopt;
+    std::vector<int> items(store.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = int(i);
+    return sendTarget(doc, bank, items);
+}
+
+/// What sending a whole document leaves out, one sentence a bank: "6 drum
+/// kits are left out: the instrument has 24." (`past`: "were").
+std::string documentLeftOut(const CMDIDoc& doc, bool past)
+{
+    std::string text;
+    const auto add = [&text](const std::string& sentence) { text += (text.empty() ? "" : " ") + sentence; };
+    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
+        const BankInfo& info = kBanks[std::size_t(bank)];
+        const std::size_t size = bankStore(doc, bank)->size();
+        if (!info.syxItem) {
+            if (size > 0)
+                add(std::to_string(size) + " " + std::string(info.label) + " " + (size == 1 ? "program" : "programs")
+                    + (size == 1 ? (past ? " was" : " is") : (past ? " were" : " are")) + " left out"
+                    + (past ? ": the instrument's MIDI implementation gives the " + std::string(info.label)
+                                  + " bank no address."
+                            : "."));
+            continue;
+        }
+        const std::optional<SendTarget> target = wholeBankTarget(doc, bank);
+        if (!target || target->noPlace.empty())
+            continue;
+        const std::size_t n = target->noPlace.size();
+        const bool plural = n != 1;
+        add(std::to_string(n) + " " + (bank == kBankGlobals ? (plural ? "global blocks" : "global block")
+                                                             : itemWord(bank, plural))
+            + (plural ? (past ? " were" : " are") : (past ? " was" : " is")) + " left out: the instrument has "
+            + (bank == kBankGlobals ? std::string("one") : std::to_string(syxPlaces(bank))) + ".");
+    }
+    return text;
+}
+
+} // namespace
 
 TransferPlan sendDocumentPlan(const CMDIDoc& doc, int channel)
 {
     TransferPlan plan;
     plan.writesMemory = true;
-    for (BankIndex bank = 0; bank < kBankCount; ++bank) {
-        if (bank == kBankSolo)
-            continue;
-        const RecordStore& store = *bankStore(doc, bank);
-        std::vector<int> items(std::min<std::size_t>(store.size(), std::size_t(kBanks[std::size_t(bank)].capacity)));
-        for (std::size_t i = 0; i < items.size(); ++i)
-            items[i] = int(i);
-        if (!items.empty())
-            addItemSteps(plan, doc, bank, items, channel);
-    }
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        if (const std::optional<SendTarget> target = wholeBankTarget(doc, bank); target && !target->items.empty())
+            addItemSteps(plan, doc, *target, channel);
     if (plan.steps.empty())
         throw TransferError(TransferError::Kind::Unsendable, "The document holds nothing the instrument can take.");
-    if (const std::size_t solo = doc.m_soloBank.size())
-        plan.note = countText(solo, "Solo program was", "Solo programs were") +
-                    " left out: the instrument's MIDI implementation gives the Solo bank no address.";
+    plan.note = documentLeftOut(doc, true);
     return plan;
 }
 
@@ -300,18 +420,21 @@ std::string sendItemsQuestion(BankIndex bank, std::span<const int> items)
 
 std::string sendDocumentQuestion(const CMDIDoc& doc)
 {
-    std::size_t programs = 0, combinations = 0;
-    for (const auto& bank : doc.m_programBanks)
-        programs += bank.size();
-    for (const auto& bank : doc.m_combinationBanks)
-        combinations += bank.size();
-    std::string text = "Send the whole document (" + countText(programs, "program", "programs") + ", " +
-                       countText(combinations, "combination", "combinations") + ", " +
-                       countText(doc.m_drumKits.size(), "drum kit", "drum kits") +
-                       (doc.m_globals.size() ? ", the global block" : "") +
+    // What goes: every item but placeholders, as far as the instrument has places.
+    const auto sent = [&doc](BankKind kind) {
+        std::size_t n = 0;
+        for (BankIndex bank = firstBankOf(kind); isBankOf(bank, kind); ++bank)
+            if (const std::optional<SendTarget> target = wholeBankTarget(doc, bank))
+                n += target->items.size();
+        return n;
+    };
+    std::string text = "Send the whole document (" + countText(sent(BankKind::Program), "program", "programs") + ", " +
+                       countText(sent(BankKind::Combination), "combination", "combinations") + ", " +
+                       countText(sent(BankKind::Drums), "drum kit", "drum kits") +
+                       (sent(BankKind::Globals) ? ", the global block" : "") +
                        ") to the same places in the instrument? It replaces what is there.";
-    if (const std::size_t solo = doc.m_soloBank.size())
-        text += " " + countText(solo, "Solo program is", "Solo programs are") + " left out.";
+    if (const std::string leftOut = documentLeftOut(doc, false); !leftOut.empty())
+        text += " " + leftOut;
     return text;
 }
 

@@ -79,13 +79,52 @@ struct TransferPlan {
 /// dump when all 128 are sent (all 24 drum kits as one dump of every kit),
 /// the global block as a global dump. `items`
 /// are positions of the bank, ascending. Throws TransferError (Unsendable)
-/// for the Solo bank, which has no published address, and for no items.
+/// for the Solo bank, which has no published address, for no items, and for
+/// items that cannot go (sendTarget's leftOutText says which).
 [[nodiscard]] TransferPlan sendItemsPlan(const CMDIDoc& doc, BankIndex bank, std::span<const int> items, int channel);
 
+/// Where the items of a bank go in the instrument, and which of those given
+/// cannot go: placeholders (places the file left empty) and items that would
+/// land after the instrument's last place.
+struct SendTarget {
+    BankIndex bank = -1;         ///< the document's bank they come from
+    BankIndex toBank = -1;       ///< the instrument's bank they go to; a bank of the same kind
+    std::vector<int> items;      ///< the positions sent, ascending
+    std::vector<int> places;     ///< the place each goes to, beside items
+    std::vector<int> notInFile;  ///< placeholders among the positions given
+    std::vector<int> noPlace;    ///< positions given whose place would lie after the instrument's last
+
+    /// Whether anything given is left out.
+    [[nodiscard]] bool leavesOut() const { return !notInFile.empty() || !noPlace.empty(); }
+    /// Each item goes to its own place.
+    [[nodiscard]] bool ownPlaces() const;
+    /// What is left out, one sentence each: "6 drum kits (024–029) are left
+    /// out: the instrument's Drums ends at 023." Empty when nothing is.
+    [[nodiscard]] std::string leftOutText() const;
+};
+
+/// Where `items` (positions of `bank`, any order) go: to their own places
+/// unless `firstPlace` is given, else the first to `firstPlace` of `toBank`
+/// (the same bank unless given) and the rest after it in order. Throws
+/// TransferError (Unsendable) for the Solo bank, no items, a position the
+/// bank does not have, a toBank of another kind and a place the instrument
+/// does not have.
+[[nodiscard]] SendTarget sendTarget(const CMDIDoc& doc, BankIndex bank, std::span<const int> items,
+                                    std::optional<BankIndex> toBank = std::nullopt,
+                                    std::optional<int> firstPlace = std::nullopt);
+
+/// Sending what the target carries (not what it leaves out). Throws
+/// TransferError (Unsendable) when it carries nothing, naming why.
+[[nodiscard]] TransferPlan sendPlan(const CMDIDoc& doc, const SendTarget& target, int channel);
+
+/// The question before a target is sent: what goes where, then what is left out.
+[[nodiscard]] std::string sendQuestion(const SendTarget& target);
+
 /// Sending a whole document: every program and combination bank (a full one
-/// as a bank dump, another item by item), every drum kit, the global block.
-/// Solo items have no address in the instrument and are left out; the plan's
-/// note says how many. Throws TransferError (Unsendable) for an empty document.
+/// as a bank dump, another item by item), every drum kit, the global block,
+/// each item to its own place; placeholders are not sent. Solo items, drum
+/// kits after the 24th and a second global block have no address in the
+/// instrument and are left out; the plan's note says how many. Throws TransferError (Unsendable) for an empty document.
 [[nodiscard]] TransferPlan sendDocumentPlan(const CMDIDoc& doc, int channel);
 
 /// Playing a program or combination of a file without storing it: the mode
@@ -104,7 +143,7 @@ struct TransferPlan {
 /// programs to Program B 003–007 in the instrument? They replace what is there."
 [[nodiscard]] std::string sendItemsQuestion(BankIndex bank, std::span<const int> items);
 
-/// The question before a whole document is sent.
+/// The question before a whole document is sent, with what it leaves out.
 [[nodiscard]] std::string sendDocumentQuestion(const CMDIDoc& doc);
 
 } // namespace quorvex

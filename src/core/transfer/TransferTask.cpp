@@ -2,7 +2,6 @@
 
 // core
 #include "PortChoice.h"
-#include "TransferError.h"
 #include "core/ui/MidiSettings.h"
 #include "core/ui/MidiTransport.h"
 
@@ -28,10 +27,31 @@ TransferTask::TransferTask(MidiSystem& system, const MidiSettings& settings, Tra
 {
 }
 
+void TransferTask::setStep(std::string step, std::string cancelEffect)
+{
+    const std::lock_guard lock(m_stepMutex);
+    m_step = std::move(step);
+    m_cancelEffect = std::move(cancelEffect);
+}
+
+std::string TransferTask::stepText() const
+{
+    const std::lock_guard lock(m_stepMutex);
+    return m_cancelled ? m_cancelEffect : m_step;
+}
+
 void TransferTask::run()
 {
     try {
+        setStep(m_settings.output.empty() ? "Looking for the instrument" : "Opening the MIDI ports", {});
         const PortChoice ports = choosePorts(m_system, m_settings.output, m_settings.input, kDetectWait);
+        // Two transfers on one port would take each other's answers.
+        const std::unique_ptr<MidiPortLock> lock = lockPort(m_system, ports, [&] {
+            setStep(portBusyText(lockedPortName(ports)), {});
+            return !m_cancelled;
+        });
+        if (!lock)
+            throw TransferError(TransferError::Kind::Cancelled, "The transfer was cancelled before anything was sent.");
         const std::unique_ptr<MidiTransport> transport = m_system.open(ports.output, ports.input);
         TransferSettings settings;
         settings.channel = ports.channel.value_or(m_settings.channel);
@@ -39,14 +59,15 @@ void TransferTask::run()
         TransferRunner runner(*transport, settings);
         runner.setProgress([this](const TransferProgress& p) {
             m_permille = p.bytesTotal ? int(1000 * p.bytesDone / p.bytesTotal) : 0;
-            m_secondsLeft = p.bytesDone ? int(std::chrono::duration_cast<std::chrono::seconds>(p.remaining()).count())
-                                        : -1;
+            m_secondsLeft = quorvex::secondsLeft(p);
+            setStep(progressStepText(p), cancelEffectText(p));
         });
         runner.watchCancel(&m_cancelled);
         m_result = runner.run(settings.channel == m_plan.steps.front().message.channel
                                   ? m_plan
                                   : onChannel(m_plan, settings.channel));
     } catch (const TransferError& error) {
+        m_failure = error;
         m_error = error.what();
     } catch (const MidiError& error) {
         m_error = error.what();

@@ -17,6 +17,8 @@ public:
     int DoModal() { return m_ui.runModal(*this); }
 
     [[nodiscard]] int templateId() const { return m_templateId; }
+    /// Whether a window shows the dialog now.
+    [[nodiscard]] bool isShown() const { return m_window != nullptr; }
     [[nodiscard]] UiPort& ui() { return m_ui; }
 
     // --- called by the platform ---

@@ -69,6 +69,13 @@ public:
     [[nodiscard]] virtual bool isChecked() const = 0;
 };
 
+/// A check box: on or off, a click of the user's turning it over.
+class ICheckBox : public virtual IControl {
+public:
+    virtual void setChecked(bool checked) = 0;
+    [[nodiscard]] virtual bool isChecked() const = 0;
+};
+
 /// The order of a sorted list box: byte by byte, a letter of either case
 /// counting as the same letter.
 [[nodiscard]] inline bool sortsBefore(std::string_view a, std::string_view b)

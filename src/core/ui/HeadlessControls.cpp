@@ -25,6 +25,7 @@ std::unique_ptr<HeadlessControl> makeControl(HeadlessControls& owner, const Cont
     case ControlKind::RadioButton: return std::make_unique<HeadlessRadioButton>(owner, entry, group);
     case ControlKind::ListBox: return std::make_unique<HeadlessListBox>(owner, entry, -1);
     case ControlKind::ComboBox: return std::make_unique<HeadlessComboBox>(owner, entry, -1);
+    case ControlKind::CheckBox: return std::make_unique<HeadlessCheckBox>(owner, entry, -1);
     case ControlKind::Static:
     case ControlKind::Icon:
     case ControlKind::EtchedLine: break;
@@ -95,10 +96,13 @@ void HeadlessControls::send(int id, ControlEvent event)
 bool HeadlessControls::click(int id)
 {
     HeadlessControl* control = find(id);
-    if (!control || (!dynamic_cast<IButton*>(control) && !dynamic_cast<IRadioButton*>(control)))
+    if (!control || (!dynamic_cast<IButton*>(control) && !dynamic_cast<IRadioButton*>(control)
+                     && !dynamic_cast<ICheckBox*>(control)))
         failNoControl(id);
     if (!m_open || !control->isUsable())
         return false;
+    if (auto* check = dynamic_cast<HeadlessCheckBox*>(control))
+        check->setChecked(!check->isChecked());
     if (auto* radio = dynamic_cast<HeadlessRadioButton*>(control)) {
         for (const auto& other : m_controls) {
             if (auto* sibling = dynamic_cast<HeadlessRadioButton*>(other.get());

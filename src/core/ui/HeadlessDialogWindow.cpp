@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+// std
+#include <utility>
+
 namespace quorvex {
 
 namespace {
@@ -33,6 +36,8 @@ void HeadlessDialogWindow::endModal(int result)
     m_ended = true;
     m_result = result;
     m_controls.close();
+    if (m_onEnd)
+        std::exchange(m_onEnd, nullptr)();
 }
 
 } // namespace quorvex

@@ -5,6 +5,7 @@
 #include "UiPort.h"
 
 // std
+#include <functional>
 #include <string>
 
 namespace quorvex {
@@ -25,6 +26,8 @@ public:
     [[nodiscard]] Size windowSize() const override { return m_size; }
 
     [[nodiscard]] CDialog& dialog() const { return m_dialog; }
+    /// Called once when the dialog ends: a modeless window lets go of its dialog.
+    void setOnEnd(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
     [[nodiscard]] const std::string& caption() const { return m_caption; }
     [[nodiscard]] bool hasEnded() const { return m_ended; }
     /// The result passed to endModal; 0 while the dialog runs.
@@ -36,6 +39,7 @@ private:
     bool m_ended = false;
     int m_result = 0;
     Size m_size;
+    std::function<void()> m_onEnd;
 };
 
 } // namespace quorvex

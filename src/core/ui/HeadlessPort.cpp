@@ -47,10 +47,8 @@ void HeadlessPort::queueDialog(int templateId, DialogScript script)
     m_dialogScripts.push_back(QueuedDialog{templateId, std::move(script)});
 }
 
-int HeadlessPort::runModal(CDialog& dialog)
+HeadlessPort::DialogScript HeadlessPort::takeScript(const CDialog& dialog)
 {
-    // Take the script before the dialog runs, so that a dialog opened from
-    // inside this one takes the next.
     DialogScript script;
     if (!m_dialogScripts.empty()) {
         if (m_dialogScripts.front().templateId != dialog.templateId()) {
@@ -62,9 +60,21 @@ int HeadlessPort::runModal(CDialog& dialog)
         m_dialogScripts.pop_front();
     }
     m_dialogsRun.push_back(dialog.templateId());
+    return script;
+}
 
+int HeadlessPort::runModal(CDialog& dialog)
+{
+    // Take the script before the dialog runs, so that a dialog opened from
+    // inside this one takes the next.
+    const DialogScript script = takeScript(dialog);
     HeadlessDialogWindow window(dialog);
     AttachedWindow attached(dialog, window);
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } modal(m_modalDepth);
     if (dialog.OnInitDialog())
         window.controls().focusFirstTabStop();
     if (!window.hasEnded() && script)
@@ -74,6 +84,31 @@ int HeadlessPort::runModal(CDialog& dialog)
     if (!window.hasEnded())
         window.endModal(IDCANCEL);
     return window.result();
+}
+
+void HeadlessPort::showModeless(CDialog& dialog)
+{
+    const DialogScript script = takeScript(dialog);
+    std::erase_if(m_modeless, [](const auto& window) { return window->hasEnded(); });
+    auto window = std::make_unique<HeadlessDialogWindow>(dialog);
+    dialog.attach(window.get());
+    window->setOnEnd([&dialog] { dialog.attach(nullptr); });
+    if (dialog.OnInitDialog())
+        window->controls().focusFirstTabStop();
+    // A script acts on the window as a user would, and may close it; a
+    // window it leaves open stays, as on screen.
+    if (!window->hasEnded() && script)
+        script(*window);
+    if (!window->hasEnded())
+        m_modeless.push_back(std::move(window));
+}
+
+HeadlessDialogWindow* HeadlessPort::modelessWindow(int templateId) const
+{
+    for (const auto& window : m_modeless)
+        if (!window->hasEnded() && window->dialog().templateId() == templateId)
+            return window.get();
+    return nullptr;
 }
 
 // --- message boxes ---

@@ -8,6 +8,7 @@
 // std
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ public:
 
     // --- UiPort ---
     int runModal(CDialog& dialog) override;
+    void showModeless(CDialog& dialog) override;
+    [[nodiscard]] bool modalWindowOpen() const override { return m_modalDepth > 0; }
     int messageBox(std::string_view text, MessageBoxButtons buttons = MessageBoxButtons::Ok) override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
@@ -90,6 +93,12 @@ public:
     [[nodiscard]] std::string homeFolder() const override { return m_homeFolder; }
     void showStatus(std::string_view text) override { m_statusTexts.emplace_back(text); }
     void copyText(std::string_view text) override { m_copiedTexts.emplace_back(text); }
+    [[nodiscard]] std::string programFolder() const override { return m_programFolder; }
+    bool openInBrowser(const std::string& path) override
+    {
+        m_browsedPaths.push_back(path);
+        return m_browserStarts;
+    }
     void runWithProgress(std::string_view caption, ProgressTask& task) override;
     MidiSystem& midiSystem() override;
 
@@ -97,8 +106,10 @@ public:
     void queueDialog(int templateId, DialogScript script);
     /// Scripts not used yet.
     [[nodiscard]] std::size_t pendingDialogs() const { return m_dialogScripts.size(); }
-    /// The template of every dialog run, in order.
+    /// The template of every dialog run, in order (modeless ones too).
     [[nodiscard]] const std::vector<int>& dialogsRun() const { return m_dialogsRun; }
+    /// The window of a modeless dialog of this template that still shows, or null.
+    [[nodiscard]] HeadlessDialogWindow* modelessWindow(int templateId) const;
 
     // --- message boxes ---
     void queueAnswer(int answer);
@@ -154,6 +165,11 @@ public:
     [[nodiscard]] const std::vector<std::string>& statusTexts() const { return m_statusTexts; }
     /// Every text put on the system clipboard, in order.
     [[nodiscard]] const std::vector<std::string>& copiedTexts() const { return m_copiedTexts; }
+    /// Every file shown in the browser, in order.
+    [[nodiscard]] const std::vector<std::string>& browsedPaths() const { return m_browsedPaths; }
+    /// The folder programFolder() reports (empty unless set), and whether a browser starts.
+    void setProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
+    void setBrowserStarts(bool starts) { m_browserStarts = starts; }
 
     // --- progress and MIDI ---
     /// The caption of every progress run, in order.
@@ -174,8 +190,13 @@ private:
         DialogScript script;
     };
 
+    /// Takes the script queued for the dialog, if any; throws when the next one is another dialog's.
+    DialogScript takeScript(const CDialog& dialog);
+
     std::deque<QueuedDialog> m_dialogScripts;
     std::vector<int> m_dialogsRun;
+    std::vector<std::unique_ptr<HeadlessDialogWindow>> m_modeless;
+    int m_modalDepth = 0; ///< modal dialogs running now
 
     std::deque<int> m_answers;
     int m_yesNoDefault = 6;       // IDYES
@@ -204,6 +225,9 @@ private:
 
     std::vector<std::string> m_statusTexts;
     std::vector<std::string> m_copiedTexts;
+    std::vector<std::string> m_browsedPaths;
+    std::string m_programFolder;
+    bool m_browserStarts = true;
     HeadlessProfileStore m_profile;
     std::string m_homeFolder = "/";
     std::vector<std::string> m_progressCaptions;

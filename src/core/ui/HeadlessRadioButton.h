@@ -19,4 +19,16 @@ private:
     bool m_checked = false;
 };
 
+/// An in-memory automatic check box: a click through the window turns it over.
+class HeadlessCheckBox : public HeadlessControl, public ICheckBox {
+public:
+    using HeadlessControl::HeadlessControl;
+
+    void setChecked(bool checked) override { m_checked = checked; }
+    [[nodiscard]] bool isChecked() const override { return m_checked; }
+
+private:
+    bool m_checked = false;
+};
+
 } // namespace quorvex

@@ -36,6 +36,7 @@ public:
     [[nodiscard]] HeadlessEdit& edit(int id) const { return m_controls.get<HeadlessEdit>(id); }
     [[nodiscard]] HeadlessButton& button(int id) const { return m_controls.get<HeadlessButton>(id); }
     [[nodiscard]] HeadlessRadioButton& radioButton(int id) const { return m_controls.get<HeadlessRadioButton>(id); }
+    [[nodiscard]] HeadlessCheckBox& checkBox(int id) const { return m_controls.get<HeadlessCheckBox>(id); }
     [[nodiscard]] HeadlessStaticText& staticText(int id) const { return m_controls.get<HeadlessStaticText>(id); }
     [[nodiscard]] int focusedId() const { return m_controls.focusedId(); }
 

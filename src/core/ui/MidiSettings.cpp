@@ -27,6 +27,7 @@ MidiSettings MidiSettings::load(const ProfileStore& profile)
                            ? number - 1
                            : 0;
     settings.paced = profile.getString(kSection, "Pacing", "1") != "0";
+    settings.auditionAsYouGo = profile.getString(kSection, "AuditionAsYouGo", "0") == "1";
     return settings;
 }
 
@@ -36,6 +37,7 @@ void MidiSettings::save(ProfileStore& profile) const
     profile.setString(kSection, "Input", input);
     profile.setString(kSection, "Channel", std::to_string(channel + 1));
     profile.setString(kSection, "Pacing", paced ? "1" : "0");
+    profile.setString(kSection, "AuditionAsYouGo", auditionAsYouGo ? "1" : "0");
 }
 
 } // namespace quorvex

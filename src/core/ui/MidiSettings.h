@@ -15,6 +15,8 @@ struct MidiSettings {
     std::string input;  ///< empty: the one that answers on the output
     int channel = 0;    ///< 0-15, shown 1-16
     bool paced = true;
+    /// The selection the user moves to in a list is auditioned, as Audition does.
+    bool auditionAsYouGo = false;
 
     [[nodiscard]] static MidiSettings load(const ProfileStore& profile);
     void save(ProfileStore& profile) const;

@@ -3,6 +3,7 @@
 // std
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,6 +40,15 @@ public:
     [[nodiscard]] virtual MidiTime now() const = 0;
 };
 
+/// What has come in of a message that is not whole yet.
+struct MidiArrival {
+    std::size_t bytes = 0; ///< its bytes so far
+    MidiTime lastByte{};   ///< when the last of them came
+};
+
+/// Told how many bytes of a message have gone out so far, while send() runs.
+using MidiSendProgress = std::function<void(std::size_t bytesSent)>;
+
 /// One connection to an instrument: an output port to send on and an input
 /// port whose messages arrive in order. Only the transfer that owns it uses
 /// it, from one thread.
@@ -47,8 +57,10 @@ public:
     virtual ~MidiTransport() = default;
 
     /// Sends one whole message and returns when it has left: at the wire
-    /// rate while paced, else as fast as the port takes it. Throws MidiError.
-    virtual void send(std::span<const std::uint8_t> message) = 0;
+    /// rate while paced, else as fast as the port takes it. `progress`, when
+    /// set, is told along the way how far it has come. Throws MidiError.
+    virtual void send(std::span<const std::uint8_t> message, const MidiSendProgress& progress) = 0;
+    void send(std::span<const std::uint8_t> message) { send(message, {}); }
 
     /// The next message received and not yet taken, whole (a SysEx message
     /// from F0 to F7); nullopt once clock() reaches `deadline` without one.
@@ -58,6 +70,11 @@ public:
     /// Drops every message received and not yet taken (late answers to an
     /// earlier transfer).
     virtual void discardReceived() = 0;
+
+    /// The part of a message that is arriving now, its bytes none when no
+    /// message is under way; nullopt where the port hands on only whole
+    /// messages and cannot tell.
+    [[nodiscard]] virtual std::optional<MidiArrival> arriving() = 0;
 
     /// Paced output holds the wire rate, as a real MIDI cable needs; on by default.
     virtual void setPaced(bool paced) = 0;
@@ -70,6 +87,13 @@ public:
 struct MidiPortNames {
     std::vector<std::string> outputs; ///< ports this program can send to
     std::vector<std::string> inputs;  ///< ports this program can receive from
+};
+
+/// Keeps other transfers, of this process or another, off a port for as
+/// long as it lives.
+class MidiPortLock {
+public:
+    virtual ~MidiPortLock() = default;
 };
 
 /// The MIDI library's face: listing ports and opening connections. Ports are
@@ -93,6 +117,11 @@ public:
     /// connect to (the test instrument uses it): ports() of another process
     /// then lists an input and an output whose names hold `name`.
     [[nodiscard]] virtual std::unique_ptr<MidiTransport> openVirtual(const std::string& name) = 0;
+
+    /// Takes the port named `name` for one transfer, so that two transfers
+    /// never mix their messages on it: null while another transfer, of this
+    /// process or another, holds it. Throws MidiError when it cannot tell.
+    [[nodiscard]] virtual std::unique_ptr<MidiPortLock> tryLockPort(const std::string& name) = 0;
 };
 
 } // namespace quorvex

@@ -88,6 +88,9 @@ struct FileDialogRequest {
     /// empty ("SysEx Files" for Open and Save As). Choosing one in Save gives
     /// its extension to a name typed without one.
     std::vector<FileType> alsoOffered{};
+    /// When not empty, the label of a first type that shows PCG files and
+    /// every type also offered at once ("Trinity Files", for Open).
+    std::string allKindsLabel{};
 };
 
 /// A long piece of work that a progress dialog shows (runWithProgress).
@@ -102,7 +105,16 @@ public:
     [[nodiscard]] virtual int permille() const = 0;
     /// The seconds left, -1 while unknown; safe on any thread.
     [[nodiscard]] virtual int secondsLeft() const = 0;
+    /// The step run() is on, in words ("Receiving Program B (2 of 10)");
+    /// after cancel(), what the cancel waits for, empty when it takes effect
+    /// at once. Safe on any thread.
+    [[nodiscard]] virtual std::string stepText() const { return {}; }
 };
+
+/// The lines a progress dialog shows for a task: its step and the time left
+/// ("About 9 s left"); after Cancel, what the cancel waits for, or
+/// "Cancelling...".
+[[nodiscard]] std::string progressLabel(const ProgressTask& task, bool cancelled);
 
 /// The platform under the program's logic: what stood where the window
 /// toolkit stood. Qt implements it for the application, HeadlessPort for
@@ -114,6 +126,16 @@ public:
     /// Builds the dialog's template, attaches the window to the dialog, calls
     /// OnInitDialog and runs until the dialog ends; returns its result.
     virtual int runModal(CDialog& dialog) = 0;
+    /// Builds and attaches the dialog's window as runModal does, calls
+    /// OnInitDialog, and returns with the window showing beside the others,
+    /// the program going on. The window goes when the dialog's logic ends it
+    /// (its Close, Escape, the window's close button), and the dialog is
+    /// detached then; a dialog that goes first ends its window. A port
+    /// without such windows runs the dialog modally.
+    virtual void showModeless(CDialog& dialog) { runModal(dialog); }
+    /// Whether a modal dialog or message box is open now (the program may be
+    /// idle inside its loop).
+    [[nodiscard]] virtual bool modalWindowOpen() const { return false; }
 
     /// A modal message box owned by the main window, captioned "Quorvex", with
     /// the exclamation icon. Returns IDOK, IDYES, IDNO or IDCANCEL.
@@ -159,6 +181,16 @@ public:
 
     /// Puts text on the system's clipboard, for other programs to paste.
     virtual void copyText(std::string_view text) { static_cast<void>(text); }
+
+    /// The folder of the running program's file; empty where it is not known.
+    [[nodiscard]] virtual std::string programFolder() const { return {}; }
+    /// Shows a local file in the desktop's web browser; false when no browser
+    /// could be started.
+    virtual bool openInBrowser(const std::string& path)
+    {
+        static_cast<void>(path);
+        return false;
+    }
 
     /// Runs task.run() on a thread of its own and returns when it has
     /// returned. Meanwhile the program stays responsive and, once the task

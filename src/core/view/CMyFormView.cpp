@@ -5,6 +5,8 @@
 #include "core/resources/Resources.h"
 #include "ItemClipboard.h"
 #include "ListLine.h"
+#include "TypeToSelect.h"
+#include "core/document/NameText.h"
 #include "core/document/CMDIDoc.h"
 #include "core/document/RecordFields.h"
 #include "core/edits/ItemEdits.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace quorvex {
@@ -146,7 +149,23 @@ void CMyFormView::PutItem(int position, const std::uint8_t* record)
         if (position < 0 || static_cast<std::size_t>(position) >= store->size())
             return;
         std::memcpy(store->recordBytes(static_cast<std::size_t>(position)), record, store->recordSize());
+        store->setPlaceholder(static_cast<std::size_t>(position), false);
     }
+}
+
+bool CMyFormView::IsPlaceholder(int position, int bank) const
+{
+    const RecordStore* store = bankStore(*m_pDocument, bank == -1 ? m_nBank : bank);
+    return store && position >= 0 && store->isPlaceholder(static_cast<std::size_t>(position));
+}
+
+void CMyFormView::SetPlaceholder(int position, bool placeholder)
+{
+    RecordStore* store = bankStore(*m_pDocument, m_nBank);
+    if (!store || position < 0 || static_cast<std::size_t>(position) >= store->size()
+        || store->isPlaceholder(static_cast<std::size_t>(position)) == placeholder)
+        return;
+    store->setPlaceholder(static_cast<std::size_t>(position), placeholder);
 }
 
 void CMyFormView::RemoveItem(int position)
@@ -235,7 +254,8 @@ void CMyFormView::FillList()
     m_lbItems->removeAll();
     if (const RecordStore* store = bankStore(*m_pDocument, m_nBank)) {
         for (std::size_t i = 0; i < store->size(); ++i)
-            m_lbItems->addEntry(FormatListLine(m_nBank, static_cast<int>(i), store->recordBytes(i)));
+            m_lbItems->addEntry(store->isPlaceholder(i) ? placeholderListLine(static_cast<int>(i))
+                                                        : FormatListLine(m_nBank, static_cast<int>(i), store->recordBytes(i)));
     }
     m_lbItems->setVisible(true);
     OnSelchangeItems();
@@ -276,6 +296,18 @@ bool CMyFormView::OnCmdMsg(int id)
     return true;
 }
 
+void CMyFormView::RunAsStep(std::string_view name, const std::function<void()>& change)
+{
+    m_pDocument->beginStep(name, this, currentSelection());
+    try {
+        change();
+    } catch (...) {
+        m_pDocument->endStep(currentSelection());
+        throw;
+    }
+    m_pDocument->endStep(currentSelection());
+}
+
 HistorySelection CMyFormView::currentSelection() const
 {
     HistorySelection selection;
@@ -305,6 +337,14 @@ void CMyFormView::ShowFirstSelected()
     const std::vector<int> selected = m_lbItems->selectedPositions(1);
     if (!selected.empty())
         m_lbItems->scrollToEntry(selected.front());
+}
+
+void CMyFormView::ShowBank(BankIndex bank)
+{
+    if (!isBank(bank) || !m_cbBank)
+        return;
+    m_cbBank->setCurrentIndex(bank);
+    OnSelchangeBank();
 }
 
 void CMyFormView::OnUpdate(IDocumentView* /*sender*/, long hint, void* hintObject)
@@ -339,8 +379,10 @@ void CMyFormView::OnControlEvent(int id, ControlEvent event)
 {
     if (id == IDC_BANK && event == ControlEvent::SelectionChanged)
         OnSelchangeBank();
-    else if (id == IDC_ITEMS && event == ControlEvent::SelectionChanged)
+    else if (id == IDC_ITEMS && event == ControlEvent::SelectionChanged) {
+        m_selectionByUser = true;
         OnSelchangeItems();
+    }
     else if (id == IDC_ITEMS && event == ControlEvent::DoubleClicked)
         OnDblclkItems();
 }
@@ -357,6 +399,32 @@ void CMyFormView::OnSelchangeItems()
     std::snprintf(text, sizeof text, "%d items * %d selected", m_lbItems->count(), m_lbItems->selectedCount());
     m_strStatus = text;
     DoDataExchange(false);
+    const bool byUser = std::exchange(m_selectionByUser, false);
+    // A copy: a watcher may add another.
+    const auto watchers = m_selectionWatchers;
+    for (const SelectionWatcher& watcher : watchers)
+        watcher(*this, byUser);
+}
+
+void CMyFormView::OnTypeToSelect(std::string_view typed)
+{
+    const RecordStore* store = bankStore(*m_pDocument, m_nBank);
+    if (!m_lbItems || !store)
+        return;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < store->size(); ++i)
+        names.push_back(nameText(visibleText(recordName(store->recordBytes(i)))));
+    // Nothing selected: the search starts at the top, the first item included.
+    const std::vector<int> selected = m_lbItems->selectedPositions(1);
+    const int current = selected.empty() ? -1 : selected.front();
+    const std::optional<int> target = typeToSelectTarget(names, current, typed);
+    if (!target)
+        return;
+    m_lbItems->setRangeSelected(0, m_lbItems->count() - 1, false);
+    m_lbItems->setSelected(*target, true);
+    m_lbItems->scrollToEntry(*target);
+    m_selectionByUser = true;
+    OnSelchangeItems();
 }
 
 void CMyFormView::OnDblclkItems()

@@ -93,8 +93,17 @@ public:
     /// Inserts before position; position == count appends. A position beyond
     /// the end, or a negative one, changes nothing.
     virtual void InsertItem(int position, const std::uint8_t* record);
-    /// position >= 0 overwrites, -1 appends; a position beyond the end changes nothing.
+    /// position >= 0 overwrites, -1 appends; a position beyond the end changes
+    /// nothing. The record written is an ordinary item, also where a
+    /// placeholder stood.
     virtual void PutItem(int position, const std::uint8_t* record);
+    /// Whether the record at position is a placeholder, a place the file left
+    /// empty (RecordStore::isPlaceholder); false for a position that names none.
+    [[nodiscard]] bool IsPlaceholder(int position, int bank = -1) const;
+    /// Marks the record at position of the shown bank as a placeholder or an
+    /// ordinary item: how a command that moves records by their bytes keeps
+    /// the mark with its record.
+    void SetPlaceholder(int position, bool placeholder);
     /// A position that names no record changes nothing.
     virtual void RemoveItem(int position);
     virtual bool HasGlobals();
@@ -127,6 +136,11 @@ public:
     /// when the Globals bank changed (a file may hold two global blocks; the
     /// names come from the first), the list rebuilt, and the links' outcome.
     void showEdit(const EditResult& result);
+    /// Called after every change of the list's selection, whoever made it;
+    /// byUser is true when the user changed it in the list (a click, a key,
+    /// letters typed), false when a command or a new bank did.
+    using SelectionWatcher = std::function<void(CMyFormView& view, bool byUser)>;
+    void addSelectionWatcher(SelectionWatcher watcher) { m_selectionWatchers.push_back(std::move(watcher)); }
     /// The view's copies of the category names: 0-15 factory, 16-31 user.
     [[nodiscard]] const CategoryNameCache& programCategoryNames() const { return m_programCategoryNames; }
     [[nodiscard]] const CategoryNameCache& combinationCategoryNames() const { return m_combinationCategoryNames; }
@@ -138,6 +152,8 @@ public:
     void ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection);
     /// Scrolls the item list so that the first selected entry is visible.
     void ShowFirstSelected();
+    /// Shows another bank, as the user's choice in the bank selector does.
+    void ShowBank(BankIndex bank);
 
     // --- framework overrides ---
     /// Runs the command's handler inside one step of the document's history
@@ -145,6 +161,10 @@ public:
     /// document records and tells the other views when the handler returns.
     /// Every command of the view passes here, so every change can be undone.
     bool OnCmdMsg(int id) override;
+    /// Runs a change that comes from outside the command route (a drop) as
+    /// OnCmdMsg runs a command: one step of the history named `name`, when
+    /// it changed anything, and the other views told.
+    void RunAsStep(std::string_view name, const std::function<void()>& change);
     void DoDataExchange(bool saveAndValidate);
     void OnInitialUpdate();
     /// A save (no hint) rebuilds the list; another view's RecordsChanged
@@ -158,6 +178,10 @@ public:
     void OnControlEvent(int id, ControlEvent event);
     void OnSelchangeBank();
     void OnSelchangeItems();
+    /// The user typed text into the item list within a moment (TypeToSelect):
+    /// the item it names becomes the one selected, scrolled into sight; no
+    /// item named leaves the selection as it is.
+    void OnTypeToSelect(std::string_view typed);
     void OnDblclkItems();
     void OnContextMenu(Point screenPoint);
     /// Lays out the list and the status line for the window's client area.
@@ -190,6 +214,8 @@ private:
     IListBox* m_lbItems = nullptr;
     int m_nBank = -1;
     std::string m_strStatus;
+    std::vector<SelectionWatcher> m_selectionWatchers;
+    bool m_selectionByUser = false; ///< the selection change being told came from the user
 
     // --- bank access state ---
     std::array<int, 128> m_nSavedSel{};

@@ -14,6 +14,15 @@ public:
     explicit FindText(std::string_view text);
 
     [[nodiscard]] bool matches(std::string_view line) const;
+    /// The same for a line already folded (fold): a plain search, for a
+    /// caller that folds as it puts its lines together.
+    [[nodiscard]] bool matchesFolded(std::string_view foldedLine) const
+    {
+        return foldedLine.find(m_folded) != std::string_view::npos;
+    }
+
+    /// A character as the comparison folds it.
+    [[nodiscard]] static constexpr char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 private:
     std::string m_folded;

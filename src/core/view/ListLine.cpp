@@ -84,8 +84,17 @@ std::vector<std::string> listLines(const CMDIDoc& doc, BankIndex bank)
     CategoryNameCache combination{};
     loadCategoryNames(doc, program, combination);
     for (std::size_t i = 0; i < store->size(); ++i)
-        lines.push_back(joinListLine(shownPieces(listLinePieces(bank, static_cast<int>(i), store->recordBytes(i), program, combination))));
+        lines.push_back(store->isPlaceholder(i)
+                            ? placeholderListLine(static_cast<int>(i))
+                            : joinListLine(shownPieces(listLinePieces(bank, static_cast<int>(i), store->recordBytes(i), program, combination))));
     return lines;
+}
+
+std::string placeholderListLine(int position)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%.3d", position);
+    return std::string(number) + "  (not in this file)";
 }
 
 } // namespace quorvex

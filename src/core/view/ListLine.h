@@ -52,6 +52,9 @@ struct ListLinePieces {
 /// The list line of the pieces: "%.3d.  %s \t %s \t %s", "%.3d.  %s" or "Globals %d".
 [[nodiscard]] std::string joinListLine(const ListLinePieces& pieces);
 
+/// The list line of a placeholder, a place the file left empty: "005  (not in this file)".
+[[nodiscard]] std::string placeholderListLine(int position);
+
 /// The lines of a bank of doc, exactly as the view's list shows them.
 [[nodiscard]] std::vector<std::string> listLines(const CMDIDoc& doc, BankIndex bank);
 

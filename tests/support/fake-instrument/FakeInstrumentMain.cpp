@@ -3,10 +3,13 @@
 // quorvex-cli and the program to talk to through the real MIDI library.
 //
 //   quorvex-fake-instrument --name NAME [--memory IN.pcg] [--save OUT.pcg]
-//       [--program-edit OUT.bin] [--channel N] [--protect BITS] [--silent]
+//       [--program-edit OUT.bin] [--channel N] [--protect BITS] [--silent 1]
+//       [--answers N]
 //
 // The memory starts as IN.pcg holds it; on SIGTERM or SIGINT the program
 // writes its memory to OUT.pcg and its program edit buffer to OUT.bin, then ends.
+// With --answers N it answers N messages and then falls silent, as an
+// instrument whose cable is pulled.
 
 // tests
 #include "FakeInstrument.h"
@@ -56,6 +59,8 @@ int main(int argc, char** argv)
             instrument.protectBits = std::atoi(value.c_str());
         else if (option == "--silent")
             instrument.enableExclusive = value != "1";
+        else if (option == "--answers")
+            instrument.answersBeforeSilence = std::atoi(value.c_str());
         else {
             std::cerr << "quorvex-fake-instrument: unknown option " << option << "\n";
             return 2;

@@ -125,7 +125,7 @@ TEST_F(AppFlow, StartWithAnUnreadableFileReportsAndFails)
     const std::string bad = dir.file("bad.pcg").string();
     writeFile(bad, std::vector<std::uint8_t>(100, 0x41));
     EXPECT_FALSE(app.ProcessShellCommand({bad}));
-    EXPECT_EQ(port.lastMessage(), bad + ": Unexpected file format.");
+    EXPECT_EQ(port.lastMessage(), bad + ": Unexpected file format. (program section announces 16705 banks)");
     EXPECT_TRUE(app.GetDocuments().empty());
 }
 
@@ -140,7 +140,8 @@ TEST_F(AppFlow, SeveralFilesOpenEveryOneThatCanAndNameTheRest)
     bytes.resize(bytes.size() / 2);
     writeFile(truncated, bytes);
     const std::string missing = dir.file("gone.pcg").string();
-    const std::string expected = truncated + ": Unexpected file format.\n" + missing + " was not found.";
+    const std::string expected
+        = truncated + ": Unexpected file format. (file ends inside the program section)\n" + missing + " was not found.";
     const std::vector<std::string> files{good1, truncated, missing, good2};
 
     const std::vector<std::pair<const char*, std::function<void()>>> roads{
@@ -317,7 +318,7 @@ TEST_F(AppFlow, SeveralWindowsOfADocumentAreNumbered)
     doc->SetModifiedFlag();
     EXPECT_TRUE(app.CloseView(*second));
     EXPECT_TRUE(port.messageBoxes().empty());
-    EXPECT_EQ(windows.captions(), std::vector<std::string>{"live.pcg"});
+    EXPECT_EQ(windows.captions(), std::vector<std::string>{"live.pcg *"});
     ASSERT_EQ(app.GetDocuments().size(), 1u);
     EXPECT_EQ(app.GetActiveView(), app.GetViews(*doc).front());
 }
@@ -495,6 +496,52 @@ TEST_F(AppFlow, CommandsFollowTheActiveDocument)
     EXPECT_TRUE(windows.windows.empty());
 }
 
+
+TEST_F(AppFlow, TheModifiedMarkFollowsChangesSavesAndUndo)
+{
+    CommandRouter router([this] {
+        CommandRoute route;
+        route.view = app.GetActiveView();
+        route.document = route.view ? &app.GetDocumentTarget() : nullptr;
+        route.application = &app;
+        return route;
+    });
+    CMDIDoc* doc = app.OpenDocumentFile(makeFile("live.pcg"));
+    ASSERT_TRUE(doc);
+    CMyFormView* second = app.OnWindowNew();
+    app.OnActivateView(second);
+    const auto windowList = [&] {
+        std::vector<std::string> texts;
+        for (const WindowListEntry& entry : app.GetWindowList(app.GetViews(*doc)))
+            texts.push_back(entry.text);
+        return texts;
+    };
+    const auto expectMarked = [&](bool marked) {
+        const std::string mark = marked ? " *" : "";
+        EXPECT_EQ(windows.captions(), (std::vector<std::string>{"live.pcg:1" + mark, "live.pcg:2" + mark}));
+        EXPECT_EQ(windows.frameCaption, "Quorvex - live.pcg" + mark);
+        EXPECT_EQ(windowList(), (std::vector<std::string>{"&1 live.pcg:1" + mark, "&2 live.pcg:2" + mark}));
+    };
+    expectMarked(false);
+
+    // A change shows once the program is idle again; Undo back to the state
+    // the file holds takes the mark away, Redo brings it back, Save ends it.
+    second->itemList()->setSelected(0, true);
+    ASSERT_TRUE(router.execute(ID_EDIT_CLEAR, CommandSource::Key));
+    app.OnIdle();
+    expectMarked(true);
+    ASSERT_TRUE(router.execute(ID_EDIT_UNDO, CommandSource::Key));
+    app.OnIdle();
+    expectMarked(false);
+    EXPECT_EQ(port.statusTexts().back(), "Clear undone");
+    ASSERT_TRUE(router.execute(ID_EDIT_REDO, CommandSource::Key));
+    app.OnIdle();
+    expectMarked(true);
+    EXPECT_EQ(port.statusTexts().back(), "Clear done again");
+    ASSERT_TRUE(app.OnFileSave(*doc));
+    app.OnIdle();
+    expectMarked(false);
+}
 
 TEST_F(AppFlow, DroppedFilesOpenInTurnAndOneThatFailsIsReported)
 {

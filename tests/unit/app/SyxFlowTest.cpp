@@ -40,10 +40,11 @@ TEST_F(SyxFlow, OpeningTellsOnceWhatWasPassedOver)
 
     CMDIDoc* doc = app.OpenDocumentFile(dir.file("one.bin").string());
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_programBanks[0].size(), 1u);
+    // A007 at its place, the places before it not in the file.
+    EXPECT_EQ(doc->m_programBanks[0].size(), 8u);
+    EXPECT_EQ(doc->m_programBanks[0].placeholderCount(), 7u);
     ASSERT_EQ(port.messageBoxes().size(), 1u);
     EXPECT_EQ(port.lastMessage(), "Not everything in one.bin could be read:\n\n"
-                                  "1 single program placed in file order: A007 as A000\n"
                                   "1 message of other makers or models passed over");
     // Activating the open document again says nothing more.
     app.OpenDocumentFile(dir.file("one.bin").string());

@@ -67,7 +67,7 @@ TEST(NameText, TypedNamesTakeSpaceToTildeAndNameTheFirstCharacterRefused)
     };
     for (const auto& c : refused)
         EXPECT_EQ(typedNameRefusal(c.text),
-                  std::string("A name holds only the characters from space to ~, and '") + c.named
+                  std::string("A name can hold letters, digits, spaces and the punctuation of a US keyboard; '") + c.named
                       + "' is not one of them.")
             << c.text;
 }

@@ -8,7 +8,11 @@
 
 // std
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 // gtest
 #include <gtest/gtest.h>
@@ -76,6 +80,57 @@ TEST(RecordContainer, Operations)
     store.appendBytes(bytes.data());
     EXPECT_EQ(marks(c), "zzaz");
     EXPECT_EQ(store.recordSize(), 433u);
+}
+
+TEST(RecordContainer, AStateTakenStaysAsItWasWhateverChangesTheContainer)
+{
+    // Every way of writing to a container; each must leave a state taken
+    // before it (and a copy of the container) as they were.
+    const struct {
+        const char* what;
+        std::function<void(RecordContainer<ProgramRecord>&)> write;
+        std::string after;
+    } cases[] = {
+        {"a record by index", [](auto& c) { c[1].bytes[0] = 'x'; }, "axc"},
+        {"the first and last", [](auto& c) { c.front().bytes[0] = 'x'; c.back().bytes[0] = 'y'; }, "xby"},
+        {"record bytes", [](auto& c) { static_cast<RecordStore&>(c).recordBytes(2)[0] = 'x'; }, "abx"},
+        {"larger", [](auto& c) { c.resize(4); }, "abc0"},
+        {"smaller", [](auto& c) { c.resize(1); }, "a"},
+        {"emptied", [](auto& c) { c.resize(0); }, ""},
+        {"appended", [](auto& c) { c.append(makeRecord<ProgramRecord>("d")); }, "abcd"},
+        {"inserted", [](auto& c) { c.insert(0, 1, makeRecord<ProgramRecord>("z")); }, "zabc"},
+        {"removed", [](auto& c) { c.remove(0, 2); }, "c"},
+        {"appended for writing", [](auto& c) { std::memset(c.appendForWriting(1), 'w', ProgramRecord::kSize); }, "abcw"},
+    };
+    for (const auto& c : cases) {
+        auto container = containerOf("abc");
+        const BankState state = container.state();
+        const auto copy = container;
+        EXPECT_TRUE(container.holds(state)) << c.what;
+        c.write(container);
+        EXPECT_EQ(marks(container), c.after) << c.what;
+        EXPECT_EQ(marks(copy), "abc") << c.what;
+        EXPECT_EQ(state.bytes().size(), 3 * ProgramRecord::kSize) << c.what;
+        EXPECT_EQ(state.bytes()[ProgramRecord::kSize], 'b') << c.what;
+        EXPECT_FALSE(container.holds(state)) << c.what;
+
+        // Put back, the container holds the state again, and writing to it
+        // once more still leaves the state alone.
+        container.restore(state);
+        EXPECT_EQ(marks(container), "abc") << c.what;
+        EXPECT_TRUE(container.holds(state)) << c.what;
+        c.write(container);
+        EXPECT_EQ(state.bytes()[ProgramRecord::kSize], 'b') << c.what;
+    }
+
+    // Equal bytes in other storage count as held; an empty bank holds the
+    // state of another empty one.
+    auto written = containerOf("abc");
+    const BankState before = written.state();
+    written[0].bytes[0] = 'a';
+    EXPECT_TRUE(written.holds(before));
+    EXPECT_TRUE(containerOf("").holds(RecordContainer<ProgramRecord>().state()));
+    EXPECT_FALSE(containerOf("a").holds(RecordContainer<ProgramRecord>().state()));
 }
 
 TEST(RecordFields, NamesArePaddedAndShownUpToAZeroByte)
@@ -154,4 +209,40 @@ TEST(RecordFields, BankLettersAndTimbreBankCodes)
     EXPECT_EQ(timbreBankOfBankIndex(4), -1);
     EXPECT_EQ(std::string({bankLetter(0), bankLetter(3), bankLetter(4), bankLetter(7), bankLetter(8)}), "ADADS");
     EXPECT_EQ(timbreBankLetter(4), 'S');
+}
+
+TEST(RecordContainer, PlaceholderMarksStayWithTheirRecords)
+{
+    // Each case starts from "abcd" with b and d marked; the text shows the
+    // records after the operation, a marked one in upper case.
+    const auto shown = [](const RecordContainer<ProgramRecord>& c) {
+        std::string s = marks(c);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (c.isPlaceholder(i))
+                s[i] = static_cast<char>(s[i] - 'a' + 'A');
+        return s;
+    };
+    const struct {
+        const char* what;
+        void (*change)(RecordContainer<ProgramRecord>&);
+        const char* after;
+    } cases[] = {
+        {"nothing", [](RecordContainer<ProgramRecord>&) {}, "aBcD"},
+        {"insert before a mark", [](RecordContainer<ProgramRecord>& c) { c.insert(1, 1, makeRecord<ProgramRecord>("x")); },
+         "axBcD"},
+        {"append", [](RecordContainer<ProgramRecord>& c) { c.append(makeRecord<ProgramRecord>("x")); }, "aBcDx"},
+        {"remove a mark", [](RecordContainer<ProgramRecord>& c) { c.remove(1); }, "acD"},
+        {"shrink", [](RecordContainer<ProgramRecord>& c) { c.resize(2); }, "aB"},
+        {"unmark", [](RecordContainer<ProgramRecord>& c) { c.setPlaceholder(3, false); }, "aBcd"},
+        {"marks of another length", [](RecordContainer<ProgramRecord>& c) { c.setPlaceholders({true}); }, "abcd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordContainer<ProgramRecord> container = containerOf("abcd");
+        container.setPlaceholder(1, true);
+        container.setPlaceholder(3, true);
+        c.change(container);
+        EXPECT_EQ(shown(container), c.after);
+        EXPECT_EQ(container.placeholders().empty(), container.placeholderCount() == 0);
+    }
 }

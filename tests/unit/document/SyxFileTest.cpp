@@ -111,7 +111,6 @@ TEST(SyxFile, PcgToSyxToPcgIsByteForByteForEveryBankKindButSolo)
              fill(d, kBankDrums, 3, 3);
              fill(d, kBankGlobals, 1, 4);
          }},
-        {"empty", [](CMDIDoc&) {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,18 +167,37 @@ TEST(SyxFile, WhereEachDumpGoesAndWhatIsPassedOver)
     };
     const auto bankData = [](std::size_t recordSize, int banks, std::uint8_t f) { return Bytes(recordSize * 128 * static_cast<std::size_t>(banks), f); };
     const std::vector<Case> cases{
-        {"singles in file order",
+        {"singles at their places, in any order",
          [](Bytes& s) {
-             append(s, sx::programDump(3, sx::DumpKind::Single, 1, 5, record(433, 1)));
              append(s, sx::programDump(3, sx::DumpKind::Single, 1, 9, record(433, 2)));
+             append(s, sx::programDump(3, sx::DumpKind::Single, 1, 5, record(433, 1)));
              append(s, sx::programDump(3, sx::DumpKind::Single, 0, 0, record(433, 3)));
          },
-         {"3 single programs placed in file order: B005 as B000, B009 as B001"},
+         {},
          [](const CMDIDoc& d) {
-             EXPECT_EQ(d.m_programBanks[1].size(), 2u);
-             EXPECT_EQ(d.m_programBanks[1][1].bytes[20], 2);
+             const auto& b = d.m_programBanks[1];
+             ASSERT_EQ(b.size(), 10u);
+             EXPECT_EQ(b[9].bytes[20], 2);
+             EXPECT_EQ(b[5].bytes[20], 1);
+             EXPECT_FALSE(b.isPlaceholder(5));
+             EXPECT_FALSE(b.isPlaceholder(9));
+             EXPECT_EQ(b.placeholderCount(), 8u);
+             // A placeholder is a blank copy of the record that made it.
+             EXPECT_TRUE(isEmptyName(b[0].data()));
+             EXPECT_EQ(b[0].bytes[20], 2);
              EXPECT_EQ(d.m_programBanks[0].size(), 1u);
              EXPECT_EQ(d.m_syxChannel, 3);
+         }},
+        {"a place given twice",
+         [](Bytes& s) {
+             append(s, sx::drumKitDump(0, sx::DumpKind::Single, 2, record(1426, 1)));
+             append(s, sx::drumKitDump(0, sx::DumpKind::Single, 2, record(1426, 2)));
+         },
+         {"message 2, byte 1639: drum kit 002 passed over: an earlier message gave Drums 002"},
+         [](const CMDIDoc& d) {
+             ASSERT_EQ(d.m_drumKits.size(), 3u);
+             EXPECT_EQ(d.m_drumKits[2].bytes[20], 1);
+             EXPECT_EQ(d.m_drumKits.placeholderCount(), 2u);
          }},
         {"every item of banks A-D and A+B",
          [&](Bytes& s) {
@@ -359,11 +377,138 @@ TEST(SyxFile, CountlessBrokenMessagesListAHundredAndCountTheRest)
     EXPECT_EQ(doc.m_syxPassedOver, 130u);
 }
 
-TEST(SyxFile, WritingRefusesWhatNoMessageAddresses)
+TEST(SyxFile, WritingLeavesOutWhatNoMessageAddressesAndCountsIt)
 {
+    struct Case {
+        BankIndex bank;
+        int items;
+        std::size_t messages;
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        {kBankDrums, 30, 24, "6 drum kits are left out: SysEx addresses 24."},
+        {kBankDrums, 25, 24, "1 drum kit is left out: SysEx addresses 24."},
+        {kBankGlobals, 2, 1, "1 global block is left out: SysEx carries one."},
+        {kBankDrums, 24, 24, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftOut);
+        CMDIDoc doc;
+        fill(doc, c.bank, c.items, 1);
+        EXPECT_EQ(syxLeftOut(doc, "x.syx").text(), c.leftOut);
+        Bytes out;
+        writeSyx(doc, out);
+        EXPECT_EQ(sx::readStream(out, [](const sx::StreamEntry&) {}).messages, c.messages);
+    }
+    // A program bank beyond 128 items is refused whole.
     CMDIDoc doc;
-    fill(doc, kBankDrums, 25, 1);
+    fill(doc, 0, 129, 1);
     Bytes out{1};
     EXPECT_THROW(writeSyx(doc, out), FileError);
     EXPECT_EQ(out, Bytes{1});
+}
+
+TEST(SyxFile, WhichBytesAreSysexByContentAndName)
+{
+    Bytes program;
+    append(program, sx::programDump(0, sx::DumpKind::Single, 0, 5, record(433, 1)));
+    const Bytes pcg = [] {
+        CMDIDoc doc;
+        fill(doc, 0, 1, 1);
+        return fileBytes(doc);
+    }();
+    const auto before = [](Bytes prefix, const Bytes& rest) {
+        prefix.insert(prefix.end(), rest.begin(), rest.end());
+        return prefix;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool named;   ///< whether the name ends in .syx
+        bool sysex;
+    };
+    const std::vector<Case> cases{
+        {"a message first, unnamed", program, false, true},
+        {"a lone F0, unnamed", {0xF0}, false, true},
+        {"stray bytes first, named", before({0x00, 0x7F, 0xF7}, program), true, true},
+        {"stray bytes first, unnamed", before({0x00, 0x7F, 0xF7}, program), false, false},
+        {"no bytes, named", {}, true, true},
+        {"no bytes, unnamed", {}, false, false},
+        {"no F0 at all, named", {0x01, 0x02, 0xF7}, true, false},
+        {"a PCG file, named", pcg, true, false},
+        {"a PCG file, unnamed", pcg, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(isSyxContent(c.bytes, c.named ? "a/x.SYX" : "a/x.pcg"), c.sysex);
+    }
+}
+
+TEST(SyxFile, OpeningReadsStrayBytesBeforeTheFirstMessageAsStrayAndSavesAsSysexByName)
+{
+    TempDir dir;
+    Bytes program;
+    append(program, sx::programDump(0, sx::DumpKind::Single, 0, 0, record(433, 1)));
+    Bytes stray{0x00, 0x01, 0xF7};
+    stray.insert(stray.end(), program.begin(), program.end());
+    const std::string named = dir.file("stray.syx").string();
+    writeFile(named, stray);
+    CMDIDoc doc;
+    openDocument(doc, named);
+    EXPECT_EQ(doc.m_format, DocumentFormat::Syx);
+    EXPECT_EQ(doc.m_programBanks[0].size(), 1u);
+    EXPECT_EQ(doc.m_readNotes, std::vector<std::string>{"3 bytes outside messages passed over"});
+    EXPECT_EQ(doc.m_syxUnusable, "");
+    // Without the name the same bytes are no document of any kind.
+    const std::string unnamed = dir.file("stray.bin").string();
+    writeFile(unnamed, stray);
+    CMDIDoc pcg;
+    EXPECT_THROW(openDocument(pcg, unnamed), FileError);
+
+    // An empty .syx file stays SysEx when an edit saves it.
+    const std::string empty = dir.file("empty.syx").string();
+    writeFile(empty, Bytes{});
+    CMDIDoc edited;
+    openDocument(edited, empty);
+    EXPECT_EQ(edited.m_format, DocumentFormat::Syx);
+    fill(edited, 0, 1, 1);
+    saveDocument(edited, empty);
+    EXPECT_EQ(readFileBytes(empty)[0], 0xF0);
+}
+
+TEST(SyxFile, AStreamWithoutAUsableMessageSaysWhyAndIsNeverSavedAsAnEmptyFile)
+{
+    TempDir dir;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::string unusable;
+    };
+    Bytes half;
+    append(half, sx::programDump(0, sx::DumpKind::Single, 0, 0, record(433, 1)));
+    half.resize(half.size() / 2);
+    Bytes broken;
+    for (int i = 0; i < 1000; ++i)
+        broken.insert(broken.end(), {0xF0, 0x42, 0x30, 0x3B, 0x4C, 0x00, 0xF7});
+    const std::vector<Case> cases{
+        {"a lone F0", {0xF0}, "No usable Trinity message (message 1, byte 1: truncated: the file ends inside the message)."},
+        {"half a message", half,
+         "No usable Trinity message (message 1, byte " + std::to_string(half.size())
+             + ": truncated: the file ends inside the message)."},
+        {"a thousand broken messages", broken, "No usable Trinity message: all 1000 have faults (the first: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("t.syx").string();
+        writeFile(path, c.bytes);
+        CMDIDoc doc;
+        openDocument(doc, path);
+        EXPECT_EQ(doc.m_syxUnusable.substr(0, c.unusable.size()), c.unusable);
+        // Saving it onto itself would leave nothing: refused, the file kept.
+        EXPECT_THROW(saveDocument(doc, path), FileError);
+        EXPECT_EQ(readFileBytes(path), c.bytes);
+    }
+    CMDIDoc empty;
+    EXPECT_THROW(saveDocument(empty, dir.file("new.syx").string()), FileError);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.syx")));
 }

@@ -92,7 +92,7 @@ TEST(EntryDialogs, RenameRefusesACharacterOutsideSpaceToTildeWithTheNameRule)
     EXPECT_EQ(dialog.m_strEntry, "");
     ASSERT_EQ(port.messageBoxes().size(), 1u);
     EXPECT_EQ(port.messageBoxes()[0].text,
-              "A name holds only the characters from space to ~, and '\u00E9' is not one of them.");
+              "A name can hold letters, digits, spaces and the punctuation of a US keyboard; '\u00E9' is not one of them.");
 
     EXPECT_EQ(runEntryDialog<CFindDlg>(IDD_FIND, IDC_FIND_ENTRY, "Caf\u00E9", IDOK),
               std::make_pair(IDOK, std::string("Caf\u00E9")));

@@ -163,7 +163,7 @@ TEST(UndoRedo, EveryCommandKindComesBackExactly)
             EXPECT_EQ(h.selected(), selectedBefore);
             EXPECT_EQ(h.lines(), linesBefore);
             EXPECT_FALSE(h.enabled(ID_EDIT_UNDO));
-            EXPECT_EQ(h.state(ID_EDIT_REDO).text, "&Redo " + std::string(c.step) + "\tCtrl+Y");
+            EXPECT_EQ(h.state(ID_EDIT_REDO).text, "Red&o " + std::string(c.step) + "\tCtrl+Y");
 
             ASSERT_TRUE(h.run(ID_EDIT_REDO));
             EXPECT_EQ(snapshot(doc), after);

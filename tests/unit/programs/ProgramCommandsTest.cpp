@@ -4,6 +4,7 @@
 #include "core/document/CMDIDoc.h"
 #include "core/document/ProgramFields.h"
 #include "core/programs/CSelectByMultisampleDlg.h"
+#include "core/programs/ProgramDetailsWindow.h"
 #include "core/resources/CommandIds.h"
 
 // tests
@@ -74,8 +75,12 @@ TEST_F(ProgramCommands, EnableRulesAskForOneProgramOfBanksAToD)
         EXPECT_EQ(h.state(ID_TOOLS_PROGRAM_DETAILS).reason, "only programs of Program A to D have details");
         EXPECT_EQ(h.state(ID_TOOLS_SELECT_BY_MULTISAMPLE).reason, "only programs of Program A to D play multisamples");
     }
-    h.showBank(1); // empty
-    EXPECT_FALSE(h.enabled(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+    // An empty bank searches the others.
+    h.showBank(1);
+    EXPECT_TRUE(h.enabled(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+    CMDIDoc none;
+    ViewHarness empty(none);
+    EXPECT_EQ(empty.state(ID_TOOLS_SELECT_BY_MULTISAMPLE).reason, "the file has no programs in Program A to D");
 }
 
 TEST_F(ProgramCommands, ProgramDetailsShowsTheSelectedProgram)
@@ -96,6 +101,53 @@ TEST_F(ProgramCommands, ProgramDetailsShowsTheSelectedProgram)
     EXPECT_EQ(lines[1].rfind("OSC1 multisample 1 offset / 2 offset, ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[6].rfind("OSC2 multisample 3 offset / 300 offset, ", 0), 0u) << lines[6];
     EXPECT_EQ(doc.m_programBanks[0][1], before);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ProgramCommands, TheDetailsWindowStaysOpenAndFollowsTheSelection)
+{
+    for (const char* name : {"Standard Kit", "Room Kit", "Big Kit", "Jazz Kit"}) {
+        DrumKitRecord kit{};
+        setRecordName(kit.data(), name);
+        doc.m_drumKits.append(kit);
+    }
+    setDrumKit(doc.m_programBanks[0][2].data(), 3);
+    ViewHarness h(doc);
+    ProgramDetailsWindow details(h.port());
+    h.select({1});
+    details.open(h.view());
+    HeadlessDialogWindow* window = h.port().modelessWindow(IDD_PROGRAM_DETAILS);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(details.isOpen());
+    EXPECT_EQ(window->staticText(IDC_DETAILS_HEADER).text(), "A 001  Double          ");
+
+    h.select({2});
+    details.follow(&h.view());
+    EXPECT_EQ(window->staticText(IDC_DETAILS_HEADER).text(), "A 002  Drum            ");
+    const std::vector<std::string> lines = window->listBox(IDC_DETAILS).entries();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "OSC1 drum kit Drums 003 Jazz Kit offset");
+    window->click(IDC_DETAILS_COPY);
+    ASSERT_EQ(h.port().copiedTexts().size(), 1u);
+    EXPECT_EQ(h.port().copiedTexts().back().substr(0, 33), "A 002  Drum\nOscillator mode: drum");
+
+    h.select({1, 2});
+    details.follow(&h.view());
+    EXPECT_EQ(window->listBox(IDC_DETAILS).entries(),
+              std::vector<std::string>{"Select one program of Program A to D to see what it is made of."});
+    details.follow(nullptr);
+    EXPECT_EQ(window->listBox(IDC_DETAILS).entries(), std::vector<std::string>{"No document window is open."});
+
+    // Closed, it follows nothing until the command opens it again.
+    window->click(IDCANCEL);
+    EXPECT_FALSE(details.isOpen());
+    EXPECT_EQ(h.port().modelessWindow(IDD_PROGRAM_DETAILS), nullptr);
+    details.follow(&h.view());
+    h.select({3});
+    details.open(h.view());
+    ASSERT_NE(h.port().modelessWindow(IDD_PROGRAM_DETAILS), nullptr);
+    EXPECT_EQ(h.port().modelessWindow(IDD_PROGRAM_DETAILS)->staticText(IDC_DETAILS_HEADER).text(),
+              "A 003  Single 300      ");
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -120,6 +172,32 @@ TEST_F(ProgramCommands, SelectByMultisampleSelectsTheProgramsThatPlayIt)
     EXPECT_EQ(h.selected(), (std::vector<int>{2}));
     EXPECT_EQ(h.messages().size(), shown);
     EXPECT_EQ(CSelectByMultisampleDlg::multisampleNumber("32767"), std::optional<int>(32767));
+}
+
+TEST_F(ProgramCommands, SelectByMultisampleSearchesEveryProgramBankAndShowsTheFirstWithOne)
+{
+    auto& c = doc.m_programBanks[2];
+    fillBank(doc, 2, 100, "Filler");
+    c.append(program("Late 300", kOscillatorDouble, {9, 9, 300, 9}));
+    ViewHarness h(doc);
+    h.showBank(1); // empty: the search still covers A to D
+    h.port().queueDialog(IDD_SELECT_BY_MULTISAMPLE, [](HeadlessDialogWindow& w) {
+        w.setEditText(IDC_MULTISAMPLE_ENTRY, "300");
+        w.click(IDOK);
+    });
+    ASSERT_TRUE(h.run(ID_TOOLS_SELECT_BY_MULTISAMPLE));
+    EXPECT_EQ(h.view().currentBank(), 0);
+    EXPECT_EQ(h.selected(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(h.port().statusTexts().back(), "3 programs play multisample 300: 2 in Program A, 1 in Program C");
+
+    // Only in Program C: it is shown, scrolled to its one program.
+    EXPECT_EQ(selectByMultisample(h, "9"), std::vector<int>{100});
+    EXPECT_EQ(h.view().currentBank(), 2);
+    EXPECT_EQ(h.itemList().scrolledTo(), 100);
+    EXPECT_EQ(h.port().statusTexts().back(), "1 program plays multisample 9: 1 in Program C");
+    EXPECT_EQ(selectByMultisample(h, "4"), std::vector<int>{});
+    EXPECT_EQ(h.port().statusTexts().back(), "No program plays multisample 4");
+    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace

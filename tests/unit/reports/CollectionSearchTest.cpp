@@ -2,12 +2,16 @@
 
 // core
 #include "core/reports/CollectionSearch.h"
+#include "core/reports/DocumentListing.h"
+#include "core/view/FindText.h"
 
 // tests
 #include "ReportsFixtures.h"
 
 // POSIX
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -181,6 +186,21 @@ TEST(CollectionSearch, AFifoSocketOrDeviceGivenAsAPathIsReported)
     EXPECT_EQ(found[1].error, paths[1] + " is no file or folder to search.");
 }
 
+/// Gives up the capabilities by which root reads and searches folders and
+/// files whatever their permission bits; false when the system refuses.
+bool dropPermissionOverrides()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const unsigned overrides = 1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH;
+    data[0].effective &= ~overrides;
+    data[0].permitted &= ~overrides;
+    data[0].inheritable &= ~overrides;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 TEST(CollectionSearch, AFolderThatMayBeReadButNotSearchedIsReportedAndTheSearchGoesOn)
 {
     TempDir dir;
@@ -202,14 +222,18 @@ TEST(CollectionSearch, AFolderThatMayBeReadButNotSearchedIsReportedAndTheSearchG
                                         "z.pcg: 0/0 Piano           "}
             && found[1].error == "Access to " + (root / "locked" / "b.pcg").string() + " was denied.";
     };
-    // Root may search any folder: the search runs as nobody.
+    // Root may search any folder: the search runs in a child that has given
+    // up that right (and the right to read anything), so the folder's own
+    // bits hold for it as for its owner. Another user could not be sure to
+    // reach the folder at all: a checkout may lie below one only its owner
+    // may enter.
     bool asExpected = false;
     if (::geteuid() != 0) {
         asExpected = searchAsSomeone();
     } else {
         const pid_t child = ::fork();
         if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            if (!dropPermissionOverrides())
                 ::_exit(2);
             ::_exit(searchAsSomeone() ? 0 : 1);
         }
@@ -286,15 +310,6 @@ TEST(CollectionSearch, ATreeThreeThousandFoldersDeepIsSearchedToTheBottom)
     EXPECT_EQ(refused[0].error, expected + ": the path is too long.");
 }
 
-TEST(SyxSignature, IsAKorgExclusiveMessageOfTheTrinity)
-{
-    const unsigned char syx[] = {0xF0, 0x42, 0x35, 0x3B, 0x4C};
-    const unsigned char otherModel[] = {0xF0, 0x42, 0x30, 0x50, 0x4C};
-    EXPECT_TRUE(hasSyxSignature(syx));
-    EXPECT_FALSE(hasSyxSignature(otherModel));
-    EXPECT_FALSE(hasSyxSignature(std::span(syx, 3)));
-}
-
 namespace {
 
 /// What a report prints for the files, in order, from its start to its end.
@@ -348,6 +363,75 @@ TEST(DistinctFiles, KeepsTheFirstPathOfEachFileAndSaysWhichOnesRepeatIt)
     EXPECT_EQ(repeated[1].earlier, b);
     EXPECT_EQ(repeated[2].path, missing);
     EXPECT_EQ(repeated[3].earlier, a);
+}
+
+namespace {
+
+/// Every bank with a few records of random bytes behind names that hold a
+/// zero byte, bytes above 127, a tab and what a list line's number looks
+/// like; the category names random too (zero bytes among them), two of them
+/// chosen. Saved, so the banks also hold their fillers.
+CMDIDoc unusualNames()
+{
+    std::mt19937 random(32);
+    CMDIDoc doc;
+    const std::vector<std::string> names{"Piano", std::string("Pi\0no Hidden", 13), "\xE9t\xE9 Pad", "001.  Piano",
+                                         "Tab\there", "pIaNo \t x"};
+    for (BankIndex bank = 0; bank < kBankCount; ++bank)
+        fillBankRandom(doc, bank, bank == kBankGlobals ? std::vector<std::string>{""} : names, random);
+    setCategoryName(doc.m_globals[0].data(), CategoryTable::ProgramFactory, 3, "Keys");
+    setCategoryName(doc.m_globals[0].data(), CategoryTable::CombinationUser, 7, std::string("Sp\0lit", 6));
+    for (auto& bank : doc.m_programBanks)
+        bank[0].bytes[kCategoriesOffset] = 0x03;
+    for (auto& bank : doc.m_combinationBanks)
+        bank[0].bytes[kCategoriesOffset] = 0x70;
+    return doc;
+}
+
+} // namespace
+
+TEST(CollectionSearch, FindsExactlyTheItemsWhoseListLineFindMatches)
+{
+    TempDir dir;
+    CMDIDoc doc = unusualNames();
+    const fs::path path = dir.path() / "unusual.pcg";
+    writeFile(path, fileBytes(doc));
+    CMDIDoc read;
+    readBytes(read, fileBytes(doc));
+    const DocumentListing listing(read);
+    const std::vector<std::string> paths{path.string()};
+    // Texts within a name, across the number and the name, across the
+    // columns, in a category name, before and after a zero byte, of bytes
+    // above 127, in a global block's line, and one in every line.
+    for (const std::string text : {"piano", "1.  p", "0.  pi", "no \t", " \t ", "\t k", "keys", "sp", "hidden",
+                                   "\xE9t", "\t", "globals 1", "s 1", "001.  piano", "tab", "."}) {
+        const FindText find(text);
+        std::vector<SearchMatch> expected;
+        for (BankIndex bank = 0; bank < kBankCount; ++bank)
+            for (int i = 0; i < listing.itemCount(bank); ++i)
+                if (find.matches(listing.line(bank, i)))
+                    expected.push_back({bank, i, listing.name(bank, i)});
+        SearchOptions lines{-1, 1};
+        lines.print = SearchOptions::Print::Lines;
+        SearchOptions json{-1, 1};
+        json.print = SearchOptions::Print::Json;
+        const auto found = searchCollection(paths, text, lines);
+        ASSERT_EQ(found.size(), 1u) << text;
+        ASSERT_EQ(found[0].matches.size(), expected.size()) << text;
+        for (std::size_t m = 0; m < expected.size(); ++m) {
+            EXPECT_EQ(found[0].matches[m].bank, expected[m].bank) << text;
+            EXPECT_EQ(found[0].matches[m].number, expected[m].number) << text;
+            EXPECT_EQ(found[0].matches[m].name, expected[m].name) << text;
+        }
+        // What the search threads print is what the report prints of the matches.
+        SearchedFile plain = found[0];
+        plain.printed.clear();
+        EXPECT_EQ(printed(SearchReport(false), found), printed(SearchReport(false), {plain})) << text;
+        const auto foundJson = searchCollection(paths, text, json);
+        EXPECT_EQ(printed(SearchReport(true), {foundJson[0], foundJson[0]}),
+                  printed(SearchReport(true), {plain, plain}))
+            << text;
+    }
 }
 
 } // namespace

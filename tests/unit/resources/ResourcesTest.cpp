@@ -5,6 +5,8 @@
 // std
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,21 +137,24 @@ TEST(AcceleratorTable, ExactEntries)
     const std::vector<KeyRow> expected{
         {'N', false, true, false, false, 57600},          {'O', false, true, false, false, 57601},
         {'W', false, true, false, false, 57602},          {'S', false, true, false, false, 57603},
-        {'P', false, true, false, false, 57607},          {'Z', false, true, false, false, 57643},
+        {'P', false, true, false, false, 57607},          {'Q', false, true, false, false, 57665},
+        {'Z', false, true, false, false, 57643},
         {kKeyBackspace, false, false, false, true, 57643}, {'Y', false, true, false, false, 57644},
         {'Z', false, true, true, false, 57644},           {'X', false, true, false, false, 57635},
         {kKeyDelete, false, false, true, false, 57635},    {'C', false, true, false, false, 57634},
         {kKeyInsert, false, true, false, false, 57634},    {'V', false, true, false, false, 57637},
         {kKeyInsert, false, false, true, false, 57637},    {'B', false, true, false, false, 57632},
+        {kKeyDelete, false, false, false, false, 57632},
         {'E', false, true, false, false, 57633},          {'A', false, true, false, false, 57642},
         {'L', false, true, false, false, 32771},          {'F', false, true, false, false, 57636},
-        {'R', false, true, false, false, 32773},          {'D', false, true, false, false, 32774},
+        {'R', false, true, false, false, 32773},          {kKeyF2, false, false, false, false, 32773},
+        {'D', false, true, false, false, 32774},
         {'T', false, true, false, false, 32794},          {'I', false, true, false, false, 32793},
         {27, true, false, false, false, 32785},           {29, true, false, false, false, 32786},
         {'1', false, true, false, false, 32775},          {'2', false, true, false, false, 32776},
         {'3', false, true, false, false, 32777},          {'4', false, true, false, false, 32778},
         {'V', false, true, true, false, 32820},           {'U', false, true, false, false, 32801},
-        {'J', false, true, false, false, 32810},
+        {'J', false, true, false, false, 32810},          {kKeyF1, false, false, false, false, 57667},
         {kKeyF6, false, false, false, false, 57680},       {kKeyF6, false, false, true, false, 57681},
     };
     const auto table = acceleratorTable();
@@ -186,18 +191,18 @@ TEST(Menus, TitlesAndItems)
     const Menu* noDocument = findMenu(128);
     ASSERT_NE(noDocument, nullptr);
     EXPECT_EQ(describe(noDocument->items),
-              "[&File 57600 57601 - 57616 - 57665] [&View 59392 59393] [&Tools 32807 32808] [&Help 57664]");
+              "[&File 57600 57601 - 57616 - 57665] [&View 59392 59393] [&Tools 32807 32808] [&Help 57667 - 57664]");
 
     const Menu* document = findMenu(129);
     ASSERT_NE(document, nullptr);
-    const std::string edit = "[&Edit 57643 57644 - 57635 57634 57637 57632 57633 - 57642 32771 - 57636 32773 32774 - "
-                             "32794 32793 32789 32790 - [Sort 32785 32786] [Move 32775 32776 32777 32778]]";
-    EXPECT_EQ(describe(document->items), "[&File 57600 57601 57602 57603 57604 - 57616 - 57665] " + edit +
-                                             " [&View 59392 59393] [&Tools 32800 - 32820 - 32801 32802 32804 32830 - 32803 32806 32805 - 32807 32808 32809 32810 - 32831] [&Window 57648 57650 57651 57649] [&Help 57664]");
+    const std::string editItems = "[&Edit 57643 57644 - 57635 57634 57637 57632 57633 - 57642 32771 - 57636 32773 32774 - "
+                             "32794 32793 32789 32790 - [&Sort 32785 32786] [&Move 32775 32776 32777 32778]";
+    EXPECT_EQ(describe(document->items), "[&File 57600 57601 57602 57603 57604 - 57616 - 57665] " + editItems + "]" +
+                                             " [&View 59392 59393] [&Tools 32800 - 32820 32821 32822 - 32801 32802 32804 32830 - 32803 32806 32805 - 32807 32808 32809 32811 32810 - 32831] [&Window 57648 57650 57651 57649] [&Help 57667 - 57664]");
 
     const Menu* context = findMenu(133);
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(describe(context->items), edit);
+    EXPECT_EQ(describe(context->items), editItems + " - 32809 32810 32831]");
     EXPECT_EQ(findMenu(130), nullptr);
 }
 
@@ -207,13 +212,48 @@ TEST(Menus, ItemTextsComeFromTheCommandTable)
     EXPECT_EQ(file.items[3].text, "Recent File");
     const MenuItem& edit = findMenu(133)->items[0];
     EXPECT_EQ(edit.items[6].text, "Clear\tCtrl+B");
-    EXPECT_EQ(edit.items.back().items[3].text, "Move To Bottom\tCtrl+4");
+    EXPECT_EQ(edit.items[22].items[3].text, "Move To &Bottom\tCtrl+4");
+}
+
+/// The access letter of a menu text ('&' before it; "&&" is a plain '&'), or 0.
+char accessLetter(std::string_view text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+/// Fails for every popup, submenus and the bar itself included, in which two items share an access letter.
+void expectUniqueAccessLetters(std::span<const MenuItem> items, const std::string& where)
+{
+    std::map<char, std::string_view> seen;
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Popup)
+            expectUniqueAccessLetters(item.items, where + " > " + std::string(item.text));
+        if (const char letter = accessLetter(item.text); letter != 0) {
+            const auto [it, added] = seen.emplace(letter, item.text);
+            EXPECT_TRUE(added) << where << ": \"" << item.text << "\" and \"" << it->second << "\" share " << letter;
+        }
+    }
+}
+
+TEST(Menus, AccessLettersAreUniqueWithinEachMenu)
+{
+    for (const int id : {128, 129, 133})
+        expectUniqueAccessLetters(findMenu(id)->items, "menu " + std::to_string(id));
+    EXPECT_EQ(accessLetter("Select By Mul&tisample..."), 'T');
+    EXPECT_EQ(accessLetter("Tom && Jerry"), 0);
 }
 
 TEST(Menus, ARuleNamesAnItemAnewBeforeTheKeyItShows)
 {
     EXPECT_EQ(menuTextWith(ID_EDIT_UNDO, " Sort"), "&Undo Sort\tCtrl+Z");
-    EXPECT_EQ(menuTextWith(ID_EDIT_REDO, " Move To Top"), "&Redo Move To Top\tCtrl+Y");
+    EXPECT_EQ(menuTextWith(ID_EDIT_REDO, " Move To Top"), "Red&o Move To Top\tCtrl+Y");
     EXPECT_EQ(menuTextWith(ID_TOOLS_EXPORT_LIST, " Now"), "&Export List... Now"); // an item without a key
     EXPECT_EQ(menuTextWith(999, " Sort"), "");
 }

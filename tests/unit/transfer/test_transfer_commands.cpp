@@ -11,6 +11,7 @@
 #include "core/app/CMDIApp.h"
 #include "core/routing/CommandRouter.h"
 #include "core/ui/MidiSettings.h"
+#include "core/transfer/AuditionAsYouGo.h"
 #include "core/transfer/CReceiveDlg.h"
 #include "core/transfer/TransferCommands.h"
 #include "core/ui/HeadlessDialogWindow.h"
@@ -26,13 +27,34 @@ TEST(MidiSettings, KeptInTheProfileByName)
 {
     HeadlessPort port;
     EXPECT_EQ(MidiSettings::load(port.profile()), MidiSettings{});
-    const MidiSettings chosen{"USB MIDI 1 out", "USB MIDI 1 in", 15, false};
+    const MidiSettings chosen{"USB MIDI 1 out", "USB MIDI 1 in", 15, false, true};
     chosen.save(port.profile());
     EXPECT_EQ(MidiSettings::load(port.profile()), chosen);
     for (const char* bad : {"0", "17", "x", "3x", ""}) {
         port.profile().setString("MIDI", "Channel", bad);
         EXPECT_EQ(MidiSettings::load(port.profile()).channel, 0) << bad;
     }
+}
+
+TEST(MidiSettings, OpenWithoutAMidiSystemSayingHowToGetOne)
+{
+    HeadlessPort port; // no MIDI system
+    port.queueDialog(IDD_MIDI_SETTINGS, [](HeadlessDialogWindow& w) {
+        const std::string found = w.staticText(IDC_MIDI_FOUND).text();
+        EXPECT_EQ(found.rfind("There is no MIDI system.", 0), 0u) << found;
+        EXPECT_NE(found.find("Start a JACK server"), std::string::npos) << found;
+        EXPECT_NE(found.find("ALSA sequencer"), std::string::npos) << found;
+        // Detect asks again, and says the same while there is still none.
+        w.click(IDC_MIDI_DETECT);
+        EXPECT_EQ(w.staticText(IDC_MIDI_FOUND).text(), found);
+        w.selectComboEntry(IDC_MIDI_CHANNEL, 4);
+        w.selectComboEntry(IDC_MIDI_PACING, 1);
+        w.click(IDOK);
+    });
+    runMidiSettings(port);
+    EXPECT_EQ(port.pendingDialogs(), 0u);
+    EXPECT_TRUE(port.messageBoxes().empty());
+    EXPECT_EQ(MidiSettings::load(port.profile()), (MidiSettings{"", "", 4, false}));
 }
 
 /// A view on a file document, the fake instrument on the port.
@@ -124,6 +146,93 @@ TEST_F(TransferCommandsTest, AuditionPlaysTheItemAndSaysSo)
     h.run(ID_TOOLS_AUDITION);
     EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 2, 1));
     EXPECT_EQ(h.port().statusTexts().back(), "Playing Program A 002 on the instrument.");
+}
+
+/// A port on which the user acts while a transfer runs, as the program's
+/// port lets them.
+class PortWithUserDuringTransfers : public HeadlessPort {
+public:
+    std::function<void()> duringNextTransfer;
+
+    void runWithProgress(std::string_view caption, ProgressTask& task) override
+    {
+        if (auto during = std::exchange(duringNextTransfer, nullptr))
+            during();
+        HeadlessPort::runWithProgress(caption, task);
+    }
+};
+
+TEST_F(TransferCommandsTest, AuditionAsYouGoPlaysTheLatestSelectionOneTransferAtATime)
+{
+    PortWithUserDuringTransfers port;
+    port.setMidiSystem(&system);
+    AuditionAsYouGo follower(port);
+    const auto move = [&](std::vector<int> items) {
+        h.select(items);
+        follower.selectionMoved(h.view());
+    };
+
+    // Off until the option is checked.
+    move({1});
+    follower.OnIdle();
+    EXPECT_TRUE(port.progressCaptions().empty());
+    MidiSettings settings;
+    settings.auditionAsYouGo = true;
+    settings.save(port.profile());
+    EXPECT_TRUE(MidiSettings::load(port.profile()).auditionAsYouGo);
+
+    // Moves in a row play where they end, once the program is idle.
+    move({2});
+    move({1});
+    EXPECT_TRUE(port.progressCaptions().empty());
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions(), std::vector<std::string>{"Audition"});
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
+    EXPECT_EQ(port.statusTexts().back(), "Playing Program A 001 on the instrument.");
+
+    // Moves made while a transfer runs wait; only the latest plays after it.
+    port.duringNextTransfer = [&] {
+        move({2});
+        follower.OnIdle(); // idle inside the transfer: nothing more starts
+        move({0});
+        EXPECT_TRUE(follower.running());
+    };
+    move({2});
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions().size(), 3u);
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 0, 1));
+    EXPECT_FALSE(follower.running());
+
+    // None while a modal dialog is open: the move waits until it has closed.
+    port.queueDialog(IDD_MIDI_SETTINGS, [&](HeadlessDialogWindow& w) {
+        move({1});
+        follower.OnIdle();
+        w.click(IDCANCEL);
+    });
+    runMidiSettings(port);
+    EXPECT_EQ(port.progressCaptions().size(), 3u);
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions().size(), 4u);
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
+
+    // A view that goes while its move waits is not played; nor is a drum kit,
+    // nor two items; a failure is said in the status bar, with no message.
+    move({2});
+    follower.forget(h.view());
+    follower.OnIdle();
+    move({0, 1});
+    follower.OnIdle();
+    h.showBank(kBankDrums);
+    move({0});
+    follower.OnIdle();
+    EXPECT_EQ(port.progressCaptions().size(), 4u);
+    h.showBank(0);
+    instrument.enableExclusive = false;
+    move({1});
+    follower.OnIdle();
+    EXPECT_NE(port.statusTexts().back().find("Audition: "), std::string::npos) << port.statusTexts().back();
+    EXPECT_TRUE(port.messageBoxes().empty());
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(TransferCommandsTest, SettingsDetectTheInstrumentAndAreKept)
@@ -232,6 +341,33 @@ TEST_F(ReceiveCommandTest, UndoNeverTakesTheReceivedBanksAway)
     }
 }
 
+TEST_F(ReceiveCommandTest, TheActiveWindowAuditionsWhereTheUserMovesItsSelection)
+{
+    ASSERT_TRUE(app.ProcessShellCommand({}));
+    CMDIDoc& doc = *app.GetDocuments().front();
+    fillBank(doc, 0, 3, "Piano");
+    CMyFormView& view = *app.GetActiveView();
+    view.FillList();
+    HeadlessViewWindow& form = *windows.windows.front().form;
+    form.setEventHandler([&view](int id, ControlEvent event) { view.OnControlEvent(id, event); });
+    MidiSettings settings;
+    settings.auditionAsYouGo = true;
+    settings.save(port.profile());
+
+    // A command's selection plays nothing; the user's does, when the program is idle.
+    view.itemList()->setSelected(2, true);
+    view.OnSelchangeItems();
+    app.OnIdle();
+    EXPECT_TRUE(port.progressCaptions().empty());
+    form.selectListEntries(IDC_ITEMS, {1});
+    app.OnIdle();
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 1, 1));
+    view.OnTypeToSelect("piano 002");
+    app.OnIdle();
+    EXPECT_EQ(instrument.programEdit, bankRecordBytes(doc, 0, 2, 1));
+    EXPECT_EQ(port.progressCaptions().size(), 2u);
+}
+
 TEST_F(ReceiveCommandTest, EachChoiceReceivesWhatItNames)
 {
     EXPECT_EQ(CReceiveDlg::choices(),
@@ -276,6 +412,29 @@ TEST_F(ReceiveCommandTest, WithNoDocumentOpenTheMenuRunsSettingsAndReceive)
     EXPECT_EQ(received.m_syxChannel, 4);
 }
 
+TEST_F(ReceiveCommandTest, AReceiveStoppedPartWayOffersWhatArrivedWhole)
+{
+    MidiSettings{FakeMidiSystem::kOutput, FakeMidiSystem::kInput, 0, true}.save(port.profile());
+    for (const int answer : {IDNO, IDYES}) {
+        instrument.answersBeforeSilence = 2;
+        choose(0); // everything
+        port.queueAnswer(answer);
+        app.OnReceiveFromInstrument();
+        const std::string question = port.lastMessage();
+        EXPECT_EQ(question, "The instrument stopped answering: Program C did not come (request 3 of 10).\n\n"
+                            "Program A and Program B arrived whole; Program C, Program D, Combination A, "
+                            "Combination B, Combination C, Combination D, Drums and Globals did not. Open what "
+                            "arrived as a new document?");
+        EXPECT_EQ(port.messageBoxes().back().buttons, MessageBoxButtons::YesNo);
+        ASSERT_EQ(app.GetDocuments().size(), answer == IDYES ? 1u : 0u);
+    }
+    const CMDIDoc& received = *app.GetDocuments().front();
+    EXPECT_EQ(bankRecordBytes(received, 0), bankRecordBytes(memory, 0));
+    EXPECT_EQ(bankRecordBytes(received, 1), bankRecordBytes(memory, 1));
+    for (const BankIndex bank : {2, 4, kBankDrums, kBankGlobals})
+        EXPECT_EQ(bankStore(received, bank)->size(), 0u) << bank;
+}
+
 TEST_F(ReceiveCommandTest, SilenceOrCancelOpenNothing)
 {
     instrument.enableExclusive = false;
@@ -294,7 +453,7 @@ TEST_F(ReceiveCommandTest, SilenceOrCancelOpenNothing)
     port.cancelNextProgressAt(0);
     app.OnReceiveFromInstrument();
     EXPECT_TRUE(app.GetDocuments().empty());
-    EXPECT_NE(port.lastMessage().find("cancelled"), std::string::npos) << port.lastMessage();
+    EXPECT_EQ(port.lastMessage(), "The receive was cancelled.");
 }
 
 } // namespace

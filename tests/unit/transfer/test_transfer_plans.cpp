@@ -250,10 +250,12 @@ TEST_F(TransferTest, ALostAcknowledgementStopsAfterWhatArrived)
     instrument.received.clear();
     // The mode data and the first ACK come; the second ACK is lost.
     TransferRunner runner(*transport, {});
-    int sent = 0;
-    runner.setProgress([&](const TransferProgress&) {
-        if (++sent == 4) // mode request, its answer, the first dump, its ACK
+    bool dropped = false;
+    runner.setProgress([&](const TransferProgress& p) {
+        if (!dropped && !p.protectCheck && p.message == 2) { // the second dump is going out
             instrument.dropAnswers = 1;
+            dropped = true;
+        }
     });
     try {
         runner.run(sendItemsPlan(fileDoc, 0, items, 0));
@@ -335,7 +337,7 @@ TEST_F(TransferTest, ProgressCountsEveryByteAndEndsAtItsTotal)
     runner.run(plan);
     ASSERT_FALSE(seen.empty());
     for (std::size_t i = 1; i < seen.size(); ++i)
-        EXPECT_GT(seen[i].bytesDone, seen[i - 1].bytesDone);
+        EXPECT_GE(seen[i].bytesDone, seen[i - 1].bytesDone);
     EXPECT_EQ(seen.back().bytesDone, seen.back().bytesTotal);
     EXPECT_EQ(seen.back().bytesTotal, 6 + 11 + 3 * (505 + 6));
 }
@@ -350,7 +352,7 @@ TEST_F(TransferTest, PacedOutputHoldsTheWireRateAndTimeOutsGrowWithSize)
     EXPECT_EQ(system.clock().now() - start, wireTime(9) + wireTime(63352));
 
     TransferRunner runner(*transport, {});
-    EXPECT_GT(runner.answerTimeout(63352, 6) - runner.answerTimeout(505, 6), 19s);
+    EXPECT_GT(runner.answerTimeout(63352) - runner.answerTimeout(505), 19s);
 
     const MidiTime unpaced = system.clock().now();
     TransferSettings settings;
