@@ -139,6 +139,10 @@ public:
     void ShowHistoryStep(const HistoryStep& step, const HistorySelection& selection);
     /// Scrolls the item list so that the first selected entry is visible.
     void ShowFirstSelected();
+    /// Shows bank with the item at position as the only one selected,
+    /// scrolled into view, as the bank selector and a click would. False
+    /// when the bank holds no item there.
+    bool ShowItem(BankIndex bank, int position);
 
     // --- framework overrides ---
     /// Runs the command's handler, records what it changed in the document
