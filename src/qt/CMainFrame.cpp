@@ -5,6 +5,7 @@
 #include "CommandAction.h"
 #include "FormWidget.h"
 #include "KeyTranslation.h"
+#include "LibraryWindow.h"
 #include "LockPanes.h"
 #include "ProgramIcon.h"
 #include "QtText.h"
@@ -13,6 +14,7 @@
 // core
 #include "core/app/CMDIApp.h"
 #include "core/app/RecentFileList.h"
+#include "core/library/Catalog.h"
 #include "core/resources/CommandIds.h"
 #include "core/resources/Resources.h"
 #include "core/view/CMyFormView.h"
@@ -29,8 +31,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 
@@ -116,12 +120,32 @@ void CMainFrame::registerCommands()
     OnCommand(
         ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
         [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
+    OnCommand(ID_VIEW_LIBRARY, [this] { showLibrary(); });
 
     const auto windowRule = [this](CCmdUI& ui) { m_app.OnUpdateWindowCommand(ui); };
     OnCommand(ID_WINDOW_NEW, [this] { m_app.OnWindowNew(); }, windowRule);
     OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, windowRule);
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { tileTopToBottom(*m_mdiArea); }, windowRule);
     OnCommand(ID_WINDOW_ARRANGE, [this] { arrangeIcons(*m_mdiArea); }, windowRule);
+}
+
+void CMainFrame::showLibrary()
+{
+    if (!m_library) {
+        // The profile may name another catalog; the user's data folder keeps it otherwise.
+        const QString configured = QSettings().value("Library/Database").toString();
+        const std::string path = configured.isEmpty() ? library::defaultCatalogPath() : toUtf8(configured);
+        try {
+            m_library = new LibraryWindow(m_app, path, this);
+        } catch (const library::SqliteError& e) {
+            QMessageBox::critical(this, windowTitle(),
+                                  tr("The library %1 cannot be opened: %2").arg(fromUtf8(path), fromUtf8(e.what())));
+            return;
+        }
+    }
+    m_library->show();
+    m_library->raise();
+    m_library->activateWindow();
 }
 
 // --- building ---

@@ -28,6 +28,7 @@ namespace quorvex {
 
 class CChildFrame;
 class CMDIApp;
+class LibraryWindow;
 class LockPanes;
 class ToolbarDock;
 
@@ -77,6 +78,8 @@ public:
     // --- what the window shows ---
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdiArea; }
     [[nodiscard]] ToolbarDock& toolbarDock() const { return *m_toolbar; }
+    /// The Library window once View > Library has opened it; null before.
+    [[nodiscard]] LibraryWindow* libraryWindow() const { return m_library; }
     [[nodiscard]] QToolBar* toolBar() const;
     /// The toolbar's action of a command, or null.
     [[nodiscard]] QAction* toolbarAction(int id) const;
@@ -105,6 +108,8 @@ protected:
 
 private:
     void registerCommands();
+    /// View > Library: the Library window, made on first use, to the front.
+    void showLibrary();
     bool buildMenus();
     bool buildStatusBar();
     void updateRecentFiles(QMenu& fileMenu);
@@ -120,6 +125,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     ToolbarDock* m_toolbar = nullptr;
     LockPanes* m_lockPanes = nullptr;
+    LibraryWindow* m_library = nullptr;
     CascadePlacement m_cascade;
     /// The top-level popups of menus 128 and 129.
     QHash<int, QList<QMenu*>> m_menus;
