@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
-#include <variant>
+#include <tuple>
 
 namespace quorvex::library {
 
@@ -39,7 +39,7 @@ CREATE TRIGGER names_added AFTER INSERT ON names BEGIN
 END;
 CREATE TABLE items(
     id INTEGER PRIMARY KEY,
-    file INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE,
+    file INTEGER NOT NULL,
     bank INTEGER NOT NULL,
     number INTEGER NOT NULL,
     name INTEGER NOT NULL REFERENCES names(id),
@@ -51,7 +51,6 @@ CREATE TABLE items(
     multisamples TEXT NOT NULL,
     kit INTEGER NOT NULL,
     plays TEXT NOT NULL);
-CREATE INDEX items_file ON items(file);
 CREATE INDEX items_name ON items(name);
 CREATE INDEX items_identity ON items(identity);
 CREATE TABLE sounds(
@@ -127,18 +126,30 @@ std::string moveAside(const std::string& path)
     return target;
 }
 
-using Value = std::variant<std::int64_t, std::string>;
-
-void bindAll(Statement& statement, const std::vector<Value>& values)
+/// An item's row: its file's, bank and number in the bits of one key, so a
+/// file's items are one range of the table, stored in order, and found
+/// without an index of their own.
+std::int64_t itemId(std::int64_t file, BankIndex bank, int number)
 {
-    int index = 1;
+    return (file << 20) + (static_cast<std::int64_t>(bank) << 15) + number;
+}
+
+
+} // namespace
+
+/// Binds the values from parameter `index` on; returns the next free parameter.
+int bindAll(Statement& statement, const std::vector<Value>& values, int index)
+{
     for (const Value& value : values) {
         if (const auto* number = std::get_if<std::int64_t>(&value))
             statement.bind(index++, *number);
         else
             statement.bind(index++, std::get<std::string>(value));
     }
+    return index;
 }
+
+namespace {
 
 std::int64_t stored(std::uint64_t value)
 {
@@ -184,10 +195,13 @@ std::size_t characterCount(std::string_view text)
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-/// The full-text index finds a piece of three characters or more; more
-/// names than this match a common piece, which the walk along the sorted
-/// names serves faster.
-constexpr int kSelectiveNames = 2000;
+/// The most names a catalog keeps in memory while it stores files.
+constexpr std::size_t kMostNamesKept = 200000;
+
+/// The full-text index finds a piece of three characters or more. When
+/// more names than this hold it, the piece is common, and a walk along the
+/// sorted names meets the first page soon.
+constexpr int kSelectiveNames = 5000;
 
 /// The text as one phrase of the full-text index's query language: in
 /// double quotes, a quote doubled, so no character of it is an operator.
@@ -215,6 +229,9 @@ Catalog::Catalog(const std::string& path, std::span<const Migration> migrations,
             std::filesystem::create_directories(folder, ec);
     }
     open(migrations, version);
+    // Room for the indexes' pages a scan and a search go through again and
+    // again: 64 MiB at most, so memory stays bounded however large the catalog.
+    m_db->exec("PRAGMA cache_size = -65536");
 }
 
 void Catalog::open(std::span<const Migration> migrations, int version)
@@ -321,6 +338,15 @@ bool Catalog::addFolder(const std::string& path)
 bool Catalog::removeFolder(const std::string& path)
 {
     Transaction transaction(*m_db);
+    std::vector<std::int64_t> files;
+    {
+        Statement s = m_db->prepare("SELECT f.id FROM files f JOIN folders d ON d.id = f.folder WHERE d.path = ?");
+        s.bind(1, path);
+        while (s.step())
+            files.push_back(s.integer(0));
+    }
+    for (std::int64_t file : files)
+        removeFile(file);
     m_db->prepare("DELETE FROM folders WHERE path = ?").bind(1, path).run();
     const bool removed = m_db->changes() > 0;
     transaction.commit();
@@ -381,16 +407,6 @@ std::vector<CatalogFile> Catalog::failedFiles()
     return files;
 }
 
-std::int64_t Catalog::nameId(const std::string& name)
-{
-    Statement find = m_db->prepare("SELECT id FROM names WHERE name = ?");
-    find.bind(1, name);
-    if (find.step())
-        return find.integer(0);
-    m_db->prepare("INSERT INTO names(name) VALUES (?)").bind(1, name).run();
-    return m_db->lastInsertId();
-}
-
 std::int64_t Catalog::storeFile(const CatalogFile& file, const std::vector<CatalogItem>* items)
 {
     std::int64_t id = file.id;
@@ -419,27 +435,34 @@ std::int64_t Catalog::storeFile(const CatalogFile& file, const std::vector<Catal
     }
     if (!items)
         return id;
-    m_db->prepare("DELETE FROM items WHERE file = ?").bind(1, id).run();
+    removeItems(id);
     Statement insert = m_db->prepare(
-        "INSERT INTO items(file, bank, number, name, kind, category, user_category, identity, mode, multisamples, "
-        "kit, plays) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO items(id, file, bank, number, name, kind, category, user_category, identity, mode, multisamples, "
+        "kit, plays) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Statement findName = m_db->prepare("SELECT id FROM names WHERE name = ?");
     Statement addName = m_db->prepare("INSERT INTO names(name) VALUES (?)");
     for (const CatalogItem& item : *items) {
-        findName.bind(1, item.name);
         std::int64_t name = 0;
-        if (findName.step()) {
-            name = findName.integer(0);
+        if (const auto known = m_nameIds.find(item.name); known != m_nameIds.end()) {
+            name = known->second;
         } else {
-            addName.bind(1, item.name);
-            addName.run();
-            name = m_db->lastInsertId();
+            findName.bind(1, item.name);
+            if (findName.step()) {
+                name = findName.integer(0);
+            } else {
+                addName.bind(1, item.name);
+                addName.run();
+                name = m_db->lastInsertId();
+            }
+            findName.reset();
+            if (m_nameIds.size() >= kMostNamesKept)
+                m_nameIds.clear();
+            m_nameIds.emplace(item.name, name);
         }
-        findName.reset();
-        insert.bind(1, id).bind(2, item.bank).bind(3, item.number).bind(4, name);
-        insert.bind(5, static_cast<int>(kBanks[static_cast<std::size_t>(item.bank)].kind));
-        insert.bind(6, item.category).bind(7, item.userCategory).bind(8, stored(item.identity));
-        insert.bind(9, item.mode).bind(10, multisampleText(item.multisamples)).bind(11, item.kit).bind(12, item.plays);
+        insert.bind(1, itemId(id, item.bank, item.number)).bind(2, id).bind(3, item.bank).bind(4, item.number);
+        insert.bind(5, name).bind(6, static_cast<int>(kBanks[static_cast<std::size_t>(item.bank)].kind));
+        insert.bind(7, item.category).bind(8, item.userCategory).bind(9, stored(item.identity));
+        insert.bind(10, item.mode).bind(11, multisampleText(item.multisamples)).bind(12, item.kit).bind(13, item.plays);
         insert.run();
     }
     return id;
@@ -447,57 +470,83 @@ std::int64_t Catalog::storeFile(const CatalogFile& file, const std::vector<Catal
 
 void Catalog::removeFile(std::int64_t id)
 {
+    removeItems(id);
     m_db->prepare("DELETE FROM files WHERE id = ?").bind(1, id).run();
+}
+
+void Catalog::removeItems(std::int64_t file)
+{
+    m_db->prepare("DELETE FROM items WHERE id BETWEEN ? AND ?")
+        .bind(1, itemId(file, 0, 0))
+        .bind(2, itemId(file + 1, 0, 0) - 1)
+        .run();
 }
 
 std::vector<Sound> Catalog::search(const LibraryQuery& query)
 {
-    std::vector<Value> values;
-    std::string where;
-    const auto condition = [&](std::string_view sql) { where += where.empty() ? " WHERE " : " AND "; where += sql; };
-
-    bool selective = false;
-    if (!query.text.empty() && characterCount(query.text) >= 3) {
-        Statement count = m_db->prepare(
-            "SELECT count(*) FROM (SELECT rowid FROM names_text WHERE names_text MATCH ? LIMIT ?)");
-        count.bind(1, phrase(query.text)).bind(2, kSelectiveNames);
-        count.step();
-        selective = count.integer(0) < kSelectiveNames;
-    }
-    if (selective) {
-        condition("n.id IN (SELECT rowid FROM names_text WHERE names_text MATCH ?)");
-        values.emplace_back(phrase(query.text));
-    } else if (!query.text.empty()) {
-        condition("n.name LIKE ? ESCAPE '\\'");
-        values.emplace_back(likePattern(query.text));
-    }
+    // The conditions besides the text, the same in every plan.
+    std::vector<Value> filterValues;
+    std::string filters;
+    const auto condition = [&](std::string_view sql) {
+        filters += " AND ";
+        filters += sql;
+    };
     if (query.kind >= 0) {
         condition("i.kind = ?");
-        values.emplace_back(std::int64_t{query.kind});
+        filterValues.emplace_back(std::int64_t{query.kind});
     }
     if (isBank(query.bank)) {
         condition("i.bank = ?");
-        values.emplace_back(std::int64_t{query.bank});
+        filterValues.emplace_back(std::int64_t{query.bank});
     }
     if (!query.category.empty()) {
         condition("(i.category = ? COLLATE NOCASE OR i.user_category = ? COLLATE NOCASE)");
-        values.emplace_back(query.category);
-        values.emplace_back(query.category);
+        filterValues.emplace_back(query.category);
+        filterValues.emplace_back(query.category);
     }
     if (query.multisample >= 0) {
         condition("instr(i.multisamples, ?) > 0");
-        values.emplace_back(" " + std::to_string(query.multisample) + " ");
+        filterValues.emplace_back(" " + std::to_string(query.multisample) + " ");
     }
     if (query.kit >= 0) {
         condition("i.kit = ?");
-        values.emplace_back(std::int64_t{query.kit});
+        filterValues.emplace_back(std::int64_t{query.kit});
     }
     if (query.favourite)
-        condition("s.favourite = 1");
+        condition("i.identity IN (SELECT identity FROM sounds WHERE favourite = 1)");
     if (!query.tag.empty()) {
         condition("i.identity IN (SELECT identity FROM tags WHERE tag = ?)");
-        values.emplace_back(query.tag);
+        filterValues.emplace_back(query.tag);
     }
+    // Favourites and tags are few: their sounds are found through them.
+    const bool fewMarked = query.favourite || !query.tag.empty();
+    const bool byName = query.sort == SortColumn::Name;
+    const bool fullText = characterCount(query.text) >= 3;
+
+    if (fullText && byName && !fewMarked) {
+        // A piece that few names hold: those names from the full-text
+        // index, sorted here, and their entries name by name until the page
+        // is full; no sort of every entry that matches.
+        std::vector<std::pair<std::string, std::int64_t>> names;
+        Statement s = m_db->prepare("SELECT name, rowid FROM names_text WHERE names_text MATCH ? LIMIT ?");
+        s.bind(1, phrase(query.text)).bind(2, kSelectiveNames + 1);
+        while (s.step())
+            names.emplace_back(s.text(0), s.integer(1));
+        if (static_cast<int>(names.size()) <= kSelectiveNames)
+            return searchNames(std::move(names), filters, filterValues, query);
+    }
+
+    std::vector<Value> values;
+    std::string where = " WHERE 1";
+    if (fullText && !byName) {
+        where += " AND n.id IN (SELECT rowid FROM names_text WHERE names_text MATCH ?)";
+        values.emplace_back(phrase(query.text));
+    } else if (!query.text.empty()) {
+        where += " AND n.name LIKE ? ESCAPE '\\'";
+        values.emplace_back(likePattern(query.text));
+    }
+    where += filters;
+    values.insert(values.end(), filterValues.begin(), filterValues.end());
 
     const std::string direction = query.descending ? " DESC" : "";
     std::string order;
@@ -524,22 +573,78 @@ std::vector<Sound> Catalog::search(const LibraryQuery& query)
         order = "COALESCE(s.favourite, 0)" + direction + ", n.name COLLATE NOCASE, i.id";
         break;
     }
-    // Along the names first when the names decide the order; CROSS JOIN
-    // keeps SQLite from starting elsewhere.
-    const std::string from = query.sort == SortColumn::Name && !selective
-        ? " FROM names n CROSS JOIN items i ON i.name = n.id"
-        : " FROM items i JOIN names n ON n.id = i.name";
+    // Along the sorted names when the names decide the order and the text
+    // is common (or none); CROSS JOIN keeps SQLite from starting elsewhere.
+    const std::string from = byName && !fewMarked ? " FROM names n CROSS JOIN items i ON i.name = n.id"
+                                                  : " FROM items i JOIN names n ON n.id = i.name";
     const std::string sql = "SELECT " + std::string(kSoundColumns) + from
         + " JOIN files f ON f.id = i.file LEFT JOIN sounds s ON s.identity = i.identity" + where + " ORDER BY "
         + order + " LIMIT ? OFFSET ?";
     values.emplace_back(std::int64_t{std::max(0, query.limit)});
     values.emplace_back(std::int64_t{std::max(0, query.offset)});
 
-    Statement s = m_db->prepare(sql);
-    bindAll(s, values);
+    Statement statement = m_db->prepare(sql);
+    bindAll(statement, values);
     std::vector<Sound> sounds;
-    while (s.step())
-        sounds.push_back(readSound(s));
+    while (statement.step())
+        sounds.push_back(readSound(statement));
+    return sounds;
+}
+
+std::vector<Sound> Catalog::searchNames(std::vector<std::pair<std::string, std::int64_t>> names,
+                                        const std::string& filters, const std::vector<Value>& filterValues,
+                                        const LibraryQuery& query)
+{
+    // The order of the name index: NOCASE's, which compares capitals as
+    // small letters (ASCII only), then the name's row.
+    const auto folded = [](const std::string& text) {
+        std::string out = text;
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    std::vector<std::tuple<std::string, std::int64_t>> order;
+    order.reserve(names.size());
+    for (auto& [name, id] : names)
+        order.emplace_back(folded(name), id);
+    std::sort(order.begin(), order.end());
+    if (query.descending)
+        std::reverse(order.begin(), order.end());
+
+    const std::string direction = query.descending ? " DESC" : "";
+    Statement count = m_db->prepare("SELECT count(*) FROM items i WHERE i.name = ?" + filters);
+    Statement rows = m_db->prepare("SELECT " + std::string(kSoundColumns)
+                                   + " FROM items i JOIN names n ON n.id = i.name JOIN files f ON f.id = i.file "
+                                     "LEFT JOIN sounds s ON s.identity = i.identity WHERE i.name = ?"
+                                   + filters + " ORDER BY i.id" + direction + " LIMIT ? OFFSET ?");
+    std::int64_t skip = std::max(0, query.offset);
+    std::int64_t wanted = std::max(0, query.limit);
+    std::vector<Sound> sounds;
+    for (const auto& [key, id] : order) {
+        if (wanted == 0)
+            break;
+        if (skip > 0) {
+            count.bind(1, id);
+            bindAll(count, filterValues, 2);
+            count.step();
+            const std::int64_t here = count.integer(0);
+            count.reset();
+            if (here <= skip) {
+                skip -= here;
+                continue;
+            }
+        }
+        rows.bind(1, id);
+        const int next = bindAll(rows, filterValues, 2);
+        rows.bind(next, wanted).bind(next + 1, skip);
+        while (rows.step()) {
+            sounds.push_back(readSound(rows));
+            --wanted;
+        }
+        rows.reset();
+        skip = 0;
+    }
     return sounds;
 }
 
@@ -561,8 +666,10 @@ std::optional<Sound> Catalog::soundAt(const std::string& path, BankIndex bank, i
     Statement s = m_db->prepare("SELECT " + std::string(kSoundColumns)
                                 + " FROM items i JOIN names n ON n.id = i.name JOIN files f ON f.id = i.file "
                                   "LEFT JOIN sounds s ON s.identity = i.identity "
-                                  "WHERE f.path = ? AND i.bank = ? AND i.number = ?");
-    s.bind(1, path).bind(2, bank).bind(3, number);
+                                  "WHERE f.path = ? AND i.id = (f.id << 20) + ? ");
+    if (!isBank(bank) || number < 0 || number >= (1 << 15))
+        return std::nullopt;
+    s.bind(1, path).bind(2, (bank << 15) + number);
     if (!s.step())
         return std::nullopt;
     return readSound(s);

@@ -11,12 +11,20 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace quorvex::library {
 
 /// The schema's version, kept in PRAGMA user_version.
 inline constexpr int kSchemaVersion = 1;
+
+/// A value bound to a statement's parameter.
+using Value = std::variant<std::int64_t, std::string>;
+/// Binds the values from parameter `index` on; returns the next free parameter.
+int bindAll(Statement& statement, const std::vector<Value>& values, int index = 1);
 
 /// One step of the schema from version `from` to from + 1, run in one transaction.
 struct Migration {
@@ -122,6 +130,9 @@ public:
     /// Adds or replaces a file's row (by id; 0 adds) and, when `items` is
     /// given, every entry of it. Returns the file's id.
     std::int64_t storeFile(const CatalogFile& file, const std::vector<CatalogItem>* items);
+    /// Forgets the names kept in memory: after a transaction was rolled back,
+    /// names stored in it are gone again.
+    void forgetNames() { m_nameIds.clear(); }
     /// Takes a file and its entries away.
     void removeFile(std::int64_t id);
     /// Files that could not be read the last time, with why.
@@ -148,12 +159,19 @@ public:
 
 private:
     void open(std::span<const Migration> migrations, int version);
+    void removeItems(std::int64_t file);
+    /// The search's plan for a piece that few names hold: those names, in order.
+    std::vector<Sound> searchNames(std::vector<std::pair<std::string, std::int64_t>> names,
+                                   const std::string& filters, const std::vector<Value>& filterValues,
+                                   const LibraryQuery& query);
     void createSchema();
-    std::int64_t nameId(const std::string& name);
 
     std::string m_path;
     std::unique_ptr<Database> m_db;
     std::string m_notice;
+    /// Names already stored, by text: a scan meets the same names in file
+    /// after file. Bounded; emptied when it grows too large.
+    std::unordered_map<std::string, std::int64_t> m_nameIds;
 };
 
 /// The kinds in words, as the Library and the CLI show them: "Program", "Combination", "Solo", "Drum Kit".

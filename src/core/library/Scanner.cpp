@@ -185,6 +185,9 @@ ReadFile readFile(const SeenFile& seen)
 /// a moment at most.
 constexpr int kFilesPerTransaction = 32;
 
+ScanSummary scanAll(Catalog& catalog, const std::function<void(const ScanProgress&)>& progress,
+                    const std::atomic<bool>* stop);
+
 } // namespace
 
 std::uint64_t soundIdentity(const CMDIDoc& doc, BankIndex bank, int number)
@@ -248,6 +251,20 @@ std::vector<CatalogItem> catalogItems(const CMDIDoc& doc)
 
 ScanSummary scanFolders(Catalog& catalog, const std::function<void(const ScanProgress&)>& progress,
                         const std::atomic<bool>* stop)
+{
+    try {
+        return scanAll(catalog, progress, stop);
+    } catch (...) {
+        // What the failed transaction stored is gone: so are the names it kept.
+        catalog.forgetNames();
+        throw;
+    }
+}
+
+namespace {
+
+ScanSummary scanAll(Catalog& catalog, const std::function<void(const ScanProgress&)>& progress,
+                    const std::atomic<bool>* stop)
 {
     ScanSummary summary;
     // 1. What is there now: a stat of every file, nothing read.
@@ -382,6 +399,8 @@ ScanSummary scanFolders(Catalog& catalog, const std::function<void(const ScanPro
     transaction.commit();
     return summary;
 }
+
+} // namespace
 
 ScanThread::~ScanThread()
 {

@@ -156,6 +156,35 @@ TEST_F(CatalogFixture, SelectiveAndCommonTextsFindTheSameAsFindCompares)
     LibraryQuery firstPage;
     firstPage.text = "pad";
     EXPECT_EQ(catalog.search(firstPage).size(), 200u);
+
+    // Pages of a selective text, forwards and backwards, give the whole list in order.
+    for (const bool descending : {false, true}) {
+        LibraryQuery whole;
+        whole.text = "d 12";
+        whole.limit = 5000;
+        whole.descending = descending;
+        const std::vector<Sound> all = catalog.search(whole);
+        ASSERT_GT(all.size(), 30u);
+        std::vector<std::int64_t> paged;
+        LibraryQuery page = whole;
+        page.limit = 7;
+        for (page.offset = 0; page.offset < static_cast<int>(all.size()) + 7; page.offset += 7)
+            for (const Sound& s : catalog.search(page))
+                paged.push_back(s.id);
+        std::vector<std::int64_t> ids;
+        for (const Sound& s : all)
+            ids.push_back(s.id);
+        EXPECT_EQ(paged, ids);
+        // The walk along the names gives the same order.
+        LibraryQuery walked = whole;
+        walked.text = "d";
+        walked.limit = 100000;
+        std::vector<std::int64_t> filtered;
+        for (const Sound& s : catalog.search(walked))
+            if (s.name.find("d 12") != std::string::npos || s.name.find("D 12") != std::string::npos)
+                filtered.push_back(s.id);
+        EXPECT_EQ(filtered, ids);
+    }
 }
 
 TEST_F(CatalogFixture, ScanFollowsRenamesMovesChangesAndDeletions)
