@@ -155,6 +155,10 @@ int search(std::span<const std::string> args)
             query.tag = *tag;
         query.favourite = parsed.has("--favourite");
         const auto catalog = openCatalog(parsed);
+        if (!catalog->indexed()) {
+            std::cerr << "quorvex-cli: library search: a scan is building the library; try again when it ends\n";
+            return kExitFailure;
+        }
 
         // A page at a time, printed as it comes.
         SoundReport report(parsed.has("--json"));

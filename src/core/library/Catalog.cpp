@@ -51,8 +51,6 @@ CREATE TABLE items(
     multisamples TEXT NOT NULL,
     kit INTEGER NOT NULL,
     plays TEXT NOT NULL);
-CREATE INDEX items_name ON items(name);
-CREATE INDEX items_identity ON items(identity);
 CREATE TABLE sounds(
     identity INTEGER PRIMARY KEY,
     favourite INTEGER NOT NULL DEFAULT 0,
@@ -62,6 +60,14 @@ CREATE TABLE tags(
     tag TEXT NOT NULL,
     PRIMARY KEY(identity, tag)) WITHOUT ROWID;
 CREATE INDEX tags_tag ON tags(tag);
+)";
+
+/// The indexes of the items, which a large scan drops while it writes and
+/// makes again at its end: one sort of every row is far quicker than the
+/// same rows put into the indexes one by one.
+constexpr std::string_view kItemIndexes = R"(
+CREATE INDEX IF NOT EXISTS items_name ON items(name);
+CREATE INDEX IF NOT EXISTS items_identity ON items(identity);
 )";
 
 /// The tables a database of ours has; another SQLite file is foreign.
@@ -325,6 +331,31 @@ void Catalog::createSchema()
 {
     Transaction transaction(*m_db);
     m_db->exec(kSchema);
+    m_db->exec(kItemIndexes);
+    transaction.commit();
+}
+
+bool Catalog::indexed()
+{
+    Statement s = m_db->prepare("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                "('items_name', 'items_identity')");
+    s.step();
+    return s.integer(0) == 2;
+}
+
+void Catalog::dropItemIndexes()
+{
+    Transaction transaction(*m_db);
+    m_db->exec("DROP INDEX IF EXISTS items_name; DROP INDEX IF EXISTS items_identity;");
+    transaction.commit();
+}
+
+void Catalog::createItemIndexes()
+{
+    if (indexed())
+        return;
+    Transaction transaction(*m_db);
+    m_db->exec(kItemIndexes);
     transaction.commit();
 }
 

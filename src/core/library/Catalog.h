@@ -130,6 +130,12 @@ public:
     /// Adds or replaces a file's row (by id; 0 adds) and, when `items` is
     /// given, every entry of it. Returns the file's id.
     std::int64_t storeFile(const CatalogFile& file, const std::vector<CatalogItem>* items);
+    /// Whether the items' indexes are there: a large scan takes them away
+    /// while it writes, and searches wait for its end (they would read every row).
+    [[nodiscard]] bool indexed();
+    void dropItemIndexes();
+    /// Makes the items' indexes again, when they are missing.
+    void createItemIndexes();
     /// Forgets the names kept in memory: after a transaction was rolled back,
     /// names stored in it are gone again.
     void forgetNames() { m_nameIds.clear(); }

@@ -87,6 +87,12 @@ void LibraryBrowser::fetchMore()
 
 void LibraryBrowser::load(bool append)
 {
+    m_building = !m_catalog->indexed();
+    if (m_building) {
+        m_rows.clear();
+        m_more = false;
+        return;
+    }
     LibraryQuery page = m_query;
     page.offset = append ? static_cast<int>(m_rows.size()) : 0;
     // One more than a page, to know whether more follow.
@@ -150,6 +156,8 @@ std::string LibraryBrowser::detailText(int row) const
 
 std::string LibraryBrowser::resultText() const
 {
+    if (m_building)
+        return "The library is being built; search comes back when the scan ends.";
     if (m_rows.empty())
         return "No sound matches.";
     const std::string count = std::to_string(m_rows.size());

@@ -89,6 +89,7 @@ private:
     LibraryQuery m_query;
     std::vector<Sound> m_rows;
     bool m_more = false;
+    bool m_building = false; ///< a large scan has the indexes away
 };
 
 /// Tags typed as one text, "bass, dark , Pad": split at commas, trimmed,

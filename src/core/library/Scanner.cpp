@@ -14,7 +14,11 @@
 
 // std
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <future>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 namespace quorvex::library {
@@ -24,10 +28,20 @@ namespace {
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
+/// Adds bytes to a hash eight at a time (a record is hundreds of bytes, and
+/// a scan hashes every record twice), the last few one by one.
 std::uint64_t fnv(std::uint64_t hash, std::string_view bytes)
 {
-    for (unsigned char c : bytes) {
-        hash ^= c;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash ^= word;
+        hash *= 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < bytes.size(); ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
         hash *= kFnvPrime;
     }
     return hash;
@@ -185,6 +199,9 @@ ReadFile readFile(const SeenFile& seen)
 /// a moment at most.
 constexpr int kFilesPerTransaction = 32;
 
+/// A scan that reads at least this many files, and half of all, writes without the items' indexes.
+constexpr std::size_t kBulkFiles = 200;
+
 ScanSummary scanAll(Catalog& catalog, const std::function<void(const ScanProgress&)>& progress,
                     const std::atomic<bool>* stop);
 
@@ -253,10 +270,17 @@ ScanSummary scanFolders(Catalog& catalog, const std::function<void(const ScanPro
                         const std::atomic<bool>* stop)
 {
     try {
-        return scanAll(catalog, progress, stop);
+        ScanSummary summary = scanAll(catalog, progress, stop);
+        catalog.createItemIndexes();
+        return summary;
     } catch (...) {
         // What the failed transaction stored is gone: so are the names it kept.
         catalog.forgetNames();
+        try {
+            catalog.createItemIndexes();
+        } catch (const SqliteError&) {
+            // The next scan makes them.
+        }
         throw;
     }
 }
@@ -318,6 +342,21 @@ ScanSummary scanAll(Catalog& catalog, const std::function<void(const ScanProgres
     ScanProgress where{0, static_cast<int>(toRead.size())};
     if (progress)
         progress(where);
+    // Many files to write, such as a first scan: without the items' indexes
+    // meanwhile, made again at the end.
+    if (toRead.size() >= kBulkFiles && toRead.size() * 2 >= seen.size())
+        catalog.dropItemIndexes();
+    // Files are read and parsed on a few threads ahead of the one writer,
+    // a bounded number at a time, so memory stays small.
+    const std::size_t readers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::deque<std::future<ReadFile>> ahead;
+    std::size_t launched = 0;
+    const auto fillAhead = [&] {
+        while (launched < toRead.size() && ahead.size() < 2 * readers) {
+            const SeenFile* file = toRead[launched++];
+            ahead.push_back(std::async(std::launch::async, [file] { return readFile(*file); }));
+        }
+    };
     std::size_t next = 0;
     while (next < toRead.size()) {
         if (stop && stop->load()) {
@@ -327,7 +366,9 @@ ScanSummary scanAll(Catalog& catalog, const std::function<void(const ScanProgres
         Transaction transaction(catalog.database());
         for (int n = 0; n < kFilesPerTransaction && next < toRead.size(); ++n, ++next) {
             const SeenFile& file = *toRead[next];
-            ReadFile read = readFile(file);
+            fillAhead();
+            ReadFile read = ahead.front().get();
+            ahead.pop_front();
             CatalogFile row;
             row.folder = file.folder;
             row.path = file.path;

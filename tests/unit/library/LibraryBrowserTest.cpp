@@ -150,3 +150,19 @@ TEST(LibraryBrowser, StarsTagsAndCommentsFollowTheSoundIntoEveryFile)
     browser.setText("combi");
     EXPECT_EQ(browser.detailText(0).rfind("Plays ", 0), 0u) << browser.detailText(0);
 }
+
+TEST(LibraryBrowser, SearchWaitsWhileALargeScanHasTheIndexesAway)
+{
+    BrowserFiles files;
+    LibraryBrowser browser(files.database());
+    Catalog scanning(files.database());
+    scanning.dropItemIndexes();
+    browser.setText("pad");
+    EXPECT_EQ(browser.rowCount(), 0);
+    EXPECT_EQ(browser.resultText(), "The library is being built; search comes back when the scan ends.");
+    // The scan's end makes them again, whatever it wrote.
+    scanFolders(scanning);
+    EXPECT_TRUE(scanning.indexed());
+    browser.refresh();
+    EXPECT_EQ(browser.rowCount(), 6);
+}
