@@ -426,6 +426,7 @@ void LibraryWindow::pollScan()
     std::string error;
     if (m_scan->takeFinished(summary, error)) {
         m_model->reload([this] { m_browser->refresh(); });
+        watchFolders();
         if (!error.empty())
             m_message = fromUtf8(error);
         else if (!summary.failures.empty())
@@ -452,8 +453,10 @@ void LibraryWindow::watchFolders()
 {
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
+    // The folders added and every folder below them that holds a file: a
+    // change anywhere in them starts a rescan.
     QStringList folders;
-    for (const std::string& folder : m_browser->catalog().folders())
+    for (const std::string& folder : m_browser->catalog().watchedFolders())
         folders.append(fromUtf8(folder));
     if (!folders.isEmpty())
         m_watcher->addPaths(folders);

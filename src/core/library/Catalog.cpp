@@ -425,6 +425,17 @@ std::vector<CatalogFile> Catalog::filesOf(std::int64_t folder)
     return files;
 }
 
+std::vector<std::string> Catalog::watchedFolders()
+{
+    std::set<std::string> folders;
+    for (const std::string& folder : this->folders())
+        folders.insert(folder);
+    Statement s = m_db->prepare("SELECT path FROM files");
+    while (s.step())
+        folders.insert(std::filesystem::path(s.text(0)).parent_path().string());
+    return {folders.begin(), folders.end()};
+}
+
 std::vector<CatalogFile> Catalog::failedFiles()
 {
     std::vector<CatalogFile> files;

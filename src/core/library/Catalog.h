@@ -141,6 +141,8 @@ public:
     void forgetNames() { m_nameIds.clear(); }
     /// Takes a file and its entries away.
     void removeFile(std::int64_t id);
+    /// The folders that hold the files the catalog knows, and the folders added: those to watch for changes.
+    [[nodiscard]] std::vector<std::string> watchedFolders();
     /// Files that could not be read the last time, with why.
     [[nodiscard]] std::vector<CatalogFile> failedFiles();
 
