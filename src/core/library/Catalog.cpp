@@ -430,7 +430,7 @@ std::vector<std::string> Catalog::watchedFolders()
     std::set<std::string> folders;
     for (const std::string& folder : this->folders())
         folders.insert(folder);
-    Statement s = m_db->prepare("SELECT path FROM files");
+    Statement s = m_db->prepare("SELECT path FROM files WHERE format <> ''");
     while (s.step())
         folders.insert(std::filesystem::path(s.text(0)).parent_path().string());
     return {folders.begin(), folders.end()};

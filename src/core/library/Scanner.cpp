@@ -304,6 +304,10 @@ ScanSummary scanAll(Catalog& catalog, const std::function<void(const ScanProgres
                 known.emplace(file.path, std::move(file));
         }
     }
+    // The catalog's own files (its journal beside it, a copy kept aside)
+    // may lie in a folder it scans: they are no sounds, and they change with every write.
+    const std::string own = DocumentFile::fullPath(catalog.path());
+    std::erase_if(seen, [&](const SeenFile& file) { return file.path.rfind(own, 0) == 0; });
     // A file seen under two folders (one inside the other) belongs to the first.
     std::sort(seen.begin(), seen.end(), [](const SeenFile& a, const SeenFile& b) { return a.path < b.path; });
     seen.erase(std::unique(seen.begin(), seen.end(), [](const SeenFile& a, const SeenFile& b) { return a.path == b.path; }),

@@ -430,3 +430,16 @@ TEST(CatalogTags, TypedTagsAreSplitTrimmedAndOnce)
     EXPECT_EQ(tagsFromText(" bass, dark ,,bass, Pad "), (std::vector<std::string>{"bass", "dark", "Pad"}));
     EXPECT_TRUE(tagsFromText(" , ").empty());
 }
+
+TEST_F(CatalogFixture, ACatalogInsideItsFolderIsNoFileOfIt)
+{
+    writePcg(folder() / "a.pcg", {"Alpha"});
+    Catalog catalog((folder() / "library.sqlite3").string());
+    catalog.addFolder(folder().string());
+    EXPECT_EQ(scanFolders(catalog).added, 1);
+    catalog.addTag(1, "written"); // the catalog's file changes
+    const ScanSummary again = scanFolders(catalog);
+    EXPECT_EQ(again.unchanged, 1);
+    EXPECT_EQ(again.added + again.changed + again.removed, 0);
+    EXPECT_EQ(catalog.watchedFolders(), (std::vector<std::string>{folder().string()}));
+}
