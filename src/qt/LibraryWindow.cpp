@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -98,7 +99,12 @@ void LibraryTableModel::sort(int column, Qt::SortOrder order)
 void LibraryTableModel::reload(const std::function<void()>& change)
 {
     beginResetModel();
-    change();
+    try {
+        change();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
     endResetModel();
 }
 
@@ -238,14 +244,17 @@ LibraryWindow::LibraryWindow(CMDIApp& app, const std::string& databasePath, QWid
     connect(m_tags, &QLineEdit::editingFinished, this, [this] {
         const QModelIndex current = m_table->currentIndex();
         if (current.isValid() && m_tags->isModified()) {
-            m_browser->setTags(current.row(), toUtf8(m_tags->text()));
+            guarded([&] {
+                m_browser->setTags(current.row(), toUtf8(m_tags->text()));
+                refreshTagChoices();
+            });
             m_tags->setModified(false);
         }
     });
     connect(m_comment, &QLineEdit::editingFinished, this, [this] {
         const QModelIndex current = m_table->currentIndex();
         if (current.isValid() && m_comment->isModified()) {
-            m_browser->setComment(current.row(), toUtf8(m_comment->text()));
+            guarded([&] { m_browser->setComment(current.row(), toUtf8(m_comment->text())); });
             m_comment->setModified(false);
         }
     });
@@ -270,8 +279,7 @@ LibraryWindow::LibraryWindow(CMDIApp& app, const std::string& databasePath, QWid
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { rescan(); });
 
-    for (const std::string& tag : m_browser->catalog().allTags())
-        m_tag->addItem(fromUtf8(tag));
+    refreshTagChoices();
     m_tag->setCurrentIndex(-1);
     m_model->reload([this] { m_browser->refresh(); });
     if (!m_browser->catalog().notice().empty())
@@ -286,24 +294,39 @@ LibraryWindow::~LibraryWindow()
     m_scan->stop();
 }
 
+void LibraryWindow::guarded(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const library::SqliteError& e) {
+        // Another writer held the catalog too long, or the file failed: said
+        // in the status line; the files themselves are never touched.
+        m_message = e.busy() ? tr("The library is in use by another program; try again.")
+                             : tr("The library could not be read: %1").arg(fromUtf8(e.what()));
+        showStatus();
+    }
+}
+
 void LibraryWindow::applyFilters()
 {
-    library::LibraryQuery query = m_browser->query();
-    query.text = toUtf8(m_search->text());
-    query.kind = m_kind->currentData().toInt();
-    query.bank = m_bank->currentData().toInt();
-    query.category = toUtf8(m_category->text().trimmed());
-    bool ok = false;
-    const int multisample = m_multisample->text().trimmed().toInt(&ok);
-    query.multisample = ok && multisample >= 0 ? multisample : -1;
-    const int kit = m_kit->text().trimmed().toInt(&ok);
-    query.kit = ok && kit >= 0 ? kit : -1;
-    query.favourite = m_favourites->isChecked();
-    query.tag = toUtf8(m_tag->currentText().trimmed());
-    m_model->reload([&] { m_browser->setQuery(query); });
-    if (m_browser->rowCount() > 0)
-        m_table->setCurrentIndex(m_model->index(0, 0));
-    showStatus();
+    guarded([&] {
+        library::LibraryQuery query = m_browser->query();
+        query.text = toUtf8(m_search->text());
+        query.kind = m_kind->currentData().toInt();
+        query.bank = m_bank->currentData().toInt();
+        query.category = toUtf8(m_category->text().trimmed());
+        bool ok = false;
+        const int multisample = m_multisample->text().trimmed().toInt(&ok);
+        query.multisample = ok && multisample >= 0 ? multisample : -1;
+        const int kit = m_kit->text().trimmed().toInt(&ok);
+        query.kit = ok && kit >= 0 ? kit : -1;
+        query.favourite = m_favourites->isChecked();
+        query.tag = toUtf8(m_tag->currentText().trimmed());
+        m_model->reload([&] { m_browser->setQuery(query); });
+        if (m_browser->rowCount() > 0)
+            m_table->setCurrentIndex(m_model->index(0, 0));
+        showStatus();
+    });
 }
 
 std::vector<int> LibraryWindow::selectedRows() const
@@ -319,98 +342,112 @@ std::vector<int> LibraryWindow::selectedRows() const
 
 void LibraryWindow::currentChanged()
 {
-    const QModelIndex current = m_table->currentIndex();
-    const bool has = current.isValid() && current.row() < m_browser->rowCount();
-    m_tags->setEnabled(has);
-    m_comment->setEnabled(has);
-    m_tags->setText(has ? fromUtf8(m_browser->tagsText(current.row())) : QString());
-    m_comment->setText(has ? fromUtf8(m_browser->comment(current.row())) : QString());
-    m_tags->setModified(false);
-    m_comment->setModified(false);
-    m_detail->setText(has ? fromUtf8(m_browser->detailText(current.row())) : QString());
-    showStatus();
+    guarded([&] {
+        const QModelIndex current = m_table->currentIndex();
+        const bool has = current.isValid() && current.row() < m_browser->rowCount();
+        m_tags->setEnabled(has);
+        m_comment->setEnabled(has);
+        m_tags->setText(has ? fromUtf8(m_browser->tagsText(current.row())) : QString());
+        m_comment->setText(has ? fromUtf8(m_browser->comment(current.row())) : QString());
+        m_tags->setModified(false);
+        m_comment->setModified(false);
+        m_detail->setText(has ? fromUtf8(m_browser->detailText(current.row())) : QString());
+        showStatus();
+    });
 }
 
 void LibraryWindow::openCurrent()
 {
-    const QModelIndex current = m_table->currentIndex();
-    if (!current.isValid())
-        return;
-    if (m_browser->openAt(m_app, current.row())) {
-        if (QWidget* frame = parentWidget()) {
-            frame->raise();
-            frame->activateWindow();
+    guarded([&] {
+        const QModelIndex current = m_table->currentIndex();
+        if (!current.isValid())
+            return;
+        if (m_browser->openAt(m_app, current.row())) {
+            if (QWidget* frame = parentWidget()) {
+                frame->raise();
+                frame->activateWindow();
+            }
         }
-    }
+    });
 }
 
 void LibraryWindow::copySelected()
 {
-    const std::vector<int> rows = selectedRows();
-    const library::CopyOutcome outcome = m_browser->copy(m_app.GetClipboard(), rows);
-    m_message = fromUtf8(outcome.message);
-    showStatus();
+    guarded([&] {
+        const std::vector<int> rows = selectedRows();
+        const library::CopyOutcome outcome = m_browser->copy(m_app.GetClipboard(), rows);
+        m_message = fromUtf8(outcome.message);
+        showStatus();
+    });
 }
 
 void LibraryWindow::showWhereElse()
 {
-    const QModelIndex current = m_table->currentIndex();
-    if (!current.isValid())
-        return;
-    QDialog dialog(this);
-    dialog.setObjectName("whereElseDialog");
-    dialog.setWindowTitle(tr("Where Else"));
-    auto* list = new QListWidget(&dialog);
-    list->setObjectName("places");
-    for (const std::string& line : m_browser->whereElse(current.row()))
-        list->addItem(fromUtf8(line));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(tr("The same sound is in:"), &dialog));
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    dialog.resize(560, 300);
-    dialog.exec();
+    guarded([&] {
+        const QModelIndex current = m_table->currentIndex();
+        if (!current.isValid())
+            return;
+        QDialog dialog(this);
+        dialog.setObjectName("whereElseDialog");
+        dialog.setWindowTitle(tr("Where Else"));
+        auto* list = new QListWidget(&dialog);
+        list->setObjectName("places");
+        for (const std::string& line : m_browser->whereElse(current.row()))
+            list->addItem(fromUtf8(line));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel(tr("The same sound is in:"), &dialog));
+        layout->addWidget(list);
+        layout->addWidget(buttons);
+        dialog.resize(560, 300);
+        dialog.exec();
+    });
 }
 
 void LibraryWindow::toggleFavourite()
 {
-    m_browser->toggleFavourite(selectedRows());
-    m_model->rowsChanged();
+    guarded([&] {
+        m_browser->toggleFavourite(selectedRows());
+        m_model->rowsChanged();
+    });
 }
 
 void LibraryWindow::addFolder(const QString& folder)
 {
-    m_browser->catalog().addFolder(DocumentFile::fullPath(toUtf8(folder)));
-    watchFolders();
-    rescan();
+    guarded([&] {
+        m_browser->catalog().addFolder(DocumentFile::fullPath(toUtf8(folder)));
+        watchFolders();
+        rescan();
+    });
 }
 
 void LibraryWindow::removeFolder()
 {
-    const std::vector<std::string> folders = m_browser->catalog().folders();
-    if (folders.empty())
-        return;
-    QDialog dialog(this);
-    dialog.setObjectName("removeFolderDialog");
-    dialog.setWindowTitle(tr("Remove Folder"));
-    auto* list = new QListWidget(&dialog);
-    for (const std::string& folder : folders)
-        list->addItem(fromUtf8(folder));
-    list->setCurrentRow(0);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
-        return;
-    m_browser->catalog().removeFolder(toUtf8(list->currentItem()->text()));
-    watchFolders();
-    m_model->reload([this] { m_browser->refresh(); });
-    showStatus();
+    guarded([&] {
+        const std::vector<std::string> folders = m_browser->catalog().folders();
+        if (folders.empty())
+            return;
+        QDialog dialog(this);
+        dialog.setObjectName("removeFolderDialog");
+        dialog.setWindowTitle(tr("Remove Folder"));
+        auto* list = new QListWidget(&dialog);
+        for (const std::string& folder : folders)
+            list->addItem(fromUtf8(folder));
+        list->setCurrentRow(0);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(list);
+        layout->addWidget(buttons);
+        if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+            return;
+        m_browser->catalog().removeFolder(toUtf8(list->currentItem()->text()));
+        watchFolders();
+        m_model->reload([this] { m_browser->refresh(); });
+        showStatus();
+    });
 }
 
 void LibraryWindow::rescan()
@@ -422,19 +459,32 @@ void LibraryWindow::rescan()
 
 void LibraryWindow::pollScan()
 {
-    library::ScanSummary summary;
-    std::string error;
-    if (m_scan->takeFinished(summary, error)) {
-        m_model->reload([this] { m_browser->refresh(); });
-        watchFolders();
-        if (!error.empty())
-            m_message = fromUtf8(error);
-        else if (!summary.failures.empty())
-            m_message = tr("%n file(s) could not be read", nullptr, static_cast<int>(summary.failures.size()));
-    }
-    if (!m_scan->running())
-        m_scanTimer->stop();
-    showStatus();
+    guarded([&] {
+        library::ScanSummary summary;
+        std::string error;
+        if (m_scan->takeFinished(summary, error)) {
+            m_model->reload([this] { m_browser->refresh(); });
+            watchFolders();
+            if (!error.empty())
+                m_message = fromUtf8(error);
+            else if (!summary.failures.empty())
+                m_message = tr("%n file(s) could not be read", nullptr, static_cast<int>(summary.failures.size()));
+        }
+        if (!m_scan->running())
+            m_scanTimer->stop();
+        showStatus();
+    });
+}
+
+void LibraryWindow::refreshTagChoices()
+{
+    const QString typed = m_tag->currentText();
+    const QSignalBlocker quiet(m_tag);
+    m_tag->clear();
+    for (const std::string& tag : m_browser->catalog().allTags())
+        m_tag->addItem(fromUtf8(tag));
+    m_tag->setCurrentIndex(-1);
+    m_tag->setEditText(typed);
 }
 
 void LibraryWindow::showStatus()
@@ -451,15 +501,17 @@ void LibraryWindow::showStatus()
 
 void LibraryWindow::watchFolders()
 {
-    if (!m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
-    // The folders added and every folder below them that holds a file: a
-    // change anywhere in them starts a rescan.
-    QStringList folders;
-    for (const std::string& folder : m_browser->catalog().watchedFolders())
-        folders.append(fromUtf8(folder));
-    if (!folders.isEmpty())
-        m_watcher->addPaths(folders);
+    guarded([&] {
+        if (!m_watcher->directories().isEmpty())
+            m_watcher->removePaths(m_watcher->directories());
+        // The folders added and every folder below them that holds a file: a
+        // change anywhere in them starts a rescan.
+        QStringList folders;
+        for (const std::string& folder : m_browser->catalog().watchedFolders())
+            folders.append(fromUtf8(folder));
+        if (!folders.isEmpty())
+            m_watcher->addPaths(folders);
+    });
 }
 
 } // namespace quorvex

@@ -76,6 +76,9 @@ public:
     void rescan();
 
 private:
+    /// Runs what reads or writes the catalog; a failure is said in the status line.
+    void guarded(const std::function<void()>& body);
+    void refreshTagChoices();
     void applyFilters();
     void showStatus();
     void pollScan();

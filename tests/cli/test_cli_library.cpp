@@ -89,6 +89,9 @@ TEST_F(CliLibrary, AddScanSearchAndFindTheSoundsAgainAfterARename)
     const auto json = library({"search", "warm", "--favourite", "--json"});
     EXPECT_NE(json.out.find("\"favourite\": true"), std::string::npos) << json.out;
     EXPECT_EQ(json.out.front(), '[');
+    const auto jsonFile = m_dir.file("search.json");
+    std::ofstream(jsonFile, std::ios::binary) << library({"search", "", "--json"}).out;
+    EXPECT_EQ(test::runProcess("/bin/sh", {"-c", "python3 -m json.tool \"$0\" >/dev/null", jsonFile.string()}).exitCode, 0);
     EXPECT_EQ(library({"favourite", m_first, "--bank", "Program A", "--items", "0-2", "--off"}).exitCode, 0);
     EXPECT_EQ(library({"search", "--favourite"}).out, "");
 
