@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <random>
+#include <thread>
 
 using namespace quorvex;
 using namespace quorvex::library;
@@ -165,4 +166,33 @@ TEST(LibraryBrowser, SearchWaitsWhileALargeScanHasTheIndexesAway)
     EXPECT_TRUE(scanning.indexed());
     browser.refresh();
     EXPECT_EQ(browser.rowCount(), 6);
+}
+
+TEST(LibraryScanThread, ScansOnItsOwnThreadAndSaysWhenItEnded)
+{
+    BrowserFiles files;
+    CMDIDoc third;
+    fillBank(third, 0, {"Third Pad"});
+    writeFile(files.dir.file("sounds/third.pcg"), fileBytes(third));
+    ScanThread scan(files.database());
+    scan.start();
+    scan.start(); // asked again while it runs: once more after it
+    ScanSummary summary;
+    std::string error;
+    int finished = 0;
+    while (scan.running() || finished == 0)
+        if (scan.takeFinished(summary, error))
+            ++finished;
+        else
+            std::this_thread::yield();
+    while (scan.takeFinished(summary, error))
+        ++finished;
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_GE(finished, 1);
+    Catalog catalog(files.database());
+    LibraryQuery query;
+    query.text = "third";
+    EXPECT_EQ(catalog.search(query).size(), 1u);
+    scan.stop();
+    EXPECT_FALSE(scan.running());
 }
