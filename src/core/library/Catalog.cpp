@@ -194,6 +194,16 @@ Sound readSound(const Statement& s)
     return sound;
 }
 
+/// The text with A-Z as a-z and every other byte as it is: the letter case
+/// that LIKE and NOCASE ignore, as Find ignores it.
+std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 /// The number of characters of UTF-8 text.
 std::size_t characterCount(std::string_view text)
 {
@@ -572,8 +582,13 @@ std::vector<Sound> Catalog::search(const LibraryQuery& query)
         std::vector<std::pair<std::string, std::int64_t>> names;
         Statement s = m_db->prepare("SELECT name, rowid FROM names_text WHERE names_text MATCH ? LIMIT ?");
         s.bind(1, phrase(query.text)).bind(2, kSelectiveNames + 1);
-        while (s.step())
-            names.emplace_back(s.text(0), s.integer(1));
+        // The index folds letter case beyond ASCII too; Find folds only a-z.
+        const std::string wanted = asciiLower(query.text);
+        while (s.step()) {
+            std::string name = s.text(0);
+            if (asciiLower(name).find(wanted) != std::string::npos)
+                names.emplace_back(std::move(name), s.integer(1));
+        }
         if (static_cast<int>(names.size()) <= kSelectiveNames)
             return searchNames(std::move(names), filters, filterValues, query);
     }
@@ -639,17 +654,10 @@ std::vector<Sound> Catalog::searchNames(std::vector<std::pair<std::string, std::
 {
     // The order of the name index: NOCASE's, which compares capitals as
     // small letters (ASCII only), then the name's row.
-    const auto folded = [](const std::string& text) {
-        std::string out = text;
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    };
     std::vector<std::tuple<std::string, std::int64_t>> order;
     order.reserve(names.size());
     for (auto& [name, id] : names)
-        order.emplace_back(folded(name), id);
+        order.emplace_back(asciiLower(std::move(name)), id);
     std::sort(order.begin(), order.end());
     if (query.descending)
         std::reverse(order.begin(), order.end());

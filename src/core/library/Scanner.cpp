@@ -309,7 +309,8 @@ ScanSummary scanAll(Catalog& catalog, const std::function<void(const ScanProgres
     const std::string own = DocumentFile::fullPath(catalog.path());
     std::erase_if(seen, [&](const SeenFile& file) { return file.path.rfind(own, 0) == 0; });
     // A file seen under two folders (one inside the other) belongs to the first.
-    std::sort(seen.begin(), seen.end(), [](const SeenFile& a, const SeenFile& b) { return a.path < b.path; });
+    // Stable: of two entries of one path, the first folder's (the outer one, folders being sorted) stays.
+    std::stable_sort(seen.begin(), seen.end(), [](const SeenFile& a, const SeenFile& b) { return a.path < b.path; });
     seen.erase(std::unique(seen.begin(), seen.end(), [](const SeenFile& a, const SeenFile& b) { return a.path == b.path; }),
                seen.end());
 

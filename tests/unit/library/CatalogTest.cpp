@@ -94,7 +94,7 @@ TEST_F(CatalogFixture, HostileNamesAreStoredAndFoundAsText)
 {
     // Names and texts that would mean something to SQL, LIKE or the full-text query language.
     const std::vector<std::string> hostile = {"It's 100%", "a_b", "'); drop table", "\"quoted\" AND",
-                                              "back\\slash", "NEAR(x y)", "plain"};
+                                              "back\\slash", "NEAR(x y)", "plain", "\xC9lan Pad"};
     writePcg(folder() / "hostile.pcg", hostile);
     Catalog catalog(database());
     catalog.addFolder(folder().string());
@@ -112,7 +112,13 @@ TEST_F(CatalogFixture, HostileNamesAreStoredAndFoundAsText)
     LibraryQuery underscore;
     underscore.text = "_";
     EXPECT_EQ(namesOf(catalog.search(underscore)), (std::vector<std::string>{"a_b"}));
-    EXPECT_EQ(realNames(catalog).size(), 7u);
+    EXPECT_EQ(realNames(catalog).size(), 8u);
+    // Letter case is folded for A-Z only, as Find folds it, in both plans.
+    for (const auto& [text, found] : {std::pair{"\u00e9lan", 0u}, {"\u00c9LAN", 1u}, {"LAN P", 1u}, {"\u00e9l", 0u}}) {
+        LibraryQuery query;
+        query.text = text;
+        EXPECT_EQ(catalog.search(query).size(), found) << text;
+    }
 }
 
 TEST_F(CatalogFixture, SelectiveAndCommonTextsFindTheSameAsFindCompares)
@@ -204,10 +210,13 @@ TEST_F(CatalogFixture, ScanFollowsRenamesMovesChangesAndDeletions)
     ASSERT_TRUE(alpha);
     catalog.addTag(alpha->identity, "bright");
 
-    // Nothing changed: nothing read.
-    ScanSummary again = scanFolders(catalog);
-    EXPECT_EQ(again.unchanged, 5);
-    EXPECT_EQ(again.added + again.changed + again.moved + again.removed, 0);
+    // Nothing changed: nothing read, also with a folder inside another added too.
+    catalog.addFolder((folder() / "deep").string());
+    for (int run = 0; run < 2; ++run) {
+        ScanSummary again = scanFolders(catalog);
+        EXPECT_EQ(again.unchanged, 5);
+        EXPECT_EQ(again.added + again.changed + again.moved + again.removed, 0);
+    }
 
     // A rename, a move into another folder, a change, a deletion and a damaged file.
     std::filesystem::rename(folder() / "a.pcg", folder() / "renamed.pcg");
