@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -93,6 +94,10 @@ CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The Library's window before the scan it shows, which ends here.
+    delete m_library;
+    m_library = nullptr;
+    m_libraryScan.reset();
     qApp->removeEventFilter(this);
     // The document windows go with the MDI area after this object's own part
     // has gone: what they signal on the way must not reach it.
@@ -110,6 +115,8 @@ bool CMainFrame::LoadFrame()
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::updateToolbarStates);
     updateToolbarStates();
+    // Once the program runs: the Library's folders may have changed since it last ran.
+    QTimer::singleShot(0, this, [this] { rescanLibrary(); });
     return true;
 }
 
@@ -129,14 +136,31 @@ void CMainFrame::registerCommands()
     OnCommand(ID_WINDOW_ARRANGE, [this] { arrangeIcons(*m_mdiArea); }, windowRule);
 }
 
+std::string CMainFrame::libraryPath()
+{
+    // The profile may name another catalog; the user's data folder keeps it otherwise.
+    const QString configured = QSettings().value("Library/Database").toString();
+    return configured.isEmpty() ? library::defaultCatalogPath() : toUtf8(configured);
+}
+
+void CMainFrame::rescanLibrary()
+{
+    const std::string path = libraryPath();
+    // A user who never opened the Library has no catalog, and gets none.
+    if (m_libraryScan || !QFileInfo::exists(fromUtf8(path)))
+        return;
+    m_libraryScan = std::make_unique<library::ScanThread>(path);
+    m_libraryScan->start();
+}
+
 void CMainFrame::showLibrary()
 {
     if (!m_library) {
-        // The profile may name another catalog; the user's data folder keeps it otherwise.
-        const QString configured = QSettings().value("Library/Database").toString();
-        const std::string path = configured.isEmpty() ? library::defaultCatalogPath() : toUtf8(configured);
+        const std::string path = libraryPath();
+        if (!m_libraryScan)
+            m_libraryScan = std::make_unique<library::ScanThread>(path);
         try {
-            m_library = new LibraryWindow(m_app, path, this);
+            m_library = new LibraryWindow(m_app, path, *m_libraryScan, this);
         } catch (const library::SqliteError& e) {
             QMessageBox::critical(this, windowTitle(),
                                   tr("The library %1 cannot be opened: %2").arg(fromUtf8(path), fromUtf8(e.what())));

@@ -116,12 +116,13 @@ void LibraryTableModel::rowsChanged()
 
 // --- the window ---
 
-LibraryWindow::LibraryWindow(CMDIApp& app, const std::string& databasePath, QWidget* parent)
+LibraryWindow::LibraryWindow(CMDIApp& app, const std::string& databasePath, library::ScanThread& scan,
+                             QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_app(app),
       m_databasePath(databasePath),
       m_browser(std::make_unique<library::LibraryBrowser>(databasePath)),
-      m_scan(std::make_unique<library::ScanThread>(databasePath))
+      m_scan(&scan)
 {
     setWindowTitle(tr("Library"));
     setObjectName("library");
@@ -285,14 +286,16 @@ LibraryWindow::LibraryWindow(CMDIApp& app, const std::string& databasePath, QWid
     if (!m_browser->catalog().notice().empty())
         m_message = fromUtf8(m_browser->catalog().notice());
     watchFolders();
-    // The folders may have changed while the program was not running.
-    rescan();
+    // The folders may have changed since the last scan; one that runs
+    // already (the program's start) is followed by another.
+    if (!m_scan->running())
+        rescan();
+    else
+        m_scanTimer->start();
+    showStatus();
 }
 
-LibraryWindow::~LibraryWindow()
-{
-    m_scan->stop();
-}
+LibraryWindow::~LibraryWindow() = default;
 
 void LibraryWindow::guarded(const std::function<void()>& body)
 {

@@ -56,8 +56,9 @@ private:
 class LibraryWindow : public QWidget {
     Q_OBJECT
 public:
-    /// Opens the catalog at `databasePath`; throws library::SqliteError when it cannot.
-    LibraryWindow(CMDIApp& app, const std::string& databasePath, QWidget* parent = nullptr);
+    /// Opens the catalog at `databasePath`, which `scan` keeps up to date (it
+    /// outlives the window); throws library::SqliteError when it cannot.
+    LibraryWindow(CMDIApp& app, const std::string& databasePath, library::ScanThread& scan, QWidget* parent = nullptr);
     ~LibraryWindow() override;
 
     [[nodiscard]] library::LibraryBrowser& browser() { return *m_browser; }
@@ -89,7 +90,7 @@ private:
     CMDIApp& m_app;
     std::string m_databasePath;
     std::unique_ptr<library::LibraryBrowser> m_browser;
-    std::unique_ptr<library::ScanThread> m_scan;
+    library::ScanThread* m_scan;
     LibraryTableModel* m_model = nullptr;
     QLineEdit* m_search = nullptr;
     QComboBox* m_kind = nullptr;

@@ -3,7 +3,9 @@
 
 // core
 #include "core/document/CMDIDoc.h"
+#include "core/library/Catalog.h"
 #include "core/library/LibraryBrowser.h"
+#include "core/library/Scanner.h"
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
 
@@ -31,6 +33,7 @@ private slots:
     void keyOpensTheWindowAndTypingFilters();
     void doubleClickOpensTheFileAtTheItem();
     void copyThenPasteIntoADocument();
+    void theProgramRescansAtItsStart();
 
 private:
     CMainFrame& frame() { return *m_shell->frame(); }
@@ -157,6 +160,28 @@ void tst_Library::copyThenPasteIntoADocument()
     // One step of the document's history.
     frame().runCommand(ID_EDIT_UNDO, CommandSource::Menu);
     QCOMPARE(target->m_programBanks[0].size(), std::size_t{0});
+}
+
+void tst_Library::theProgramRescansAtItsStart()
+{
+    QDir().mkpath(m_files.filePath("sounds"));
+    writePcgFile(m_files.filePath("sounds/one.pcg"), {"Organ"});
+    const std::string database = m_files.filePath("library.sqlite3").toStdString();
+    {
+        library::Catalog catalog(database);
+        catalog.addFolder(m_files.filePath("sounds").toStdString());
+        library::scanFolders(catalog);
+    }
+    // A file added while the program did not run is in the catalog soon
+    // after the start, without the Library being opened.
+    writePcgFile(m_files.filePath("sounds/later.pcg"), {"Latecomer"});
+    m_shell.reset();
+    m_shell = std::make_unique<ApplicationShell>();
+    QVERIFY(m_shell->start({}));
+    library::LibraryQuery query;
+    query.text = "latecomer";
+    QTRY_COMPARE(library::Catalog(database).search(query).size(), std::size_t{1});
+    QVERIFY(!frame().libraryWindow());
 }
 
 QUORVEX_GUI_TEST_MAIN(tst_Library)
