@@ -3,7 +3,9 @@
 // their names drawn from a vocabulary in which "pad" is in a third of them.
 //
 // - FirstScan: `quorvex-cli library scan` into a new catalog, beside cat of
-//   the same files, in the same run. Counters: quorvex_ms, cat_ms, ratio,
+//   the same files and the collection search over them (`quorvex-cli grep`,
+//   which reads and parses every file too), in the same run. Counters:
+//   quorvex_ms, cat_ms, ratio, grep_ms, ratio_to_grep,
 //   peak_rss_mb (the scan process's largest resident size, from wait4),
 //   bytes_per_item (the catalog's file and its WAL over the items).
 //   Goals: ratio at most 2, peak_rss_mb at most 300.
@@ -168,14 +170,18 @@ void BM_LibraryFirstScan(benchmark::State& state)
     Collection& c = collection();
     const std::vector<std::string> cat{"/bin/sh", "-c", "find \"$0\" -type f -exec cat {} +", c.root.string()};
     (void)runMeasured(cat); // the page cache holds every file from here on
+    // The collection search reads and parses the same files, and keeps nothing.
+    const std::vector<std::string> grep{QUORVEX_CLI_PATH, "grep", "Qzx7", c.root.string()};
     double oursTotal = 0;
     double catTotal = 0;
+    double grepTotal = 0;
     double peak = 0;
     double bytes = 0;
     for (auto _ : state) {
         removeCatalog(c.database);
         (void)runMeasured({QUORVEX_CLI_PATH, "library", "add", c.root.string(), "--database", c.database.string()});
         const Run theirs = runMeasured(cat);
+        grepTotal += runMeasured(grep).seconds;
         const Run ours = runMeasured(scanCommand(c));
         catTotal += theirs.seconds;
         oursTotal += ours.seconds;
@@ -191,6 +197,8 @@ void BM_LibraryFirstScan(benchmark::State& state)
     state.counters["quorvex_ms"] = oursTotal / n * 1e3;
     state.counters["cat_ms"] = catTotal / n * 1e3;
     state.counters["ratio"] = oursTotal / catTotal;
+    state.counters["grep_ms"] = grepTotal / n * 1e3;
+    state.counters["ratio_to_grep"] = oursTotal / grepTotal;
     state.counters["peak_rss_mb"] = peak;
     state.counters["items"] = static_cast<double>(c.items);
     state.counters["bytes_per_item"] = bytes / static_cast<double>(std::max(1L, c.items));
