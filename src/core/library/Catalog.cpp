@@ -13,10 +13,10 @@ namespace quorvex::library {
 namespace {
 
 constexpr std::string_view kSchema = R"(
-CREATE TABLE folders(
+CREATE TABLE IF NOT EXISTS folders(
     id INTEGER PRIMARY KEY,
     path TEXT NOT NULL UNIQUE);
-CREATE TABLE files(
+CREATE TABLE IF NOT EXISTS files(
     id INTEGER PRIMARY KEY,
     folder INTEGER NOT NULL REFERENCES folders(id) ON DELETE CASCADE,
     path TEXT NOT NULL UNIQUE,
@@ -27,17 +27,17 @@ CREATE TABLE files(
     format TEXT NOT NULL,
     hash INTEGER NOT NULL,
     error TEXT NOT NULL DEFAULT '');
-CREATE INDEX files_folder ON files(folder);
-CREATE INDEX files_hash ON files(hash);
-CREATE TABLE names(
+CREATE INDEX IF NOT EXISTS files_folder ON files(folder);
+CREATE INDEX IF NOT EXISTS files_hash ON files(hash);
+CREATE TABLE IF NOT EXISTS names(
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL UNIQUE);
-CREATE INDEX names_nocase ON names(name COLLATE NOCASE);
-CREATE VIRTUAL TABLE names_text USING fts5(name, content='names', content_rowid='id', tokenize='trigram');
-CREATE TRIGGER names_added AFTER INSERT ON names BEGIN
+CREATE INDEX IF NOT EXISTS names_nocase ON names(name COLLATE NOCASE);
+CREATE VIRTUAL TABLE IF NOT EXISTS names_text USING fts5(name, content='names', content_rowid='id', tokenize='trigram');
+CREATE TRIGGER IF NOT EXISTS names_added AFTER INSERT ON names BEGIN
     INSERT INTO names_text(rowid, name) VALUES (new.id, new.name);
 END;
-CREATE TABLE items(
+CREATE TABLE IF NOT EXISTS items(
     id INTEGER PRIMARY KEY,
     file INTEGER NOT NULL,
     bank INTEGER NOT NULL,
@@ -51,15 +51,15 @@ CREATE TABLE items(
     multisamples TEXT NOT NULL,
     kit INTEGER NOT NULL,
     plays TEXT NOT NULL);
-CREATE TABLE sounds(
+CREATE TABLE IF NOT EXISTS sounds(
     identity INTEGER PRIMARY KEY,
     favourite INTEGER NOT NULL DEFAULT 0,
     comment TEXT NOT NULL DEFAULT '');
-CREATE TABLE tags(
+CREATE TABLE IF NOT EXISTS tags(
     identity INTEGER NOT NULL,
     tag TEXT NOT NULL,
     PRIMARY KEY(identity, tag)) WITHOUT ROWID;
-CREATE INDEX tags_tag ON tags(tag);
+CREATE INDEX IF NOT EXISTS tags_tag ON tags(tag);
 )";
 
 /// The indexes of the items, which a large scan drops while it writes and
@@ -254,7 +254,7 @@ void Catalog::open(std::span<const Migration> migrations, int version)
 {
     std::string problem;
     std::error_code ec;
-    const bool exists = m_path != ":memory:" && std::filesystem::exists(m_path, ec)
+    bool exists = m_path != ":memory:" && std::filesystem::exists(m_path, ec)
         && std::filesystem::file_size(m_path, ec) > 0;
     int found = 0;
     if (exists) {
@@ -271,7 +271,9 @@ void Catalog::open(std::span<const Migration> migrations, int version)
                 tables.insert(master.text(0));
             const bool ours = std::all_of(kOurTables.begin(), kOurTables.end(),
                                           [&](const std::string& t) { return tables.count(t) > 0; });
-            if (!ours || found < 1)
+            if (found == 0 && tables.empty())
+                exists = false; // a file just made, by another program at the same moment perhaps
+            else if (!ours || found < 1)
                 problem = "is no library database of Quorvex";
             else if (found > version)
                 problem = "was made by a newer Quorvex";
@@ -285,8 +287,7 @@ void Catalog::open(std::span<const Migration> migrations, int version)
         try {
             m_db = std::make_unique<Database>(m_path);
             if (!exists) {
-                createSchema();
-                m_db->exec("PRAGMA user_version = " + std::to_string(version));
+                createSchema(version);
                 return;
             }
             if (found == version)
@@ -301,8 +302,15 @@ void Catalog::open(std::span<const Migration> migrations, int version)
                 if (migration == migrations.end())
                     throw SqliteError(1, "no migration from version " + std::to_string(step));
                 Transaction transaction(*m_db);
-                migration->apply(*m_db);
-                m_db->exec("PRAGMA user_version = " + std::to_string(step + 1));
+                // Another program may have taken this step meanwhile.
+                Statement now = m_db->prepare("PRAGMA user_version");
+                now.step();
+                const bool taken = now.integer(0) > step;
+                now.reset();
+                if (!taken) {
+                    migration->apply(*m_db);
+                    m_db->exec("PRAGMA user_version = " + std::to_string(step + 1));
+                }
                 transaction.commit();
             }
             m_notice = "The library was brought up to date; the old one was kept as " + backup + ".";
@@ -319,8 +327,7 @@ void Catalog::open(std::span<const Migration> migrations, int version)
     const Salvage saved = salvage(m_path);
     const std::string aside = moveAside(m_path);
     m_db = std::make_unique<Database>(m_path);
-    createSchema();
-    m_db->exec("PRAGMA user_version = " + std::to_string(version));
+    createSchema(version);
     Transaction transaction(*m_db);
     for (const std::string& folder : saved.folders)
         m_db->prepare("INSERT OR IGNORE INTO folders(path) VALUES (?)").bind(1, folder).run();
@@ -337,11 +344,14 @@ void Catalog::open(std::span<const Migration> migrations, int version)
         + " and is built again from the folders.";
 }
 
-void Catalog::createSchema()
+void Catalog::createSchema(int version)
 {
+    // Another program may make the same new file at the same moment: the
+    // second waits for the first, then finds everything there.
     Transaction transaction(*m_db);
     m_db->exec(kSchema);
     m_db->exec(kItemIndexes);
+    m_db->exec("PRAGMA user_version = " + std::to_string(version));
     transaction.commit();
 }
 

@@ -172,7 +172,7 @@ private:
     std::vector<Sound> searchNames(std::vector<std::pair<std::string, std::int64_t>> names,
                                    const std::string& filters, const std::vector<Value>& filterValues,
                                    const LibraryQuery& query);
-    void createSchema();
+    void createSchema(int version);
 
     std::string m_path;
     std::unique_ptr<Database> m_db;

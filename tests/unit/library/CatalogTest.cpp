@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <random>
 #include <thread>
@@ -451,4 +452,25 @@ TEST_F(CatalogFixture, ACatalogInsideItsFolderIsNoFileOfIt)
     EXPECT_EQ(again.unchanged, 1);
     EXPECT_EQ(again.added + again.changed + again.removed, 0);
     EXPECT_EQ(catalog.watchedFolders(), (std::vector<std::string>{folder().string()}));
+}
+
+TEST_F(CatalogFixture, WritersThatMakeANewCatalogAtOnceShareIt)
+{
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 4; ++w)
+        writers.emplace_back([&, w] {
+            try {
+                Catalog catalog(database());
+                catalog.addFolder("/folder" + std::to_string(w));
+            } catch (const SqliteError&) {
+                ++failures;
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    Catalog catalog(database());
+    EXPECT_EQ(catalog.folders().size(), 4u);
+    EXPECT_TRUE(catalog.notice().empty());
 }
