@@ -395,12 +395,20 @@ void LibraryWindow::showWhereElse()
         dialog.setWindowTitle(tr("Where Else"));
         auto* list = new QListWidget(&dialog);
         list->setObjectName("places");
+        const std::vector<library::Sound> places = m_browser->whereElseSounds(current.row());
         for (const std::string& line : m_browser->whereElse(current.row()))
             list->addItem(fromUtf8(line));
+        // A double click opens the file at that place.
+        connect(list, &QListWidget::itemDoubleClicked, &dialog, [&](QListWidgetItem* item) {
+            const int at = list->row(item);
+            if (at >= 0 && at < static_cast<int>(places.size())
+                && library::LibraryBrowser::openSound(m_app, places[static_cast<std::size_t>(at)]))
+                dialog.accept();
+        });
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
         connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         auto* layout = new QVBoxLayout(&dialog);
-        layout->addWidget(new QLabel(tr("The same sound is in:"), &dialog));
+        layout->addWidget(new QLabel(tr("The same sound is in (a double click opens it there):"), &dialog));
         layout->addWidget(list);
         layout->addWidget(buttons);
         dialog.resize(560, 300);

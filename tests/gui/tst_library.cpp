@@ -34,6 +34,7 @@ private slots:
     void doubleClickOpensTheFileAtTheItem();
     void copyThenPasteIntoADocument();
     void theProgramRescansAtItsStart();
+    void whereElseListsEveryPlaceAndOpensOne();
 
 private:
     CMainFrame& frame() { return *m_shell->frame(); }
@@ -182,6 +183,33 @@ void tst_Library::theProgramRescansAtItsStart()
     query.text = "latecomer";
     QTRY_COMPARE(library::Catalog(database).search(query).size(), std::size_t{1});
     QVERIFY(!frame().libraryWindow());
+}
+
+void tst_Library::whereElseListsEveryPlaceAndOpensOne()
+{
+    LibraryWindow& library = scannedLibrary();
+    // Every record of these files is blank but for its name: "Glass Pad"
+    // is the same sound as "Dark Pad" and every other record of both files.
+    library.searchField()->setText("glass");
+    library.table()->setCurrentIndex(library.table()->model()->index(0, 0));
+    QStringList lines;
+    whenShown([&](QWidget* dialog) {
+        auto* places = dialog->findChild<QListWidget*>("places");
+        QVERIFY(places);
+        for (int i = 0; i < places->count(); ++i)
+            lines.append(places->item(i)->text());
+        const int dark = static_cast<int>(lines.indexOf(m_files.filePath("sounds/two.pcg") + "\tProgram A 001\tDark Pad"));
+        QVERIFY(dark >= 0);
+        places->scrollToItem(places->item(dark));
+        const QRect shown = places->visualItemRect(places->item(dark));
+        QTest::mouseClick(places->viewport(), Qt::LeftButton, {}, shown.center());
+        QTest::mouseDClick(places->viewport(), Qt::LeftButton, {}, shown.center());
+    });
+    library.showWhereElse();
+    QCOMPARE(lines.size(), 2 * 256);
+    QTRY_COMPARE(QString::fromStdString(m_shell->app().GetActiveView()->GetDocument()->GetPathName()),
+                 m_files.filePath("sounds/two.pcg"));
+    QCOMPARE(m_shell->app().GetActiveView()->itemList()->selectedPositions(10), (std::vector<int>{1}));
 }
 
 QUORVEX_GUI_TEST_MAIN(tst_Library)

@@ -168,7 +168,11 @@ std::string LibraryBrowser::resultText() const
 
 bool LibraryBrowser::openAt(CMDIApp& app, int row)
 {
-    const Sound s = sound(row);
+    return openSound(app, sound(row));
+}
+
+bool LibraryBrowser::openSound(CMDIApp& app, const Sound& s)
+{
     CMDIDoc* doc = app.OpenDocumentFile(s.path);
     if (!doc)
         return false;
@@ -228,10 +232,15 @@ CopyOutcome LibraryBrowser::copy(ItemClipboard& clipboard, std::span<const int> 
     return outcome;
 }
 
+std::vector<Sound> LibraryBrowser::whereElseSounds(int row)
+{
+    return m_catalog->whereElse(sound(row).identity);
+}
+
 std::vector<std::string> LibraryBrowser::whereElse(int row)
 {
     std::vector<std::string> lines;
-    for (const Sound& s : m_catalog->whereElse(sound(row).identity))
+    for (const Sound& s : whereElseSounds(row))
         lines.push_back(s.path + "\t" + reports::itemLabel(s.bank, s.number) + "\t" + trimmed(s.name));
     return lines;
 }

@@ -66,6 +66,8 @@ public:
     /// bank shown and the item selected and scrolled into view. False when
     /// the file did not open (the program has said why) or holds no such item now.
     bool openAt(CMDIApp& app, int row);
+    /// The same for a sound of Where Else.
+    static bool openSound(CMDIApp& app, const Sound& sound);
     /// Puts the rows' records onto the item clipboard, read from their
     /// files now, so Paste and Paste Over put them into any document. Rows of
     /// one kind only; a file that changed since the scan is refused.
@@ -73,6 +75,8 @@ public:
     /// Where Else: every file and place that holds the row's sound, with its names there:
     /// "FILE\tProgram A 007\tName".
     [[nodiscard]] std::vector<std::string> whereElse(int row);
+    /// The sounds of those lines, in their order.
+    [[nodiscard]] std::vector<Sound> whereElseSounds(int row);
     /// Turns the star of the rows' sounds on or off (on unless all are on).
     void toggleFavourite(std::span<const int> rows);
     /// The row sound's tags as the Tags field shows them: "bass, dark".
