@@ -478,8 +478,12 @@ void LibraryWindow::pollScan()
             watchFolders();
             if (!error.empty())
                 m_message = fromUtf8(error);
+            else if (!summary.notice.empty())
+                m_message = fromUtf8(summary.notice);
             else if (!summary.failures.empty())
-                m_message = tr("%n file(s) could not be read", nullptr, static_cast<int>(summary.failures.size()));
+                m_message = summary.failures.size() == 1
+                    ? tr("1 file could not be read")
+                    : tr("%1 files could not be read").arg(summary.failures.size());
         }
         if (!m_scan->running())
             m_scanTimer->stop();

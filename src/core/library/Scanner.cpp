@@ -507,6 +507,7 @@ void ScanThread::run()
         std::string error;
         try {
             Catalog catalog(m_path);
+            const std::string notice = catalog.notice();
             summary = scanFolders(
                 catalog,
                 [this](const ScanProgress& p) {
@@ -514,6 +515,7 @@ void ScanThread::run()
                     m_progress = p;
                 },
                 &m_stop);
+            summary.notice = notice;
         } catch (const SqliteError& e) {
             error = e.busy() ? "The library is in use by another program; the scan waits for the next change."
                              : std::string("The library could not be updated: ") + e.what();

@@ -40,6 +40,7 @@ struct ScanSummary {
     int unchanged = 0; ///< files left as they were, not read
     std::vector<std::pair<std::string, std::string>> failures; ///< paths that could not be read, and why
     bool stopped = false; ///< stopped before the end
+    std::string notice;   ///< what happened to the catalog's file on opening (Catalog::notice)
 };
 
 /// Where a scan is: files read so far of those to read.
