@@ -286,6 +286,7 @@ LibraryWindow::LibraryWindow(CMDIApp& app, const std::string& databasePath, libr
     if (!m_browser->catalog().notice().empty())
         m_message = fromUtf8(m_browser->catalog().notice());
     watchFolders();
+    listFailedFiles();
     // The folders may have changed since the last scan; one that runs
     // already (the program's start) is followed by another.
     if (!m_scan->running())
@@ -476,14 +477,15 @@ void LibraryWindow::pollScan()
         if (m_scan->takeFinished(summary, error)) {
             m_model->reload([this] { m_browser->refresh(); });
             watchFolders();
+            listFailedFiles();
             if (!error.empty())
                 m_message = fromUtf8(error);
             else if (!summary.notice.empty())
                 m_message = fromUtf8(summary.notice);
             else if (!summary.failures.empty())
                 m_message = summary.failures.size() == 1
-                    ? tr("1 file could not be read")
-                    : tr("%1 files could not be read").arg(summary.failures.size());
+                    ? tr("1 file could not be read; hold the pointer here for why")
+                    : tr("%1 files could not be read; hold the pointer here for why").arg(summary.failures.size());
         }
         if (!m_scan->running())
             m_scanTimer->stop();
@@ -500,6 +502,15 @@ void LibraryWindow::refreshTagChoices()
         m_tag->addItem(fromUtf8(tag));
     m_tag->setCurrentIndex(-1);
     m_tag->setEditText(typed);
+}
+
+void LibraryWindow::listFailedFiles()
+{
+    // The files that could not be read, each with why, where the status line's note points.
+    QStringList lines;
+    for (const library::CatalogFile& file : m_browser->catalog().failedFiles())
+        lines.append(fromUtf8(file.error));
+    m_status->setToolTip(lines.join('\n'));
 }
 
 void LibraryWindow::showStatus()

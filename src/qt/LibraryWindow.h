@@ -80,6 +80,7 @@ private:
     /// Runs what reads or writes the catalog; a failure is said in the status line.
     void guarded(const std::function<void()>& body);
     void refreshTagChoices();
+    void listFailedFiles();
     void applyFilters();
     void showStatus();
     void pollScan();
