@@ -14,6 +14,7 @@
 #include "qt/LibraryWindow.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,6 +110,18 @@ void tst_Library::keyOpensTheWindowAndTypingFilters()
     library.table()->setCurrentIndex(model->index(0, 0));
     QTest::keyClick(library.table(), Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("\u2605"));
+
+    // A click on a heading sorts by that column, a second the other way round.
+    library.searchField()->setText("pad");
+    QHeaderView* header = library.table()->horizontalHeader();
+    const int fileColumn = 3;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(fileColumn) + 5, header->height() / 2));
+    const QString first = model->index(0, fileColumn).data().toString();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(fileColumn) + 5, header->height() / 2));
+    QVERIFY(model->index(0, fileColumn).data().toString() != first);
+    QCOMPARE(model->rowCount(), 3);
 }
 
 void tst_Library::doubleClickOpensTheFileAtTheItem()
