@@ -2,6 +2,7 @@
 
 // core
 #include "core/document/CMDIDoc.h"
+#include "core/document/SyxFile.h"
 #include "core/document/DocumentFile.h"
 #include "core/document/FileError.h"
 #include "core/document/NameText.h"
@@ -173,8 +174,10 @@ ReadFile readFile(const SeenFile& seen)
     unsigned char signature[kPcgSignatureLength] = {};
     if (file.size() < kPcgSignatureLength || file.readStart(signature, sizeof signature) != sizeof signature)
         return read;
+    // The one rule of what is SysEx, as opening and the collection search
+    // use it; a file it passes is known for sure once it is read.
     const bool pcg = hasPcgSignature(signature);
-    if (!pcg && !reports::hasSyxSignature(signature))
+    if (!pcg && !mayBeSyxContent(signature, seen.path))
         return read;
     read.document = true;
     read.format = pcg ? "PCG" : "SysEx";
@@ -190,6 +193,9 @@ ReadFile readFile(const SeenFile& seen)
         read.error = seen.path + ": " + fileErrorMessage(FileErrorCode::OpenFailed, {});
         return read;
     }
+    if (!pcg && doc.m_format != DocumentFormat::Syx)
+        return ReadFile{};
+    read.format = doc.m_format == DocumentFormat::Syx ? "SysEx" : "PCG";
     read.hash = contentHash(doc);
     read.items = catalogItems(doc);
     return read;
