@@ -5,6 +5,7 @@
 #include "CommandAction.h"
 #include "FormWidget.h"
 #include "KeyTranslation.h"
+#include "LibraryWindow.h"
 #include "LockPanes.h"
 #include "ProgramIcon.h"
 #include "QtText.h"
@@ -13,6 +14,7 @@
 // core
 #include "core/app/CMDIApp.h"
 #include "core/app/RecentFileList.h"
+#include "core/library/Catalog.h"
 #include "core/resources/CommandIds.h"
 #include "core/resources/Resources.h"
 #include "core/view/CMyFormView.h"
@@ -23,14 +25,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 
@@ -114,6 +119,10 @@ CMainFrame::CMainFrame(CMDIApp& app, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The Library's window before the scan it shows, which ends here.
+    delete m_library;
+    m_library = nullptr;
+    m_libraryScan.reset();
     qApp->removeEventFilter(this);
     // The document windows go with the MDI area after this object's own part
     // has gone: what they signal on the way must not reach it.
@@ -131,6 +140,8 @@ bool CMainFrame::LoadFrame()
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::updateToolbarStates);
     updateToolbarStates();
+    // Once the program runs: the Library's folders may have changed since it last ran.
+    QTimer::singleShot(0, this, [this] { rescanLibrary(); });
     return true;
 }
 
@@ -141,12 +152,49 @@ void CMainFrame::registerCommands()
     OnCommand(
         ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
         [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
+    OnCommand(ID_VIEW_LIBRARY, [this] { showLibrary(); });
 
     const auto windowRule = [this](CCmdUI& ui) { m_app.OnUpdateWindowCommand(ui); };
     OnCommand(ID_WINDOW_NEW, [this] { m_app.OnWindowNew(); }, windowRule);
     OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, windowRule);
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { tileTopToBottom(*m_mdiArea); }, windowRule);
     OnCommand(ID_WINDOW_ARRANGE, [this] { arrangeIcons(*m_mdiArea); }, windowRule);
+}
+
+std::string CMainFrame::libraryPath()
+{
+    // The profile may name another catalog; the user's data folder keeps it otherwise.
+    const QString configured = QSettings().value("Library/Database").toString();
+    return configured.isEmpty() ? library::defaultCatalogPath() : toUtf8(configured);
+}
+
+void CMainFrame::rescanLibrary()
+{
+    const std::string path = libraryPath();
+    // A user who never opened the Library has no catalog, and gets none.
+    if (m_libraryScan || !QFileInfo::exists(fromUtf8(path)))
+        return;
+    m_libraryScan = std::make_unique<library::ScanThread>(path);
+    m_libraryScan->start();
+}
+
+void CMainFrame::showLibrary()
+{
+    if (!m_library) {
+        const std::string path = libraryPath();
+        if (!m_libraryScan)
+            m_libraryScan = std::make_unique<library::ScanThread>(path);
+        try {
+            m_library = new LibraryWindow(m_app, path, *m_libraryScan, this);
+        } catch (const library::SqliteError& e) {
+            QMessageBox::critical(this, windowTitle(),
+                                  tr("The library %1 cannot be opened: %2").arg(fromUtf8(path), fromUtf8(e.what())));
+            return;
+        }
+    }
+    m_library->show();
+    m_library->raise();
+    m_library->activateWindow();
 }
 
 // --- building ---

@@ -5,6 +5,7 @@
 #include "core/app/WindowPlacement.h"
 #include "core/routing/CommandRouter.h"
 #include "core/routing/CommandTarget.h"
+#include "core/library/Scanner.h"
 
 // Qt
 #include "MenuBuilder.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 
 // std
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -28,6 +30,7 @@ namespace quorvex {
 
 class CChildFrame;
 class CMDIApp;
+class LibraryWindow;
 class LockPanes;
 class ToolbarDock;
 
@@ -77,6 +80,8 @@ public:
     // --- what the window shows ---
     [[nodiscard]] QMdiArea* mdiArea() const { return m_mdiArea; }
     [[nodiscard]] ToolbarDock& toolbarDock() const { return *m_toolbar; }
+    /// The Library window once View > Library has opened it; null before.
+    [[nodiscard]] LibraryWindow* libraryWindow() const { return m_library; }
     [[nodiscard]] QToolBar* toolBar() const;
     /// The toolbar's action of a command, or null.
     [[nodiscard]] QAction* toolbarAction(int id) const;
@@ -103,6 +108,12 @@ protected:
 
 private:
     void registerCommands();
+    /// View > Library: the Library window, made on first use, to the front.
+    void showLibrary();
+    /// The catalog's file: the profile's setting, or the user's data folder.
+    [[nodiscard]] static std::string libraryPath();
+    /// At the start, when the user has a catalog: its folders rescanned in the background.
+    void rescanLibrary();
     bool buildMenus();
     bool buildStatusBar();
     void updateRecentFiles(QMenu& fileMenu);
@@ -118,6 +129,8 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     ToolbarDock* m_toolbar = nullptr;
     LockPanes* m_lockPanes = nullptr;
+    LibraryWindow* m_library = nullptr;
+    std::unique_ptr<library::ScanThread> m_libraryScan; ///< made with the catalog's first use
     CascadePlacement m_cascade;
     /// The top-level popups of menus 128 and 129.
     QHash<int, QList<QMenu*>> m_menus;

@@ -172,6 +172,8 @@ public:
     void SetDocumentWindowSize(WindowSize size);
     /// The target of the active document's commands on the command route.
     [[nodiscard]] CCmdTarget& GetDocumentTarget() { return m_documentCommands; }
+    /// The item clipboard every view shares (the Library window copies onto it too).
+    [[nodiscard]] ItemClipboard& GetClipboard() { return m_clipboard; }
     [[nodiscard]] UiPort& ui() const { return m_ui; }
 
 private:

@@ -830,7 +830,7 @@ SearchHandle::~SearchHandle()
 
 SearchHandle::SearchHandle(SearchHandle&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_error(other.m_error), m_kind(other.m_kind), m_device(other.m_device),
-      m_inode(other.m_inode), m_size(other.m_size)
+      m_inode(other.m_inode), m_size(other.m_size), m_modified(other.m_modified)
 {
 }
 
@@ -845,6 +845,7 @@ SearchHandle& SearchHandle::operator=(SearchHandle&& other) noexcept
         m_device = other.m_device;
         m_inode = other.m_inode;
         m_size = other.m_size;
+        m_modified = other.m_modified;
     }
     return *this;
 }
@@ -875,6 +876,7 @@ void SearchHandle::identify()
     m_device = static_cast<std::uint64_t>(st.st_dev);
     m_inode = static_cast<std::uint64_t>(st.st_ino);
     m_size = static_cast<std::uint64_t>(st.st_size);
+    m_modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     // Swapped for a FIFO or device since it was looked at: never read.
     if (m_kind == Kind::Other) {
         ::close(m_fd);

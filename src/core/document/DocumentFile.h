@@ -93,6 +93,8 @@ public:
     [[nodiscard]] bool missing() const;
     /// The file's size when it was opened.
     [[nodiscard]] std::uint64_t size() const { return m_size; }
+    /// When its contents last changed, in nanoseconds since the epoch.
+    [[nodiscard]] std::int64_t modified() const { return m_modified; }
     /// Which file or folder it is: device and inode, which outlive the handle.
     struct Identity {
         std::uint64_t device = 0;
@@ -114,6 +116,7 @@ private:
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
     std::uint64_t m_size = 0;
+    std::int64_t m_modified = 0;
 };
 
 /// Opens and saves documents on disk: the open and save procedures without

@@ -11,10 +11,7 @@
 
 namespace quorvex::reports {
 
-namespace {
-
-/// The bytes of a record that the comparison looks at.
-std::string_view comparedBytes(const CMDIDoc& doc, BankIndex bank, int number, bool ignoreNames)
+std::string_view comparedRecordBytes(const CMDIDoc& doc, BankIndex bank, int number, bool ignoreNames)
 {
     const RecordStore* store = bankStore(doc, bank);
     const auto* bytes = reinterpret_cast<const char*>(store->recordBytes(static_cast<std::size_t>(number)));
@@ -23,6 +20,8 @@ std::string_view comparedBytes(const CMDIDoc& doc, BankIndex bank, int number, b
         skip = kBanks[static_cast<std::size_t>(bank)].hasCategories ? kCategoriesOffset + 1 : kNameLength;
     return std::string_view(bytes + skip, store->recordSize() - skip);
 }
+
+namespace {
 
 /// Records of one size, by the bytes compared: the index of their group.
 using GroupIndex = std::unordered_map<std::string_view, std::size_t>;
@@ -44,7 +43,7 @@ std::vector<std::vector<ItemRef>> findDuplicates(std::span<const CMDIDoc* const>
             const int count = static_cast<int>(bankStore(*documents[d], bank)->size());
             for (int i = 0; i < count; ++i) {
                 const auto [it, added] =
-                    index.try_emplace(comparedBytes(*documents[d], bank, i, options.ignoreNames), candidates.size());
+                    index.try_emplace(comparedRecordBytes(*documents[d], bank, i, options.ignoreNames), candidates.size());
                 if (added)
                     candidates.emplace_back();
                 candidates[it->second].push_back(ItemRef{d, bank, i});
@@ -71,7 +70,7 @@ std::vector<int> repeatedItems(const CMDIDoc& doc, BankIndex bank)
             continue;
         const int count = static_cast<int>(bankStore(doc, other)->size());
         for (int i = 0; i < count; ++i) {
-            const bool added = seen.try_emplace(comparedBytes(doc, other, i, false), i).second;
+            const bool added = seen.try_emplace(comparedRecordBytes(doc, other, i, false), i).second;
             if (!added && other == bank)
                 repeats.push_back(i);
         }

@@ -6,6 +6,7 @@
 // std
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
@@ -39,6 +40,11 @@ struct DuplicateOptions {
 /// item. Items that match nothing are in no group.
 [[nodiscard]] std::vector<std::vector<ItemRef>> findDuplicates(std::span<const CMDIDoc* const> documents,
                                                                const DuplicateOptions& options = {});
+
+/// The bytes of an item's record that findDuplicates compares: the whole
+/// record, or with ignoreNames the record without its name and categories
+/// byte. A view into the document's container (valid numbers only).
+[[nodiscard]] std::string_view comparedRecordBytes(const CMDIDoc& doc, BankIndex bank, int number, bool ignoreNames);
 
 /// The numbers of the items of `bank` whose record repeats, byte for byte, an
 /// item that comes earlier in the document (an earlier bank in selector

@@ -64,6 +64,7 @@ inline constexpr int ID_TOOLS_PROGRAM_DETAILS = 32831;
 // --- View and Window ---
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
+inline constexpr int ID_VIEW_LIBRARY = 32870;
 inline constexpr int ID_WINDOW_NEW = 57648;
 inline constexpr int ID_WINDOW_ARRANGE = 57649;
 inline constexpr int ID_WINDOW_CASCADE = 57650;

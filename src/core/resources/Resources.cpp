@@ -95,6 +95,8 @@ constexpr std::array kCommands{
                 ViewMenu},
     CommandInfo{ID_VIEW_STATUS_BAR, "&Status Bar", "", "Show or hide the status bar", "Toggle StatusBar",
                 MainFrame, ViewMenu},
+    CommandInfo{ID_VIEW_LIBRARY, "&Library\tCtrl+Shift+L", "Ctrl+Shift+L",
+                "Find every sound of every file in the library's folders", "Library", MainFrame, ViewMenu},
     CommandInfo{ID_TOOLS_KEEP_LINKS, "&Keep Combination Links", "",
                 "Make combinations keep playing their programs, and drum programs their kits, when these move", "Keep Links", Application,
                 ToolsMenu, kWithDocument},

@@ -347,6 +347,23 @@ void CMyFormView::ShowBank(BankIndex bank)
     OnSelchangeBank();
 }
 
+bool CMyFormView::ShowItem(BankIndex bank, int position)
+{
+    if (!isBank(bank) || !m_cbBank || !m_lbItems)
+        return false;
+    if (bank != m_nBank) {
+        m_cbBank->setCurrentIndex(bank);
+        OnSelchangeBank();
+    }
+    if (position < 0 || position >= m_lbItems->count())
+        return false;
+    m_lbItems->setRangeSelected(0, m_lbItems->count() - 1, false);
+    m_lbItems->setSelected(position, true);
+    OnSelchangeItems();
+    m_lbItems->scrollToEntry(position);
+    return true;
+}
+
 void CMyFormView::OnUpdate(IDocumentView* /*sender*/, long hint, void* hintObject)
 {
     if (hint != kHintRecordsChanged || hintObject == nullptr) {

@@ -154,6 +154,10 @@ public:
     void ShowFirstSelected();
     /// Shows another bank, as the user's choice in the bank selector does.
     void ShowBank(BankIndex bank);
+    /// Shows bank with the item at position as the only one selected,
+    /// scrolled into view, as the bank selector and a click would. False
+    /// when the bank holds no item there.
+    bool ShowItem(BankIndex bank, int position);
 
     // --- framework overrides ---
     /// Runs the command's handler inside one step of the document's history

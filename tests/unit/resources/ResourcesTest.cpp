@@ -153,6 +153,7 @@ TEST(AcceleratorTable, ExactEntries)
         {27, true, false, false, false, 32785},           {29, true, false, false, false, 32786},
         {'1', false, true, false, false, 32775},          {'2', false, true, false, false, 32776},
         {'3', false, true, false, false, 32777},          {'4', false, true, false, false, 32778},
+        {'L', false, true, true, false, 32870},
         {'V', false, true, true, false, 32820},           {'U', false, true, false, false, 32801},
         {'J', false, true, false, false, 32810},          {kKeyF1, false, false, false, false, 57667},
         {kKeyF6, false, false, false, false, 57680},       {kKeyF6, false, false, true, false, 57681},
@@ -191,14 +192,14 @@ TEST(Menus, TitlesAndItems)
     const Menu* noDocument = findMenu(128);
     ASSERT_NE(noDocument, nullptr);
     EXPECT_EQ(describe(noDocument->items),
-              "[&File 57600 57601 - 57616 - 57665] [&View 59392 59393] [&Tools 32807 32808] [&Help 57667 - 57664]");
+              "[&File 57600 57601 - 57616 - 57665] [&View 59392 59393 32870] [&Tools 32807 32808] [&Help 57667 - 57664]");
 
     const Menu* document = findMenu(129);
     ASSERT_NE(document, nullptr);
     const std::string editItems = "[&Edit 57643 57644 - 57635 57634 57637 57632 57633 - 57642 32771 - 57636 32773 32774 - "
                              "32794 32793 32789 32790 - [&Sort 32785 32786] [&Move 32775 32776 32777 32778]";
     EXPECT_EQ(describe(document->items), "[&File 57600 57601 57602 57603 57604 - 57616 - 57665] " + editItems + "]" +
-                                             " [&View 59392 59393] [&Tools 32800 - 32820 32821 32822 - 32801 32802 32804 32830 - 32803 32806 32805 - 32807 32808 32809 32811 32810 - 32831] [&Window 57648 57650 57651 57649] [&Help 57667 - 57664]");
+                                             " [&View 59392 59393 32870] [&Tools 32800 - 32820 32821 32822 - 32801 32802 32804 32830 - 32803 32806 32805 - 32807 32808 32809 32811 32810 - 32831] [&Window 57648 57650 57651 57649] [&Help 57667 - 57664]");
 
     const Menu* context = findMenu(133);
     ASSERT_NE(context, nullptr);
