@@ -3,9 +3,11 @@
 // it stands in for.
 
 // core
+#include "core/edits/CategoryEdits.h"
 #include "core/edits/ItemEdits.h"
 #include "core/edits/TimbreEdits.h"
 #include "core/document/RecordFields.h"
+#include "core/placing/ItemPlacing.h"
 #include "core/resources/CommandIds.h"
 
 // tests
@@ -82,6 +84,62 @@ TEST(ItemEdits, RefuseWithTheirReasonAndChangeNothing)
         EXPECT_EQ(*result.refusal, c.refusal) << c.what;
         EXPECT_EQ(allRecords(doc), before) << c.what;
         EXPECT_FALSE(doc.history().canUndo()) << c.what;
+    }
+}
+
+TEST(ItemEdits, AnEditThatWritesOverAPlaceholderMakesItAnItemAndMovesCarryTheMark)
+{
+    // Item 1 of Program A, Combination A and Globals is a placeholder (a
+    // place a .syx file left empty); each edit that writes it makes it an
+    // ordinary item, Undo a placeholder again. Those that move records move
+    // the mark with its record.
+    CMDIDoc doc;
+    fillBank(doc, 0, {"c", "a", "b"});
+    fillBank(doc, kCombinationA, 3, "Combi");
+    fillBank(doc, kBankGlobals, 2, "");
+    for (const BankIndex bank : {BankIndex{0}, kCombinationA, kBankGlobals})
+        bankStore(doc, bank)->setPlaceholder(1, true);
+    doc.history().reset(doc);
+    const std::vector<int> one{1};
+    const std::vector<std::vector<std::uint8_t>> program{std::vector<std::uint8_t>(ProgramRecord::kSize, 0x42)};
+    CombinationRecord combination = doc.m_combinationBanks[0][1];
+    GlobalRecord names = doc.m_globals[1];
+    TimbreChange channel;
+    channel.channel = 2;
+    setCategoryName(names.data(), CategoryTable::ProgramUser, 2, padName("Mine"));
+    const struct {
+        const char* what;
+        BankIndex bank;
+        std::function<EditResult()> edit;
+        std::vector<bool> marks; ///< of the bank's three records afterwards
+    } cases[] = {
+        {"rename", 0, [&] { return renameItems(doc, 0, one, "Named"); }, {false, false, false}},
+        {"paste over", 0, [&] { return pasteOver(doc, 0, 1, 0, program, KeepLinks::Off); }, {false, false, false}},
+        {"set categories", 0, [&] { return setCategories(doc, 0, one, 3, std::nullopt); }, {false, false, false}},
+        {"set a timbre", kCombinationA, [&] { return setTimbre(doc, kCombinationA, 1, 0, channel); },
+         {false, false, false}},
+        {"store the editor's timbres", kCombinationA,
+         [&] { return storeTimbres(doc, kCombinationA, 1, combination); }, {false, false, false}},
+        {"store category names", kBankGlobals, [&] { return storeCategoryNames(doc, 1, names); }, {false, false}},
+        {"sort", 0, [&] { return sortBank(doc, 0, SortOrder::Ascending, KeepLinks::Off); }, {true, false, false}},
+        {"move to the top", 0, [&] { return moveItems(doc, 0, one, MoveTo::Top, KeepLinks::Off); },
+         {true, false, false}},
+        {"a drop's move to the top", 0, [&] { return moveItemsTo(doc, 0, one, 0, KeepLinks::On); },
+         {true, false, false}},
+        {"move to the bottom", 0, [&] { return moveItems(doc, 0, one, MoveTo::Bottom, KeepLinks::Off); },
+         {false, false, true}},
+    };
+    for (const auto& c : cases) {
+        const RecordStore& store = *bankStore(doc, c.bank);
+        const EditResult result = c.edit();
+        ASSERT_FALSE(result.refusal) << c.what;
+        std::vector<bool> marks;
+        for (std::size_t i = 0; i < store.size(); ++i)
+            marks.push_back(store.isPlaceholder(i));
+        EXPECT_EQ(marks, c.marks) << c.what;
+        ASSERT_TRUE(doc.undo(nullptr)) << c.what;
+        EXPECT_TRUE(store.isPlaceholder(1)) << c.what;
+        EXPECT_EQ(store.placeholderCount(), 1u) << c.what;
     }
 }
 
