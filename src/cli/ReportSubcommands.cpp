@@ -210,11 +210,11 @@ int grepCommand(std::span<const std::string> args)
         // written before every file is known to be another.
         const bool held = standardOutputIsPlainFile();
         std::string heldOutput;
-        const auto print = [&](const std::string& text) {
+        const auto print = [&](const std::string& piece) {
             if (held)
-                heldOutput += text;
+                heldOutput += piece;
             else
-                std::cout << text;
+                std::cout << piece;
         };
         bool allRead = true;
         std::optional<std::string> ontoInput;

@@ -286,13 +286,13 @@ void QtListWidget::startDrag(Qt::DropActions /*supportedActions*/)
 {
     if (!m_dragDrop)
         return;
-    QMimeData* data = m_dragDrop->dragData();
-    if (!data)
+    QMimeData* carried = m_dragDrop->dragData();
+    if (!carried)
         return;
     // The drop decides everything; the source removes nothing afterwards,
     // whatever the target answers. Escape ends the drag without a drop.
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(carried);
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     setMarks({});
 }

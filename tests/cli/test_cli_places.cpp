@@ -150,8 +150,9 @@ TEST_F(CliPlacesTest, ItemsGivenByNumberGoAllOrWithPartialAsManyAsCan)
         const ProcessResult r = send(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-        if (c.err.empty())
+        if (c.err.empty()) {
             EXPECT_EQ(r.err.find("left out"), std::string::npos) << r.err;
+        }
     }
     const CMDIDoc after = instrumentMemory();
     EXPECT_EQ(bankRecordBytes(after, kBankDrums), bankRecordBytes(m_file, kBankDrums, 0, 24));

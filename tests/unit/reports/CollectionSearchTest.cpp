@@ -326,9 +326,9 @@ std::string printed(SearchReport report, const std::vector<SearchedFile>& files)
 TEST(SearchReport, PrintsTheMatchesFileByFileAsLinesOrOneJsonArray)
 {
     // Files without matches before and between those with them, as the search reports them.
-    const SearchedFile first{"a.pcg", true, "", {{0, 1, "Piano"}, {kBankSolo, 12, "Caf\xE9"}}, ""};
-    const SearchedFile none{"b.pcg", true, "", {}, ""};
-    const SearchedFile last{"c\xE9.pcg", true, "", {{kBankGlobals, 0, ""}}, ""};
+    const SearchedFile first{"a.pcg", true, "", {{0, 1, "Piano"}, {kBankSolo, 12, "Caf\xE9"}}, "", ""};
+    const SearchedFile none{"b.pcg", true, "", {}, "", ""};
+    const SearchedFile last{"c\xE9.pcg", true, "", {{kBankGlobals, 0, ""}}, "", ""};
 
     EXPECT_EQ(printed(SearchReport(false), {first, none, last}),
               "a.pcg\tProgram A\t001\tPiano\na.pcg\tSolo\t012\tCaf\u00E9\nc\xE9.pcg\tGlobals\t000\t\n");

@@ -199,8 +199,9 @@ TEST_F(AnswerTest, ProgressMovesInsideAMessageAndNeverReadsZeroBeforeTheEnd)
         runner.run(plan);
         std::size_t inside = 0; // reports part-way through the bank's own message or answer
         for (const TransferProgress& p : seen) {
-            if (p.bytesDone < p.bytesTotal && p.bytesDone > 0)
+            if (p.bytesDone < p.bytesTotal && p.bytesDone > 0) {
                 EXPECT_GE(secondsLeft(p), 1) << p.bytesDone << " of " << p.bytesTotal;
+            }
             if (p.what == "Program B" && p.bytesDone > 1000 && p.bytesDone + 1000 < p.bytesTotal)
                 ++inside;
         }
@@ -286,8 +287,9 @@ TEST_F(AnswerTest, ASecondTransferOnAPortWaitsForTheFirst)
         worker.join();
         EXPECT_EQ(second.result().has_value(), !cancelWhileWaiting) << second.error();
         EXPECT_EQ(instrument.received.size(), cancelWhileWaiting ? 0u : 1u);
-        if (cancelWhileWaiting)
+        if (cancelWhileWaiting) {
             EXPECT_EQ(second.error(), "The transfer was cancelled before anything was sent.");
+        }
         first.reset();
         EXPECT_TRUE(system.lockedPorts().empty()); // the second let go too
     }
