@@ -285,10 +285,11 @@ void CMDIDoc::read(CArchive& ar)
         std::uint8_t chunk[65536];
         while (const std::size_t more = ar.Read(chunk, sizeof chunk))
             bytes.insert(bytes.end(), chunk, chunk + more);
-        if (isSyxContent(bytes, ar.GetFileName())) {
+        // A stream that ends before its first byte is no document, whatever
+        // its name: only a plain file of no bytes opens empty (DocumentFile).
+        if (!bytes.empty() && isSyxContent(bytes, ar.GetFileName())) {
             m_format = DocumentFormat::Syx;
-            if (!bytes.empty())
-                readSyx(*this, bytes);
+            readSyx(*this, bytes);
             return;
         }
         // No F0 at all: read as the PCG file it then has to be.
