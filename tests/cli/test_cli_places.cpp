@@ -153,6 +153,13 @@ TEST_F(CliPlacesTest, ItemsGivenByNumberGoAllOrWithPartialAsManyAsCan)
         if (c.err.empty())
             EXPECT_EQ(r.err.find("left out"), std::string::npos) << r.err;
     }
+    // Without --yes the question alone names what is left out, once.
+    const ProcessResult asked = send({path("file.pcg"), "--bank", "Drums", "--items", "20-29", "--partial"});
+    EXPECT_EQ(asked.exitCode, 2);
+    EXPECT_EQ(asked.err.rfind("quorvex-cli: midi send: Send 4 drum kits", 0), 0u) << asked.err;
+    const std::size_t leftOut = asked.err.find("left out");
+    EXPECT_NE(leftOut, std::string::npos) << asked.err;
+    EXPECT_EQ(asked.err.find("left out", leftOut + 1), std::string::npos) << asked.err;
     const CMDIDoc after = instrumentMemory();
     EXPECT_EQ(bankRecordBytes(after, kBankDrums), bankRecordBytes(m_file, kBankDrums, 0, 24));
     EXPECT_EQ(bankRecordBytes(after, 0), bankRecordBytes(m_file, 0));
