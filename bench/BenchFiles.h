@@ -29,6 +29,13 @@ struct Scratch {
     ~Scratch() { std::filesystem::remove_all(path); }
 };
 
+/// The benchmark program's scratch folder, made on first use.
+inline Scratch& scratch()
+{
+    static Scratch dir;
+    return dir;
+}
+
 /// Appends `n` records to a bank, every byte drawn from `seed` and its place,
 /// named "Bench N".
 template <class Record>

@@ -1,6 +1,6 @@
 #pragma once
-// Whole processes side by side: each run's wall time, from its start to its
-// exit, with its output thrown away.
+// Whole processes timed, alone or side by side: each run's wall time, from
+// its start to its exit, and its largest resident size.
 
 // std
 #include <algorithm>
@@ -12,6 +12,7 @@
 // POSIX
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,10 +23,17 @@ extern char** environ;
 
 namespace quorvex {
 
-/// Runs a program with its output to /dev/null; its wall time in seconds.
-/// Throws when it cannot start or exits with more than 1 (diff and cmp say
-/// "different" with 1).
-inline double runTimed(const std::vector<std::string>& command)
+/// One whole run of a program: its wall time and its largest resident size.
+struct MeasuredRun {
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+/// Runs a program with stdout to `out` and stderr to /dev/null; its wall time
+/// and peak resident size (from wait4). Throws when it cannot start or exits
+/// with more than `highestExit`.
+inline MeasuredRun runMeasured(const std::vector<std::string>& command, const std::string& out = "/dev/null",
+                               int highestExit = 0)
 {
     std::vector<char*> argv;
     for (const std::string& arg : command)
@@ -33,19 +41,28 @@ inline double runTimed(const std::vector<std::string>& command)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start " + command[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > highestExit)
         throw std::runtime_error(command[0] + " failed");
-    return std::chrono::duration<double>(end - start).count();
+    return {std::chrono::duration<double>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+/// Runs a program with its output to /dev/null; its wall time in seconds.
+/// Throws when it cannot start or exits with more than 1 (diff and cmp say
+/// "different" with 1).
+inline double runTimed(const std::vector<std::string>& command)
+{
+    return runMeasured(command, "/dev/null", 1).seconds;
 }
 
 /// Times `ours` and `theirs` in turn, once each per iteration; ours is the

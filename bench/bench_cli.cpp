@@ -30,12 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Scratch& scratch()
-{
-    static Scratch dir;
-    return dir;
-}
-
 /// A full patterned file made once; seeds give files that differ.
 std::string fullFile(const std::string& name, int seed)
 {

@@ -17,26 +17,16 @@
 
 // bench
 #include "BenchFiles.h"
+#include "BenchProcesses.h"
 
 // std
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-// POSIX
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 // benchmark
 #include <benchmark/benchmark.h>
-
-extern char** environ;
 
 using namespace quorvex;
 namespace fs = std::filesystem;
@@ -78,38 +68,6 @@ const fs::path& collection()
     return root;
 }
 
-struct Run {
-    double seconds = 0;
-    double peakMegabytes = 0;
-    long lines = 0;
-};
-
-/// Runs a program with stdout to `out` and stderr to /dev/null; its wall time
-/// and peak resident size.
-Run runMeasured(const std::vector<std::string>& command, const std::string& out = "/dev/null")
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + command[0]);
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(command[0] + " failed");
-    return {std::chrono::duration<double>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0, 0};
-}
-
 long countLines(const fs::path& path)
 {
     long lines = 0;
@@ -137,8 +95,8 @@ void BM_GrepSixtyThousandFiles(benchmark::State& state)
     double theirsTotal = 0;
     double peak = 0;
     for (auto _ : state) {
-        const Run theirs = runMeasured(cat);
-        const Run ours = runMeasured(grep);
+        const MeasuredRun theirs = runMeasured(cat);
+        const MeasuredRun ours = runMeasured(grep);
         theirsTotal += theirs.seconds;
         oursTotal += ours.seconds;
         peak = std::max(peak, ours.peakMegabytes);

@@ -24,6 +24,7 @@
 
 // bench
 #include "BenchFiles.h"
+#include "BenchProcesses.h"
 
 // std
 #include <algorithm>
@@ -33,21 +34,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-// POSIX
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 // benchmark
 #include <benchmark/benchmark.h>
-
-extern char** environ;
 
 using namespace quorvex;
 using namespace quorvex::library;
@@ -119,35 +110,6 @@ Collection& collection()
     return made;
 }
 
-struct Run {
-    double seconds = 0;
-    double peakMegabytes = 0;
-};
-
-Run runMeasured(const std::vector<std::string>& command, const std::string& out = "/dev/null")
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + command[0]);
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(command[0] + " failed");
-    return {std::chrono::duration<double>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
-
 std::string readText(const fs::path& path)
 {
     std::ifstream in(path);
@@ -180,9 +142,9 @@ void BM_LibraryFirstScan(benchmark::State& state)
     for (auto _ : state) {
         removeCatalog(c.database);
         (void)runMeasured({QUORVEX_CLI_PATH, "library", "add", c.root.string(), "--database", c.database.string()});
-        const Run theirs = runMeasured(cat);
+        const MeasuredRun theirs = runMeasured(cat);
         grepTotal += runMeasured(grep).seconds;
-        const Run ours = runMeasured(scanCommand(c));
+        const MeasuredRun ours = runMeasured(scanCommand(c));
         catTotal += theirs.seconds;
         oursTotal += ours.seconds;
         peak = std::max(peak, ours.peakMegabytes);
@@ -215,7 +177,7 @@ void BM_LibraryRescan(benchmark::State& state)
     const fs::path summary = c.scratch.path / "rescan.out";
     double total = 0;
     for (auto _ : state) {
-        const Run ours = runMeasured(scanCommand(c), summary.string());
+        const MeasuredRun ours = runMeasured(scanCommand(c), summary.string());
         total += ours.seconds;
         state.SetIterationTime(ours.seconds);
     }

@@ -12,6 +12,9 @@
 #include "core/view/CMyFormView.h"
 #include "core/features/ViewFeatures.h"
 
+// bench
+#include "BenchQt.h"
+
 // Qt
 #include "qt/FormWidget.h"
 #include "qt/QtPort.h"
@@ -30,14 +33,6 @@
 using namespace quorvex;
 
 namespace {
-
-/// The application, made on first use; main() ends it before the statics
-/// of Qt that its teardown still needs are gone.
-std::unique_ptr<QApplication>& applicationHolder()
-{
-    static std::unique_ptr<QApplication> app;
-    return app;
-}
 
 QApplication& application()
 {
@@ -114,13 +109,5 @@ BENCHMARK(BM_BankSwitchFullBank)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Ended here, not by the static destructors: by then Qt's own statics
-    // (the input devices) are gone, and its teardown would use them.
-    applicationHolder().reset();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -38,12 +38,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Scratch& scratch()
-{
-    static Scratch dir;
-    return dir;
-}
-
 /// Every bank full, named programs and combinations whose timbres play them.
 std::vector<char> fullFileBytes()
 {

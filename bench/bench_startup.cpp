@@ -27,6 +27,9 @@
 #include "core/document/DocumentFile.h"
 #include "core/document/RecordFields.h"
 
+// bench
+#include "BenchQt.h"
+
 // Qt
 #include "qt/ApplicationShell.h"
 #include "qt/CChildFrame.h"
@@ -295,14 +298,6 @@ BENCHMARK(BM_StartupToFirstWindow)->UseManualTime()->Iterations(20)->Unit(benchm
 
 // --- the shell inside this process ---
 
-/// The application, made on first use; main() ends it before the statics
-/// of Qt that its teardown still needs are gone.
-std::unique_ptr<QApplication>& applicationHolder()
-{
-    static std::unique_ptr<QApplication> app;
-    return app;
-}
-
 QApplication& application()
 {
     static QTemporaryDir configHome;
@@ -389,13 +384,5 @@ BENCHMARK(BM_StartupWithFullFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Ended here, not by the static destructors: by then Qt's own statics
-    // (the input devices) are gone, and its teardown would use them.
-    applicationHolder().reset();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

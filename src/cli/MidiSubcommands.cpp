@@ -322,7 +322,9 @@ int send(std::span<const std::string> args)
                               << " --partial sends the rest.\n";
                     return kExitFailure;
                 }
-                std::cerr << "quorvex-cli: midi send: " << target.leftOutText() << "\n";
+                // Without --yes the question below names it.
+                if (parsed.has("--yes"))
+                    std::cerr << "quorvex-cli: midi send: " << target.leftOutText() << "\n";
             }
         }
         const auto planFor = [&](int on) { return all ? sendDocumentPlan(doc, on) : sendPlan(doc, target, on); };

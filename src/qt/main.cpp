@@ -151,7 +151,8 @@ int main(int argc, char** argv)
         std::cout << "quorvex " QUORVEX_VERSION "\n";
         return 0;
     case ProgramCommandLine::Action::Usage:
-        std::cerr << "quorvex: " << commandLine.error << "\n" << kProgramUsage;
+        // One write, so that a shared log never splits the message.
+        std::cerr << "quorvex: " + commandLine.error + "\n" + std::string(kProgramUsage);
         return 2;
     case ProgramCommandLine::Action::Start:
         break;

@@ -3,7 +3,6 @@
 
 // tests
 #include "CliTestSupport.h"
-#include "JackServer.h"
 
 // core
 #include "core/document/DocumentFile.h"
@@ -18,49 +17,17 @@
 namespace quorvex::test {
 namespace {
 
-/// One JACK server for the whole suite; a fake instrument per test, whose
-/// memory starts as a full patterned document and is written out when it ends.
-class CliMidiTest : public ::testing::Test {
+class CliMidiTest : public CliInstrumentTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_logs = new TempDir;
-        s_server = new JackServer(s_logs->path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        delete s_logs;
-    }
+    CliMidiTest() : CliInstrumentTest("fake-trinity-") {}
 
-    CliMidiTest()
+    /// Starts the fake instrument, its program edit buffer kept in edit.bin,
+    /// with these extra options.
+    void startInstrument(const std::vector<std::string>& options = {})
     {
-        fillAllBanks(m_memory);
-        writeFile(m_dir.file("memory.pcg"), fileBytes(m_memory));
-        fillAllBanksDiffering(m_file);
-        writeFile(m_dir.file("file.pcg"), fileBytes(m_file));
-    }
-
-    /// Starts the fake instrument with these extra options and waits for its ports.
-    void startInstrument(std::vector<std::string> options = {})
-    {
-        m_name = "fake-trinity-" + std::to_string(++s_instruments);
-        std::vector<std::string> args{"--name", m_name, "--memory", m_dir.file("memory.pcg").string(),
-                                      "--save", m_dir.file("after.pcg").string(), "--program-edit",
-                                      m_dir.file("edit.bin").string()};
+        std::vector<std::string> args{"--program-edit", m_dir.file("edit.bin").string()};
         args.insert(args.end(), options.begin(), options.end());
-        m_instrument = std::make_unique<BackgroundProcess>(QUORVEX_FAKE_INSTRUMENT_PATH, args, m_dir.path(), "fake");
-        ASSERT_TRUE(s_server->waitForPort(m_name + "-in:in") && s_server->waitForPort(m_name + "-out:out"))
-            << m_instrument->output();
-    }
-
-    /// Ends the instrument and reads back its memory.
-    CMDIDoc instrumentMemory()
-    {
-        EXPECT_EQ(m_instrument->stop(), 0) << m_instrument->output();
-        CMDIDoc doc;
-        readFile(doc, m_dir.file("after.pcg"));
-        return doc;
+        CliInstrumentTest::startInstrument(args);
     }
 
     [[nodiscard]] std::vector<std::string> portArgs() const
@@ -73,15 +40,6 @@ protected:
         a.insert(a.end(), b.begin(), b.end());
         return a;
     }
-
-    static inline TempDir* s_logs = nullptr;
-    static inline JackServer* s_server = nullptr;
-    static inline int s_instruments = 0;
-    TempDir m_dir;
-    CMDIDoc m_memory;
-    CMDIDoc m_file;
-    std::string m_name;
-    std::unique_ptr<BackgroundProcess> m_instrument;
 };
 
 TEST_F(CliMidiTest, PortsAndDetectFindTheInstrument)

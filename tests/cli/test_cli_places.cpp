@@ -5,7 +5,6 @@
 
 // tests
 #include "CliTestSupport.h"
-#include "JackServer.h"
 
 // core
 #include "core/document/DocumentFile.h"
@@ -17,48 +16,14 @@
 namespace quorvex::test {
 namespace {
 
-/// One JACK server for the suite; a fake instrument per test whose memory
-/// starts as a full patterned document, and a library file that differs
-/// from it in every record, with 30 drum kits and two global blocks.
-class CliPlacesTest : public ::testing::Test {
+/// A library file with 30 drum kits and two global blocks.
+class CliPlacesTest : public CliInstrumentTest {
 protected:
-    static void SetUpTestSuite()
+    CliPlacesTest() : CliInstrumentTest("fake-places-")
     {
-        s_logs = new TempDir;
-        s_server = new JackServer(s_logs->path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        delete s_logs;
-    }
-
-    CliPlacesTest()
-    {
-        fillAllBanks(m_memory);
-        writeFile(m_dir.file("memory.pcg"), fileBytes(m_memory));
-        fillAllBanksDiffering(m_file);
         fillBank(m_file, kBankDrums, 6, "Kit");
         fillBank(m_file, kBankGlobals, 1, "Global");
         writeFile(m_dir.file("file.pcg"), fileBytes(m_file));
-    }
-
-    void startInstrument()
-    {
-        m_name = "fake-places-" + std::to_string(++s_instruments);
-        const std::vector<std::string> args{"--name", m_name, "--memory", m_dir.file("memory.pcg").string(),
-                                            "--save", m_dir.file("after.pcg").string()};
-        m_instrument = std::make_unique<BackgroundProcess>(QUORVEX_FAKE_INSTRUMENT_PATH, args, m_dir.path(), "fake");
-        ASSERT_TRUE(s_server->waitForPort(m_name + "-in:in") && s_server->waitForPort(m_name + "-out:out"))
-            << m_instrument->output();
-    }
-
-    CMDIDoc instrumentMemory()
-    {
-        EXPECT_EQ(m_instrument->stop(), 0) << m_instrument->output();
-        CMDIDoc doc;
-        readFile(doc, m_dir.file("after.pcg"));
-        return doc;
     }
 
     /// `midi send` with the instrument's ports and --no-pacing after `args`.
@@ -70,15 +35,6 @@ protected:
     }
 
     [[nodiscard]] std::string path(const char* name) const { return m_dir.file(name).string(); }
-
-    static inline TempDir* s_logs = nullptr;
-    static inline JackServer* s_server = nullptr;
-    static inline int s_instruments = 0;
-    TempDir m_dir;
-    CMDIDoc m_memory;
-    CMDIDoc m_file;
-    std::string m_name;
-    std::unique_ptr<BackgroundProcess> m_instrument;
 };
 
 TEST_F(CliPlacesTest, AnExportedSelectionSentBackLandsWhereItCameFrom)
@@ -154,6 +110,13 @@ TEST_F(CliPlacesTest, ItemsGivenByNumberGoAllOrWithPartialAsManyAsCan)
             EXPECT_EQ(r.err.find("left out"), std::string::npos) << r.err;
         }
     }
+    // Without --yes the question alone names what is left out, once.
+    const ProcessResult asked = send({path("file.pcg"), "--bank", "Drums", "--items", "20-29", "--partial"});
+    EXPECT_EQ(asked.exitCode, 2);
+    EXPECT_EQ(asked.err.rfind("quorvex-cli: midi send: Send 4 drum kits", 0), 0u) << asked.err;
+    const std::size_t leftOut = asked.err.find("left out");
+    EXPECT_NE(leftOut, std::string::npos) << asked.err;
+    EXPECT_EQ(asked.err.find("left out", leftOut + 1), std::string::npos) << asked.err;
     const CMDIDoc after = instrumentMemory();
     EXPECT_EQ(bankRecordBytes(after, kBankDrums), bankRecordBytes(m_file, kBankDrums, 0, 24));
     EXPECT_EQ(bankRecordBytes(after, 0), bankRecordBytes(m_file, 0));

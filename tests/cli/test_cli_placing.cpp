@@ -7,24 +7,12 @@
 // core
 #include "core/document/RecordFields.h"
 
-// std
-#include <sstream>
-
 namespace fs = std::filesystem;
 using namespace quorvex;
 using namespace quorvex::test;
 using Result = ProcessResult;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 class CliPlacing : public CliFileTest {
 protected:
@@ -63,7 +51,7 @@ TEST_F(CliPlacing, PasteOverWithProgramsPrintsThePlanAndRewritesTheTimbres)
     Result r = runCli({"paste-over", file(), "--bank", "Combination A", "--items", "0,1", m_target.string(), "--at",
                        "20", "--with-programs", "--program-bank", "C"});
     ASSERT_EQ(r.exitCode, 1) << "C has two free places for three programs";
-    EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"A 002 Src A 002 \u2192 C 008 (new)",
+    EXPECT_EQ(splitLines(r.out), (std::vector<std::string>{"A 002 Src A 002 \u2192 C 008 (new)",
                                                          "A 003 Src A 003 \u2192 C 009 (new)",
                                                          "B 001 Src B 001 \u2192 no room in Program C"}));
     EXPECT_NE(r.err.find("1 of them has no room, so nothing was pasted"), std::string::npos) << r.err;
@@ -72,7 +60,7 @@ TEST_F(CliPlacing, PasteOverWithProgramsPrintsThePlanAndRewritesTheTimbres)
     r = runCli({"paste-over", file(), "--bank", "Combination A", "--items", "0,1", m_target.string(), "--at", "20",
                 "--with-programs", "-o", out()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"A 002 Src A 002 \u2192 A 040 (new)",
+    EXPECT_EQ(splitLines(r.out), (std::vector<std::string>{"A 002 Src A 002 \u2192 A 040 (new)",
                                                          "A 003 Src A 003 \u2192 no room in Program A",
                                                          "B 001 Src B 001 \u2192 no room in Program B"}))
         << "where they came from, only A has a free place";
@@ -93,7 +81,7 @@ TEST_F(CliPlacing, WithRoomTheProgramsComeAlong)
     Result r = runCli({"paste-over", file(), "--bank", "Combination A", "--items", "0,1", m_target.string(), "--at",
                        "20", "--with-programs", "--program-bank", "Program C"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(linesOf(r.out), (std::vector<std::string>{"A 002 Src A 002 \u2192 C 008 (new)",
+    EXPECT_EQ(splitLines(r.out), (std::vector<std::string>{"A 002 Src A 002 \u2192 C 008 (new)",
                                                          "A 003 Src A 003 \u2192 C 009 (new)",
                                                          "B 001 Src B 001 \u2192 D 064 (already there)",
                                                          "2 programs brought along, 1 already there"}));

@@ -243,6 +243,11 @@ TEST(CliSyxRecognition, SyxInfoCountsStrayBytesAndOpensAsTheOtherCommandsDo)
     const auto empty = runCli({"syx-info", fifo});
     EXPECT_EQ(empty.exitCode, 0) << empty.err;
     EXPECT_EQ(empty.out, "0 messages, 0 of other makers or models, 0 faults, 0 bytes outside messages\n");
+    // Opened as a document it is refused, as a pipe that ends before a header is:
+    // only a plain file of no bytes is an empty .syx file.
+    const auto checked = runCli({"check", fifo});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.out, fifo + ": Unexpected file format.\n");
     const std::string huge = dir.file("huge.syx").string();
     std::filesystem::copy_file(path, huge);
     std::filesystem::resize_file(huge, DocumentFile::kMaxReadBytes + 1);

@@ -83,6 +83,17 @@ struct BuiltControls {
     std::vector<std::pair<int, ControlEvent>> events;
 };
 
+/// The names a file dialog's list shows, sorted.
+QStringList shownNames(const QListView* list)
+{
+    QStringList names;
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row)
+        names.append(list->model()->index(row, 0, root).data().toString());
+    names.sort();
+    return names;
+}
+
 QMenu* submenuTitled(QMenu* menu, const QString& title)
 {
     for (QAction* action : menu->actions())
@@ -610,22 +621,14 @@ void tst_QtPort::allFilesShowsNamesWithoutADot()
         QVERIFY(types && list);
         for (int i = 0; i < types->count(); ++i)
             filters.append(types->itemText(i));
-        const auto shown = [list] {
-            QStringList names;
-            const QModelIndex root = list->rootIndex();
-            for (int row = 0; row < list->model()->rowCount(root); ++row)
-                names.append(list->model()->index(row, 0, root).data().toString());
-            names.sort();
-            return names;
-        };
-        QTRY_COMPARE(shown(), QStringList{"bank.pcg"});
-        pcgShown = shown();
+        QTRY_COMPARE(shownNames(list), QStringList{"bank.pcg"});
+        pcgShown = shownNames(list);
         // The user picks the second filter with the keyboard.
         types->setFocus();
         QTest::keyClick(types, Qt::Key_Down);
         QCOMPARE(types->currentText(), QStringLiteral("All Files (*.*)"));
-        QTRY_COMPARE(shown().size(), 3);
-        allShown = shown();
+        QTRY_COMPARE(shownNames(list).size(), 3);
+        allShown = shownNames(list);
         nameAfterChoosing = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         dialog->reject();
     });
@@ -670,16 +673,8 @@ void tst_QtPort::openOffersEveryKindFirst()
         QVERIFY(types && list);
         for (int i = 0; i < types->count(); ++i)
             filters.append(types->itemText(i));
-        const auto shown = [list] {
-            QStringList names;
-            const QModelIndex root = list->rootIndex();
-            for (int row = 0; row < list->model()->rowCount(root); ++row)
-                names.append(list->model()->index(row, 0, root).data().toString());
-            names.sort();
-            return names;
-        };
-        QTRY_COMPARE(shown(), (QStringList{"bank.pcg", "dump.syx"}));
-        shownFirst = shown();
+        QTRY_COMPARE(shownNames(list), (QStringList{"bank.pcg", "dump.syx"}));
+        shownFirst = shownNames(list);
         dialog->reject();
     });
     QtPort port;

@@ -17,14 +17,68 @@
 #include <QProcess>
 
 // POSIX
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QStatusBar>
 #include <QToolBar>
 
+extern char** environ;
+
 using namespace quorvex;
 using namespace quorvex::test;
+
+namespace {
+
+/// Starts the program without a display, its stderr on a socket that keeps
+/// each write() a packet of its own, and returns the packets.
+QStringList stderrWrites(const QStringList& arguments)
+{
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets) != 0)
+        return {QStringLiteral("socketpair failed")};
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0
+            && text.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            environment.push_back(text);
+    }
+    std::vector<std::string> args{QUORVEX_PROGRAM};
+    for (const QString& argument : arguments)
+        args.push_back(argument.toStdString());
+    std::vector<char*> argv, envp;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, sockets[1], 2);
+    posix_spawn_file_actions_addclose(&actions, sockets[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(sockets[1]);
+    QStringList writes;
+    char packet[1 << 16];
+    for (ssize_t n; spawned == 0 && (n = ::recv(sockets[0], packet, sizeof packet, 0)) > 0;)
+        writes.append(QString::fromUtf8(packet, static_cast<qsizetype>(n)));
+    ::close(sockets[0]);
+    if (spawned == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    return writes;
+}
+
+} // namespace
 
 class tst_Startup : public QObject {
     Q_OBJECT
@@ -275,6 +329,12 @@ void tst_Startup::theProgramsOwnCommandLine()
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), c.exitCode);
         QVERIFY2((c.exitCode == 0 ? out : err).contains(c.printed), qPrintable(c.arguments.join(' ') + ": " + err));
+        // A message on stderr goes out in one write, whole in a shared log.
+        if (c.exitCode != 0) {
+            const QStringList writes = stderrWrites(c.arguments);
+            QCOMPARE(writes.size(), 1);
+            QCOMPARE(writes.front(), err);
+        }
     }
 }
 

@@ -354,10 +354,11 @@ void CMDIDoc::read(CArchive& ar)
             }
         }
         const std::span<const std::uint8_t> all(bytes.get(), size);
-        if (isSyxContent(all, ar.GetFileName())) {
+        // A stream that ends before its first byte is no document, whatever
+        // its name: only a plain file of no bytes opens empty (DocumentFile).
+        if (!all.empty() && isSyxContent(all, ar.GetFileName())) {
             m_format = DocumentFormat::Syx;
-            if (!all.empty())
-                readSyx(*this, all);
+            readSyx(*this, all);
             return;
         }
         // No F0 at all: read as the PCG file it then has to be.

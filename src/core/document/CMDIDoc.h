@@ -60,9 +60,10 @@ public:
     /// What reading passed over, one line each (.syx files only), to be shown
     /// once after opening.
     std::vector<std::string> m_readNotes;
-    /// How many messages reading the .syx file passed over (stray bytes count
-    /// as one): what saving onto that file again would not write back.
+    /// How many messages, and how many bytes outside messages, reading the
+    /// .syx file passed over: what saving onto that file again would not write back.
     std::size_t m_syxPassedOver = 0;
+    std::size_t m_syxStrayBytes = 0;
     /// Why nothing of the .syx stream read could be used, when every Trinity
     /// message in it has a fault ("No usable Trinity message (...)."); empty
     /// when one reads, and for PCG files.

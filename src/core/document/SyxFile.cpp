@@ -87,7 +87,8 @@ public:
         if (contents.faults == contents.messages - contents.otherMessages)
             m_doc.m_syxUnusable = unusable(contents.faults);
         m_doc.m_syxChannel = contents.channel.value_or(0);
-        m_doc.m_syxPassedOver += contents.faults + contents.otherMessages + (contents.strayBytes > 0 ? 1 : 0);
+        m_doc.m_syxPassedOver += contents.faults + contents.otherMessages;
+        m_doc.m_syxStrayBytes += contents.strayBytes;
         if (m_unlisted > 0)
             note(std::to_string(m_unlisted) + " more messages passed over or placed, not listed one by one");
         if (m_withoutData > 0)
@@ -456,7 +457,7 @@ SyxLeftOut syxLeftOut(const CMDIDoc& doc, const std::string& path)
 {
     const bool ownFile = doc.m_format == DocumentFormat::Syx && path == doc.GetPathName();
     return {doc.m_soloBank.size(), beyondPlaces(doc.m_drumKits, kBankDrums), beyondPlaces(doc.m_globals, kBankGlobals),
-            doc.m_trailingBytes.size(), ownFile ? doc.m_syxPassedOver : 0};
+            doc.m_trailingBytes.size(), ownFile ? doc.m_syxPassedOver : 0, ownFile ? doc.m_syxStrayBytes : 0};
 }
 
 std::string SyxLeftOut::text() const
@@ -477,6 +478,9 @@ std::string SyxLeftOut::text() const
     if (passedOver > 0)
         add(std::to_string(passedOver) + (passedOver == 1 ? " message that was" : " messages that were")
             + " passed over when the file was opened " + (passedOver == 1 ? "is" : "are") + " not written back.");
+    if (strayBytes > 0)
+        add(std::to_string(strayBytes) + (strayBytes == 1 ? " byte" : " bytes") + " outside messages "
+            + (strayBytes == 1 ? "is" : "are") + " not written back.");
     return text;
 }
 

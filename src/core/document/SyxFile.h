@@ -69,12 +69,14 @@ struct SyxLeftOut {
     std::size_t drumKits = 0;     ///< after the 24th, which SysEx addresses
     std::size_t globalBlocks = 0; ///< after the first, which SysEx carries
     std::size_t trailingBytes = 0; ///< kept from behind a PCG file's last section
-    /// Messages (and stray bytes, counted as one) that reading the document's
+    /// Messages, and bytes outside messages, that reading the document's
     /// .syx file passed over, when it is saved onto that file again.
     std::size_t passedOver = 0;
+    std::size_t strayBytes = 0;
     [[nodiscard]] bool any() const
     {
-        return soloPrograms > 0 || drumKits > 0 || globalBlocks > 0 || trailingBytes > 0 || passedOver > 0;
+        return soloPrograms > 0 || drumKits > 0 || globalBlocks > 0 || trailingBytes > 0 || passedOver > 0
+            || strayBytes > 0;
     }
     /// One sentence for each: "12 solo programs are left out: the Solo bank has
     /// no SysEx address." Empty when nothing is left out.

@@ -162,6 +162,15 @@ std::int64_t stored(std::uint64_t value)
     return static_cast<std::int64_t>(value);
 }
 
+/// The first column of every row the statement gives.
+std::vector<std::string> firstColumn(Statement& s)
+{
+    std::vector<std::string> all;
+    while (s.step())
+        all.push_back(s.text(0));
+    return all;
+}
+
 std::string multisampleText(const std::vector<int>& numbers)
 {
     // Spaces around every number, so that " 12 " finds 12 and not 112.
@@ -406,11 +415,8 @@ bool Catalog::removeFolder(const std::string& path)
 
 std::vector<std::string> Catalog::folders()
 {
-    std::vector<std::string> all;
     Statement s = m_db->prepare("SELECT path FROM folders ORDER BY path");
-    while (s.step())
-        all.push_back(s.text(0));
-    return all;
+    return firstColumn(s);
 }
 
 std::optional<std::int64_t> Catalog::folderId(const std::string& path)
@@ -779,12 +785,9 @@ bool Catalog::favourite(std::uint64_t identity)
 
 std::vector<std::string> Catalog::tags(std::uint64_t identity)
 {
-    std::vector<std::string> all;
     Statement s = m_db->prepare("SELECT tag FROM tags WHERE identity = ? ORDER BY tag");
     s.bind(1, stored(identity));
-    while (s.step())
-        all.push_back(s.text(0));
-    return all;
+    return firstColumn(s);
 }
 
 std::string Catalog::comment(std::uint64_t identity)
@@ -796,11 +799,8 @@ std::string Catalog::comment(std::uint64_t identity)
 
 std::vector<std::string> Catalog::allTags()
 {
-    std::vector<std::string> all;
     Statement s = m_db->prepare("SELECT DISTINCT tag FROM tags ORDER BY tag");
-    while (s.step())
-        all.push_back(s.text(0));
-    return all;
+    return firstColumn(s);
 }
 
 std::string kindText(BankIndex bank)

@@ -10,6 +10,7 @@
 #include "core/document/ProgramFields.h"
 #include "core/document/RecordFields.h"
 #include "core/reports/CollectionSearch.h"
+#include "core/reports/CollectionWalk.h"
 #include "core/reports/DocumentListing.h"
 #include "core/reports/Duplicates.h"
 
@@ -84,11 +85,6 @@ struct SeenFile {
     std::uint64_t inode = 0;
 };
 
-std::string below(const std::string& folder, const std::string& name)
-{
-    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 /// Every plain file under a folder, any depth; a link to a file counts as
 /// the file, a link to a folder is left alone (links may form loops).
 /// FIFOs, sockets and devices are never opened, and the temporary files of
@@ -129,9 +125,9 @@ void walk(std::int64_t folderId, const std::string& root, std::vector<SeenFile>&
             continue;
         }
         const SearchHandle::Entry entry = level.entries[level.next++];
-        if (entry.kind == EntryKind::Other || DocumentFile::isTemporaryName(entry.name))
+        if (reports::passedOver(entry))
             continue;
-        const std::string path = below(level.path, entry.name);
+        const std::string path = reports::below(level.path, entry.name);
         const bool link = entry.kind == EntryKind::Link;
         SearchHandle child = level.handle.child(entry.name, link);
         switch (child.kind()) {

@@ -91,7 +91,9 @@ void planOne(const CMDIDoc& target, PlannedItem& item, BankIndex toBank, std::se
     }
     for (const Place& place : candidates) {
         const RecordStore* store = bankStore(target, place.first);
-        if (store && sameBytes(*store, place.second, item.record)) {
+        // A placeholder is no item: a send or a .syx save would leave it out.
+        if (store && sameBytes(*store, place.second, item.record)
+            && !store->isPlaceholder(static_cast<std::size_t>(place.second))) {
             item.toBank = place.first;
             item.toPosition = place.second;
             item.landing = Landing::AlreadyThere;
@@ -112,7 +114,8 @@ void planOne(const CMDIDoc& target, PlannedItem& item, BankIndex toBank, std::se
     const RecordStore& store = *bankStore(target, toBank);
     const int size = static_cast<int>(store.size());
     for (int p = 0; p < size; ++p) {
-        if (isEmptyName(store.recordBytes(static_cast<std::size_t>(p))) && !taken.contains({toBank, p})) {
+        const auto at = static_cast<std::size_t>(p);
+        if ((isEmptyName(store.recordBytes(at)) || store.isPlaceholder(at)) && !taken.contains({toBank, p})) {
             item.toPosition = p;
             item.landing = Landing::New;
             taken.insert({toBank, p});
@@ -259,9 +262,9 @@ BankSet putPlannedItems(CMDIDoc& target, const ProgramPlan& plan)
         const auto position = static_cast<std::size_t>(item->toPosition);
         if (position < store->size()) {
             std::memcpy(store->recordBytes(position), item->record.data(), item->record.size());
+            // What lands on a place the file left empty is an item from now on.
             store->setPlaceholder(position, false);
-        }
-        else if (position == store->size())
+        } else if (position == store->size())
             store->appendBytes(item->record.data());
         else
             continue;

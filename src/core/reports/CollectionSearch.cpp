@@ -1,6 +1,7 @@
 #include "CollectionSearch.h"
 
 // core
+#include "CollectionWalk.h"
 #include "ReportItems.h"
 #include "core/document/ProgramFields.h"
 #include "core/document/CMDIDoc.h"
@@ -368,12 +369,6 @@ void sortEntries(std::vector<SearchHandle::Entry>& entries)
     std::sort(entries.begin(), entries.end(), [&](const auto& x, const auto& y) { return key(x) < key(y); });
 }
 
-/// A path below a folder's.
-std::string below(const std::string& folder, const std::string& name)
-{
-    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 /// Walks the tree under an opened folder depth first. Only the folder being
 /// looked into is open: going down opens the child by name, going back up
 /// opens "..", checked to be the folder that was left, so any depth is
@@ -423,7 +418,7 @@ void walk(const std::string& rootPath, SearchHandle root, Pipeline& pipeline)
             continue;
         }
         const SearchHandle::Entry entry = level.entries[level.next++];
-        if (entry.kind == EntryKind::Other || DocumentFile::isTemporaryName(entry.name))
+        if (passedOver(entry))
             continue;
         const std::string path = below(level.path, entry.name);
         const bool link = entry.kind == EntryKind::Link;

@@ -50,6 +50,17 @@ protected:
             ASSERT_TRUE(app.CloseView(*windows.windows.back().view));
     }
 
+    /// The route the main window gives its commands: the active view, its
+    /// document and the application.
+    CommandRoute activeRoute()
+    {
+        CommandRoute route;
+        route.view = app.GetActiveView();
+        route.document = route.view ? &app.GetDocumentTarget() : nullptr;
+        route.application = &app;
+        return route;
+    }
+
     TempDir dir;
     HeadlessPort port;
     CMDIApp app{port};
@@ -469,13 +480,7 @@ TEST_F(AppFlow, ExitAsksEveryModifiedDocumentAndCancelKeepsAll)
 
 TEST_F(AppFlow, CommandsFollowTheActiveDocument)
 {
-    CommandRouter router([this] {
-        CommandRoute route;
-        route.view = app.GetActiveView();
-        route.document = route.view ? &app.GetDocumentTarget() : nullptr;
-        route.application = &app;
-        return route;
-    });
+    CommandRouter router([this] { return activeRoute(); });
     // No document: the application's commands only.
     for (const int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID_APP_ABOUT})
         EXPECT_TRUE(router.query(id).enabled) << id;
@@ -499,13 +504,7 @@ TEST_F(AppFlow, CommandsFollowTheActiveDocument)
 
 TEST_F(AppFlow, TheModifiedMarkFollowsChangesSavesAndUndo)
 {
-    CommandRouter router([this] {
-        CommandRoute route;
-        route.view = app.GetActiveView();
-        route.document = route.view ? &app.GetDocumentTarget() : nullptr;
-        route.application = &app;
-        return route;
-    });
+    CommandRouter router([this] { return activeRoute(); });
     CMDIDoc* doc = app.OpenDocumentFile(makeFile("live.pcg"));
     ASSERT_TRUE(doc);
     CMyFormView* second = app.OnWindowNew();

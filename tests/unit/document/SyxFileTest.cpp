@@ -359,9 +359,10 @@ TEST(SyxFile, AnotherMakersFileIsRefusedAndWhatWasPassedOverIsNamedBeforeSavingO
     CMDIDoc doc;
     openDocument(doc, path);
     EXPECT_EQ(doc.m_programBanks[0].size(), 1u);
-    // Two other makers' messages and the stray byte.
+    // Two other makers' messages and the stray byte, each counted as what it is.
     EXPECT_EQ(syxLeftOut(doc, path).text(),
-              "3 messages that were passed over when the file was opened are not written back.");
+              "2 messages that were passed over when the file was opened are not written back. 1 byte outside "
+              "messages is not written back.");
     EXPECT_FALSE(syxLeftOut(doc, dir.file("elsewhere.syx").string()).any());
 }
 

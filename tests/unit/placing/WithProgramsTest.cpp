@@ -108,6 +108,16 @@ const Case kCases[] = {
      [](const CMDIDoc&, CMDIDoc& t) { makeEmpty(t, kBankSolo, 0); },
      2,
      {"S 004 Src S 004 \u2192 S 000 (new)"}},
+    {"a placeholder is a free place, and one with the same bytes is not reused: it is no item",
+     {0},
+     [](const CMDIDoc& s, CMDIDoc& t) {
+         copyInto(s, 0, 3, t, 0, 7);
+         t.m_programBanks[0].setPlaceholder(7, true);
+         makeEmpty(t, 0, 30);
+         t.m_programBanks[0].setPlaceholder(30, true);
+     },
+     kProgramsWhereTheyCameFrom,
+     {"A 002 Src A 002 \u2192 A 007 (new)", "A 003 Src A 003 \u2192 A 030 (new)"}},
     {"no room: counted, in the bank asked for",
      {0},
      [](const CMDIDoc&, CMDIDoc& t) { makeEmpty(t, 2, 9); },
@@ -187,6 +197,11 @@ TEST(PasteWithPrograms, PlansAndPlacesWhatTheItemsPlay)
         for (std::size_t i = 0; i < items.records.size(); ++i)
             expectSamePrograms(source, items.records[i], target, 60 + static_cast<int>(i), result.plan);
         EXPECT_EQ(bankStore(target, 4)->size(), 128u);
+        // What the combinations now play is an item: sent and saved like any other.
+        for (const PlannedItem& item : result.plan.items)
+            if (item.landing != Landing::NoRoom)
+                EXPECT_FALSE(bankStore(target, item.toBank)->isPlaceholder(static_cast<std::size_t>(item.toPosition)))
+                    << item.toPosition;
     }
 }
 
