@@ -198,10 +198,12 @@ TEST(PasteWithPrograms, PlansAndPlacesWhatTheItemsPlay)
             expectSamePrograms(source, items.records[i], target, 60 + static_cast<int>(i), result.plan);
         EXPECT_EQ(bankStore(target, 4)->size(), 128u);
         // What the combinations now play is an item: sent and saved like any other.
-        for (const PlannedItem& item : result.plan.items)
-            if (item.landing != Landing::NoRoom)
+        for (const PlannedItem& item : result.plan.items) {
+            if (item.landing != Landing::NoRoom) {
                 EXPECT_FALSE(bankStore(target, item.toBank)->isPlaceholder(static_cast<std::size_t>(item.toPosition)))
                     << item.toPosition;
+            }
+        }
     }
 }
 
