@@ -115,9 +115,17 @@ inline void checkSameContent(const CMDIDoc& a, const CMDIDoc& b)
         const RecordStore& y = *bankStore(b, bank);
         if (x.size() != y.size())
             fail("a bank came back with another number of records");
-        for (std::size_t i = 0; i < x.size(); ++i)
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (x.isPlaceholder(i) != y.isPlaceholder(i))
+                fail("a placeholder came back as an item, or an item as a placeholder");
+            // A placeholder's bytes are a blank copy of whichever dump first
+            // passed over its place, so they follow the order of the messages;
+            // nothing but its mark is carried.
+            if (x.isPlaceholder(i))
+                continue;
             if (!std::equal(x.recordBytes(i), x.recordBytes(i) + x.recordSize(), y.recordBytes(i)))
                 fail("a record came back changed");
+        }
     }
     if (a.m_trailingBytes != b.m_trailingBytes)
         fail("the bytes after the last section came back changed");
