@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 // std
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace quorvex::library {
@@ -148,8 +150,22 @@ Database::Database(const std::string& path, int busyMilliseconds, bool readOnly)
             return;
         exec("PRAGMA foreign_keys = ON");
         if (path != ":memory:") {
-            Statement journal = prepare("PRAGMA journal_mode = WAL");
-            journal.run();
+            // Switching a new file to WAL takes it for a moment alone; SQLite
+            // refuses a second program doing the same at once without
+            // waiting (it would deadlock), so the switch is tried again
+            // within the busy time-out.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyMilliseconds);
+            for (;;) {
+                try {
+                    Statement journal = prepare("PRAGMA journal_mode = WAL");
+                    journal.run();
+                    break;
+                } catch (const SqliteError& e) {
+                    if (!e.busy() || std::chrono::steady_clock::now() >= until)
+                        throw;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
         // WAL keeps every commit safe against a crash of the program; a
         // crash of the system may lose the last commits, which a rescan of
