@@ -21,11 +21,17 @@ constexpr std::uint64_t kSpread = 1ull | (1ull << 7) | (1ull << 14) | (1ull << 2
 std::size_t firstHighByte(std::span<const std::uint8_t> bytes)
 {
     std::size_t i = 0;
-    // Eight at a time while none has its top bit set, then one by one.
-    for (; i + 32 <= bytes.size(); i += 32) {
-        std::uint64_t w[4];
-        std::memcpy(w, bytes.data() + i, 32);
-        if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull)
+    // Blocks of 64 while none has its top bit set (one test for eight words,
+    // which the compiler turns into vector loads), then words of eight, then
+    // one by one.
+    for (; i + 64 <= bytes.size(); i += 64) {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < 64; k += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes.data() + i + k, 8);
+            any |= w;
+        }
+        if (any & 0x8080808080808080ull)
             break;
     }
     for (; i + 8 <= bytes.size(); i += 8) {

@@ -80,12 +80,12 @@ TEST(Packing, UnpackRefusesAHighByteAndAGroupWithoutData)
     EXPECT_FALSE(unpackedSize(9));
     EXPECT_EQ(out, std::vector<std::uint8_t>{9}); // nothing appended on refusal
 
-    // The scan looks at words of 32 and 8 bytes: a high byte anywhere in them.
-    for (const std::size_t at : {0, 6, 7, 8, 31, 32, 33, 63, 95, 98}) {
-        std::vector<std::uint8_t> packed(99, 0x7F);
+    // The scan looks at blocks of 64 and words of 8 bytes: a high byte anywhere in them.
+    for (const std::size_t at : {0, 6, 7, 8, 31, 32, 33, 63, 64, 95, 98, 127, 128, 135, 191, 198}) {
+        std::vector<std::uint8_t> packed(199, 0x7F);
         packed[at] = 0x80;
         EXPECT_EQ(unpack(packed, out), at);
         EXPECT_EQ(firstHighByte(packed), at);
     }
-    EXPECT_EQ(firstHighByte(std::vector<std::uint8_t>(99, 0x7F)), 99u);
+    EXPECT_EQ(firstHighByte(std::vector<std::uint8_t>(199, 0x7F)), 199u);
 }
