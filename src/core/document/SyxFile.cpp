@@ -66,9 +66,9 @@ std::string singleName(BankIndex bank, int place)
 }
 
 /// A dump's data, left packed where it lies in the stream and unpacked
-/// straight into the records it fills. A part of it that does not start at
-/// a group of seven is unpacked once, whole, into a buffer of its own, and
-/// copied from there.
+/// straight into the records it fills. A part of it after its start (the
+/// blocks of an all-data dump, the banks of a dump of every bank) comes from
+/// a buffer that the whole data is unpacked into once.
 class DumpData {
 public:
     explicit DumpData(std::span<const std::uint8_t> packed)
@@ -83,10 +83,10 @@ public:
     {
         if (n == 0)
             return;
-        if (m_unpacked.empty() && from % 7 == 0) {
-            // Groups of seven bytes travel as groups of eight: a run from the
-            // start of a group unpacks on its own, its last group cut short.
-            sysex::unpackInto(m_packed.subspan(from / 7 * 8, sysex::packedSize(n)), out);
+        if (from == 0 && m_unpacked.empty()) {
+            // The first n bytes: the groups of seven that hold them, the
+            // last one cut short.
+            sysex::unpackInto(m_packed.first(sysex::packedSize(n)), out);
             return;
         }
         if (m_unpacked.empty()) {
