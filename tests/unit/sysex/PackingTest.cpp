@@ -29,7 +29,7 @@ TEST(Packing, EveryShortLengthAndTheDumpSizesPackAndComeBack)
         std::size_t data, packed;
     };
     std::vector<Case> cases{{0, 0}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8},
-                            {8, 10}, {9, 11}, {10, 12}, {11, 13}, {12, 14}, {13, 15}, {14, 16}, {15, 18},
+                            {8, 10}, {9, 11}, {10, 12}, {11, 13}, {12, 14}, {13, 15}, {14, 16}, {15, 18}, {35, 40}, {36, 42}, {43, 50}, {64, 74},
                             {433, 495}, {388, 444}, {521, 596}, {1426, 1630}, {1172, 1340}, {55424, 63342}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
@@ -40,6 +40,13 @@ TEST(Packing, EveryShortLengthAndTheDumpSizesPackAndComeBack)
         EXPECT_EQ(unpackedSize(c.packed), c.data);
         for (std::uint8_t b : packed)
             ASSERT_LT(b, 0x80);
+        // Byte i of the data: group i / 7, its low bits after the group's
+        // top byte, its top bit as bit i % 7 of that byte.
+        for (std::size_t i = 0; i < c.data; ++i) {
+            const std::size_t group = 8 * (i / 7), j = i % 7;
+            ASSERT_EQ(packed[group + 1 + j], data[i] & 0x7F) << i;
+            ASSERT_EQ((packed[group] >> j) & 1, data[i] >> 7) << i;
+        }
         std::vector<std::uint8_t> back;
         ASSERT_EQ(unpack(packed, back), packed.size());
         EXPECT_EQ(back, data);
@@ -57,7 +64,7 @@ TEST(Packing, AnyPackedStreamUnpacksToBytesThatPackBackToIt)
 {
     // Every stream of 7-bit bytes whose length some data packs to.
     std::mt19937 random(7);
-    for (std::size_t length = 0; length < 40; ++length) {
+    for (std::size_t length = 0; length < 80; ++length) {
         if (length % 8 == 1)
             continue;
         std::vector<std::uint8_t> packed(length);
