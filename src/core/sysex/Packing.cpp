@@ -110,14 +110,14 @@ void pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out)
         // word of eight (the eighth is the next group's) and written as one
         // word. Four groups a round, with no test between them, so that they
         // overlap in the pipeline.
-        for (; whole > 4; whole -= 4, d += 28, p += 32) {
-            const std::uint64_t w[4] = {packedWord(d), packedWord(d + 7), packedWord(d + 14), packedWord(d + 21)};
-            // Word by word: one store of all four would wait for them to
+        for (; whole > 8; whole -= 8, d += 56, p += 64) {
+            std::uint64_t w[8];
+            for (std::size_t k = 0; k < 8; ++k)
+                w[k] = packedWord(d + 7 * k);
+            // Word by word: one store of all eight would wait for them to
             // reach memory first.
-            std::memcpy(p, &w[0], 8);
-            std::memcpy(p + 8, &w[1], 8);
-            std::memcpy(p + 16, &w[2], 8);
-            std::memcpy(p + 24, &w[3], 8);
+            for (std::size_t k = 0; k < 8; ++k)
+                std::memcpy(p + 8 * k, &w[k], 8);
         }
         for (; whole > 1; --whole, d += 7, p += 8) {
             const std::uint64_t w = packedWord(d);
