@@ -4,6 +4,7 @@
 #include "CMDIDoc.h"
 #include "FileError.h"
 #include "core/sysex/Message.h"
+#include "core/sysex/Packing.h"
 #include "core/sysex/SyxStream.h"
 
 // std
@@ -64,6 +65,43 @@ std::string singleName(BankIndex bank, int place)
     return itemName(bankLetter(bankNumber(bank)), static_cast<std::size_t>(place));
 }
 
+/// A dump's data, left packed where it lies in the stream and unpacked
+/// straight into the records it fills. A part of it after its start (the
+/// blocks of an all-data dump, the banks of a dump of every bank) comes from
+/// a buffer that the whole data is unpacked into once.
+class DumpData {
+public:
+    explicit DumpData(std::span<const std::uint8_t> packed)
+        : m_packed(packed), m_size(sysex::unpackedSize(packed.size()).value_or(0))
+    {
+    }
+
+    [[nodiscard]] std::size_t size() const { return m_size; }
+
+    /// Writes bytes from to from + n - 1 of the data to out.
+    void copy(std::size_t from, std::size_t n, std::uint8_t* out)
+    {
+        if (n == 0)
+            return;
+        if (from == 0 && m_unpacked.empty()) {
+            // The first n bytes: the groups of seven that hold them, the
+            // last one cut short.
+            sysex::unpackInto(m_packed.first(sysex::packedSize(n)), out);
+            return;
+        }
+        if (m_unpacked.empty()) {
+            m_unpacked.resize(m_size);
+            sysex::unpackInto(m_packed, m_unpacked.data());
+        }
+        std::memcpy(out, m_unpacked.data() + from, n);
+    }
+
+private:
+    std::span<const std::uint8_t> m_packed;
+    std::size_t m_size;
+    std::vector<std::uint8_t> m_unpacked;
+};
+
 class SyxReader {
 public:
     explicit SyxReader(CMDIDoc& doc) : m_doc(doc) {}
@@ -71,16 +109,21 @@ public:
     void read(std::span<const std::uint8_t> bytes)
     {
         // Message by message, keeping none: a stream of millions of tiny
-        // messages takes no more memory than its records.
-        const sysex::StreamCounts contents = sysex::readStream(bytes, [this](const sysex::StreamEntry& entry) {
-            if (entry.fault) {
-                if (!m_firstFault)
-                    m_firstFault = entry.fault->text();
-                messageNote(entry.fault->text());
-            } else if (entry.message) {
-                take(entry, *entry.message);
-            }
-        });
+        // messages takes no more memory than its records. The data stays
+        // packed in the stream until it is unpacked into its records.
+        const sysex::StreamCounts contents = sysex::readStream(
+            bytes,
+            [this](const sysex::StreamEntry& entry) {
+                if (entry.fault) {
+                    if (!m_firstFault)
+                        m_firstFault = entry.fault->text();
+                    messageNote(entry.fault->text());
+                } else if (entry.message) {
+                    DumpData data(entry.packed);
+                    take(entry, *entry.message, data);
+                }
+            },
+            /*unpack=*/false);
         // Nothing was taken from another maker's file: it is no document.
         if (contents.otherMessages == contents.messages)
             throw FileError(FileErrorCode::BadFormat, "no Trinity message in the SysEx stream");
@@ -131,24 +174,24 @@ private:
         messageNote(std::move(text));
     }
 
-    void take(const sysex::StreamEntry& e, const Message& m)
+    void take(const sysex::StreamEntry& e, const Message& m, DumpData& data)
     {
         if (const std::optional<SyxItemKind> item = syxItemOfDump(m.function)) {
-            itemDump(e, m, *item);
+            itemDump(e, m, data, *item);
             return;
         }
         switch (m.function) {
         case Function::CurrentProgramDump:
-            editBuffer(e, m, firstBankOf(BankKind::Program));
+            editBuffer(e, m, data, firstBankOf(BankKind::Program));
             break;
         case Function::CurrentCombinationDump:
-            editBuffer(e, m, firstBankOf(BankKind::Combination));
+            editBuffer(e, m, data, firstBankOf(BankKind::Combination));
             break;
         case Function::CurrentMossProgramDump:
-            editBuffer(e, m, kBankSolo);
+            editBuffer(e, m, data, kBankSolo);
             break;
         case Function::AllDataDump:
-            allData(e, m);
+            allData(e, data);
             break;
         default:
             ++m_withoutData;
@@ -160,11 +203,10 @@ private:
     /// A dump of program, combination, drum kit or global data: one item,
     /// one bank, or every bank the sender has, each to the bank of the table
     /// that the dump's kind and bank number name.
-    void itemDump(const sysex::StreamEntry& e, const Message& m, SyxItemKind item)
+    void itemDump(const sysex::StreamEntry& e, const Message& m, DumpData& data, SyxItemKind item)
     {
-        const std::uint8_t* data = m.data.data();
         if (item == SyxItemKind::Global) {
-            global(e, data, m.data.size());
+            global(e, data, 0, data.size());
             return;
         }
         const BankIndex bank = bankOfSyxItem(item, m.bank());
@@ -174,12 +216,12 @@ private:
             single(e, bank, m.number(), data);
             return;
         case DumpKind::Bank:
-            fillBank(e, bank, data, "bank dump of " + std::string(kBanks[std::size_t(bank)].label)
+            fillBank(e, bank, data, 0, "bank dump of " + std::string(kBanks[std::size_t(bank)].label)
                                         + " passed over: the bank already holds items");
             return;
         case DumpKind::Every: {
             if (item == SyxItemKind::DrumKit) {
-                fillBank(e, bank, data, "dump of every drum kit passed over: Drums already holds kits");
+                fillBank(e, bank, data, 0, "dump of every drum kit passed over: Drums already holds kits");
                 return;
             }
             const int count = m.availableBanks() == 0 ? 2 : m.availableBanks() == 1 ? syxBankCount(item) : 0;
@@ -191,7 +233,7 @@ private:
             }
             for (int b = 0; b < count; ++b) {
                 const BankIndex each = bankOfSyxItem(item, b);
-                fillBank(e, each, data + static_cast<std::size_t>(b) * bankBytes,
+                fillBank(e, each, data, static_cast<std::size_t>(b) * bankBytes,
                          "bank dump of " + std::string(kBanks[std::size_t(each)].label)
                              + " passed over: the bank already holds items");
             }
@@ -202,7 +244,7 @@ private:
 
     /// One item to the place its dump names. The places before it that no
     /// dump has filled yet hold placeholders until one does.
-    void single(const sysex::StreamEntry& e, BankIndex bank, int place, const std::uint8_t* data)
+    void single(const sysex::StreamEntry& e, BankIndex bank, int place, DumpData& data)
     {
         RecordStore& store = m_doc.store(bank);
         const auto at = static_cast<std::size_t>(place);
@@ -215,26 +257,30 @@ private:
                                   : "an earlier message gave " + label + " " + threeDigits(at)));
                 return;
             }
-            std::memcpy(store.recordBytes(at), data, store.recordSize());
+            data.copy(0, store.recordSize(), store.recordBytes(at));
             store.setPlaceholder(at, false);
             return;
         }
-        if (at > store.size()) {
-            // A blank copy of the item, as a PCG file fills a bank with.
-            RecordBuffer blank{};
-            std::memcpy(blank.data(), data, store.recordSize());
+        // The item lands at the end, after the places up to it.
+        const std::size_t first = store.size();
+        const std::size_t size = store.recordSize();
+        std::uint8_t* const records = store.appendForWriting(at - first + 1);
+        std::uint8_t* const item = records + (at - first) * size;
+        data.copy(0, size, item);
+        // Each place before it holds a blank copy of the item, as a PCG file
+        // fills a bank with.
+        for (std::size_t i = first; i < at; ++i) {
+            std::uint8_t* const blank = records + (i - first) * size;
+            std::memcpy(blank, item, size);
             if (kBanks[std::size_t(bank)].named)
-                std::memset(blank.data(), ' ', kNameLength);
-            const std::size_t first = store.size();
-            store.insertBytes(first, at - first, blank.data());
-            for (std::size_t i = first; i < at; ++i)
-                store.setPlaceholder(i, true);
+                std::memset(blank, ' ', kNameLength);
+            store.setPlaceholder(i, true);
         }
-        store.appendBytes(data);
     }
 
     /// A whole bank's records, into a bank that holds none yet.
-    void fillBank(const sysex::StreamEntry& e, BankIndex bank, const std::uint8_t* data, const std::string& refusal)
+    void fillBank(const sysex::StreamEntry& e, BankIndex bank, DumpData& data, std::size_t from,
+                  const std::string& refusal)
     {
         RecordStore& store = m_doc.store(bank);
         if (store.size() > 0) {
@@ -242,10 +288,10 @@ private:
             passedOver(where(e) + refusal);
             return;
         }
-        appendRecords(store, data, static_cast<std::size_t>(syxPlaces(bank)));
+        appendRecords(store, data, from, static_cast<std::size_t>(syxPlaces(bank)));
     }
 
-    void editBuffer(const sysex::StreamEntry& e, const Message& m, BankIndex bank)
+    void editBuffer(const sysex::StreamEntry& e, const Message& m, DumpData& data, BankIndex bank)
     {
         RecordStore& store = m_doc.store(bank);
         const BankInfo& info = kBanks[std::size_t(bank)];
@@ -255,10 +301,11 @@ private:
             return;
         }
         messageNote(where(e) + sysex::functionName(m.function) + " placed at " + itemName(info.letter, store.size()));
-        appendRecords(store, m.data.data(), 1);
+        appendRecords(store, data, 0, 1);
     }
 
-    void global(const sysex::StreamEntry& e, const std::uint8_t* data, std::size_t size)
+    /// The global block: `size` bytes of the data at `from`.
+    void global(const sysex::StreamEntry& e, DumpData& data, std::size_t from, std::size_t size)
     {
         if (size != GlobalRecord::kSize) {
             passedOver(where(e) + "global dump of " + std::to_string(size) + " bytes passed over: a global block is "
@@ -269,18 +316,18 @@ private:
             passedOver(where(e) + "global dump passed over: Globals already holds a global block");
             return;
         }
-        appendRecords(m_doc.m_globals, data, 1);
+        appendRecords(m_doc.m_globals, data, from, 1);
     }
 
     /// The blocks in the published order, with the record's global block; a
     /// dump of exactly the TR-Rack's block sizes has its 1172-byte global
     /// block passed over and the rest read. What follows the blocks is the
     /// keyboard's song data.
-    void allData(const sysex::StreamEntry& e, const Message& m)
+    void allData(const sysex::StreamEntry& e, DumpData& data)
     {
         const std::size_t rackSize = kRackGlobalBytes + kAllDataKits + kAllDataCombinations + kAllDataPrograms;
         const std::size_t fullSize = GlobalRecord::kSize + kAllDataKits + kAllDataCombinations + kAllDataPrograms;
-        const std::size_t size = m.data.size();
+        const std::size_t size = data.size();
         std::size_t globalSize = GlobalRecord::kSize;
         if (size == rackSize)
             globalSize = kRackGlobalBytes;
@@ -289,28 +336,27 @@ private:
                  + " bytes passed over: its layout is not published");
             return;
         }
-        const std::uint8_t* p = m.data.data();
-        global(e, p, globalSize);
+        std::size_t p = 0;
+        global(e, data, p, globalSize);
         p += globalSize;
-        fillBank(e, kBankDrums, p, "drum kits of the all data dump passed over: Drums already holds kits");
+        fillBank(e, kBankDrums, data, p, "drum kits of the all data dump passed over: Drums already holds kits");
         p += kAllDataKits;
         for (const SyxItemKind item : {SyxItemKind::Combination, SyxItemKind::Program}) {
             for (int b = 0; b < syxBankCount(item); ++b) {
                 const BankIndex bank = bankOfSyxItem(item, b);
-                fillBank(e, bank, p, "bank dump of " + std::string(kBanks[std::size_t(bank)].label)
+                fillBank(e, bank, data, p, "bank dump of " + std::string(kBanks[std::size_t(bank)].label)
                                          + " passed over: the bank already holds items");
                 p += kRecordsPerBank * kBanks[std::size_t(bank)].recordSize;
             }
         }
-        if (const std::size_t rest = size - static_cast<std::size_t>(p - m.data.data()); rest > 0)
+        if (const std::size_t rest = size - p; rest > 0)
             passedOver(where(e) + std::to_string(rest) + " bytes of song data passed over");
     }
 
-    static void appendRecords(RecordStore& bank, const std::uint8_t* data, std::size_t n)
+    /// Appends n records from the data's bytes at `from`, unpacked into place.
+    static void appendRecords(RecordStore& bank, DumpData& data, std::size_t from, std::size_t n)
     {
-        const std::size_t old = bank.size();
-        bank.resize(old + n);
-        std::memcpy(bank.recordBytes(old), data, n * bank.recordSize());
+        data.copy(from, n * bank.recordSize(), bank.appendForWriting(n));
     }
 
     /// The most notes on single messages.

@@ -2,6 +2,7 @@
 
 // std
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -9,23 +10,56 @@ namespace quorvex::sysex {
 
 namespace {
 
-/// Moves bit 8j of a word to bit 56 + j (j = 0-6): the sum of 2^(56 - 7j).
-constexpr std::uint64_t kGather = (1ull << 56) | (1ull << 49) | (1ull << 42) | (1ull << 35) | (1ull << 28)
-    | (1ull << 21) | (1ull << 14);
-/// Moves bit j of a byte to bit 8j (j = 0-6): the sum of 2^(7j).
-constexpr std::uint64_t kSpread = 1ull | (1ull << 7) | (1ull << 14) | (1ull << 21) | (1ull << 28) | (1ull << 35)
-    | (1ull << 42);
+/// Moves bit 8j + 7 of a word to bit 57 + j (j = 0-6): the sum of 2^(50 - 7j).
+/// The partial products land on distinct bits, so nothing carries.
+constexpr std::uint64_t kGatherTops = (1ull << 50) | (1ull << 43) | (1ull << 36) | (1ull << 29) | (1ull << 22)
+    | (1ull << 15) | (1ull << 8);
+
+/// For each top byte (0-127): bit j moved to bit 7 of byte j of a word.
+constexpr auto kTopBits = [] {
+    std::array<std::uint64_t, 128> table{};
+    for (std::size_t top = 0; top < table.size(); ++top)
+        for (std::size_t j = 0; j < 7; ++j)
+            if ((top >> j) & 1u)
+                table[top] |= 1ull << (8 * j + 7);
+    return table;
+}();
+
+/// One group packed as one word, from the word of eight bytes at d (seven
+/// data bytes and one more): the top bits gathered into the low byte, the
+/// low seven bits of each byte above it.
+inline std::uint64_t packedWord(const std::uint8_t* d)
+{
+    std::uint64_t w;
+    std::memcpy(&w, d, 8);
+    return ((w & 0x007F7F7F7F7F7F7Full) << 8) | (((w & 0x0080808080808080ull) * kGatherTops) >> 57);
+}
+
+/// One packed group (eight bytes at p) as the word whose low seven bytes are
+/// its data.
+inline std::uint64_t unpackedWord(const std::uint8_t* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return (w >> 8) | kTopBits[w & 0x7F];
+}
 
 } // namespace
 
 std::size_t firstHighByte(std::span<const std::uint8_t> bytes)
 {
     std::size_t i = 0;
-    // Eight at a time while none has its top bit set, then one by one.
-    for (; i + 32 <= bytes.size(); i += 32) {
-        std::uint64_t w[4];
-        std::memcpy(w, bytes.data() + i, 32);
-        if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull)
+    // Blocks of 64 while none has its top bit set (one test for eight words,
+    // which the compiler turns into vector loads), then words of eight, then
+    // one by one.
+    for (; i + 64 <= bytes.size(); i += 64) {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < 64; k += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes.data() + i + k, 8);
+            any |= w;
+        }
+        if (any & 0x8080808080808080ull)
             break;
     }
     for (; i + 8 <= bytes.size(); i += 8) {
@@ -73,18 +107,21 @@ void pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out)
     std::size_t whole = data.size() / 7;
     if constexpr (std::endian::native == std::endian::little) {
         // While another whole group follows, the seven bytes are read as one
-        // word of eight (the eighth is the next group's) and written as
-        // eight after the top byte (the eighth is the next group's top byte,
-        // written after): their low bits by a mask, their top bits gathered
-        // into one byte by a multiplication whose partial products never
-        // overlap. No test inside the loop, so groups overlap in the pipeline.
+        // word of eight (the eighth is the next group's) and written as one
+        // word. Four groups a round, with no test between them, so that they
+        // overlap in the pipeline.
+        for (; whole > 8; whole -= 8, d += 56, p += 64) {
+            std::uint64_t w[8];
+            for (std::size_t k = 0; k < 8; ++k)
+                w[k] = packedWord(d + 7 * k);
+            // Word by word: one store of all eight would wait for them to
+            // reach memory first.
+            for (std::size_t k = 0; k < 8; ++k)
+                std::memcpy(p + 8 * k, &w[k], 8);
+        }
         for (; whole > 1; --whole, d += 7, p += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, d, 8);
-            const std::uint64_t low = w & 0x007F7F7F7F7F7F7Full;
-            const std::uint64_t tops = (w >> 7) & 0x0001010101010101ull;
-            p[0] = static_cast<std::uint8_t>((tops * kGather) >> 56) & 0x7F;
-            std::memcpy(p + 1, &low, 8);
+            const std::uint64_t w = packedWord(d);
+            std::memcpy(p, &w, 8);
         }
     }
     for (; whole > 0; --whole, d += 7, p += 8)
@@ -123,15 +160,19 @@ void unpackInto(std::span<const std::uint8_t> packed, std::uint8_t* d)
     const std::uint8_t* p = packed.data();
     std::size_t whole = packed.size() / 8;
     if constexpr (std::endian::native == std::endian::little) {
-        // As in pack: eight bytes at a time while another whole group
-        // follows (the eighth written is overwritten by the next group); bit
-        // j of the top byte spread to bit 7 of byte j by a multiplication
-        // whose partial products never overlap.
+        // As in pack: while another whole group follows, a group is read as
+        // one word and its seven bytes written as eight (the eighth is
+        // overwritten by the next group); four groups a round.
+        for (; whole > 4; whole -= 4, p += 32, d += 28) {
+            const std::uint64_t w[4] = {unpackedWord(p), unpackedWord(p + 8), unpackedWord(p + 16),
+                                        unpackedWord(p + 24)};
+            std::memcpy(d, &w[0], 8);
+            std::memcpy(d + 7, &w[1], 8);
+            std::memcpy(d + 14, &w[2], 8);
+            std::memcpy(d + 21, &w[3], 8);
+        }
         for (; whole > 1; --whole, p += 8, d += 7) {
-            std::uint64_t w;
-            std::memcpy(&w, p + 1, 8);
-            w &= 0x00FFFFFFFFFFFFFFull;
-            w |= ((std::uint64_t{p[0]} * kSpread) & 0x0001010101010101ull) << 7;
+            const std::uint64_t w = unpackedWord(p);
             std::memcpy(d, &w, 8);
         }
     }

@@ -12,6 +12,7 @@
 #include "PcgBuilder.h"
 
 // std
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -294,6 +295,50 @@ TEST(SyxFile, WhereEachDumpGoesAndWhatIsPassedOver)
         const CMDIDoc doc = fromBytes(syx);
         EXPECT_EQ(doc.m_readNotes, c.notes);
         c.check(doc);
+    }
+}
+
+TEST(SyxFile, DumpsOfSeveralBanksPutEveryByteWhereTheirLayoutDoes)
+{
+    // Every byte different from its neighbours, high bits too: a block read
+    // from a wrong offset, or cut at a wrong length, shows.
+    const auto patterned = [](std::size_t n) {
+        Bytes data(n);
+        for (std::size_t i = 0; i < n; ++i)
+            data[i] = static_cast<std::uint8_t>(i * 131 + i / 251);
+        return data;
+    };
+    // Each record of `bank` holds the data's bytes from `at` on, in order.
+    const auto expectRecords = [](const CMDIDoc& doc, BankIndex bank, const Bytes& data, std::size_t at) {
+        SCOPED_TRACE(kBanks[static_cast<std::size_t>(bank)].label);
+        const RecordStore& store = *bankStore(doc, bank);
+        ASSERT_EQ(store.size(), static_cast<std::size_t>(syxPlaces(bank)));
+        for (std::size_t i = 0; i < store.size(); ++i, at += store.recordSize())
+            ASSERT_TRUE(std::equal(store.recordBytes(i), store.recordBytes(i) + store.recordSize(), data.begin() + at))
+                << i;
+    };
+    {
+        const Bytes data = patterned(4 * 128 * 433);
+        Bytes s;
+        append(s, sx::programDump(0, sx::DumpKind::Every, 0, 0, data, 1));
+        const CMDIDoc doc = fromBytes(s);
+        for (int b = 0; b < 4; ++b)
+            expectRecords(doc, bankOfSyxItem(SyxItemKind::Program, b), data, std::size_t(b) * 128 * 433);
+    }
+    {
+        const Bytes data = patterned(1177 + 24 * 1426 + 4 * 128 * 388 + 4 * 128 * 433 + 10);
+        Bytes s;
+        append(s, sx::allDataDump(0, data));
+        const CMDIDoc doc = fromBytes(s);
+        expectRecords(doc, kBankGlobals, data, 0);
+        expectRecords(doc, kBankDrums, data, 1177);
+        std::size_t at = 1177 + 24 * 1426;
+        for (const SyxItemKind item : {SyxItemKind::Combination, SyxItemKind::Program})
+            for (int b = 0; b < 4; ++b) {
+                const BankIndex bank = bankOfSyxItem(item, b);
+                expectRecords(doc, bank, data, at);
+                at += 128 * kBanks[static_cast<std::size_t>(bank)].recordSize;
+            }
     }
 }
 
