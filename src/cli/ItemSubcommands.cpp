@@ -14,6 +14,7 @@
 #include "core/clipboard/ClipboardCommands.h"
 #include "core/edits/ItemEdits.h"
 #include "core/placing/CarriedItems.h"
+#include "core/placing/ItemPlacing.h"
 #include "core/document/RecordFields.h"
 #include "core/view/FindText.h"
 
@@ -160,6 +161,14 @@ int sort(std::span<const std::string> args)
     });
 }
 
+/// Saves a paste's result, first saying what became of the placeholders it carried.
+int saveWithPlaceholders(CliSession& session, const EditResult& result, bool over)
+{
+    if (!result.refusal && result.placeholders > 0)
+        std::cout << copiedPlaceholdersText(result.placeholders, over) << "\n";
+    return session.saveEdit(result);
+}
+
 int duplicate(std::span<const std::string> args)
 {
     return runSubcommand(kDuplicateUsage, [&] {
@@ -167,7 +176,7 @@ int duplicate(std::span<const std::string> args)
         CliSession session("duplicate");
         if (!session.open(parsed, CliSession::kBankAndItems, CliSession::kUpdate))
             return kExitFailure;
-        return session.saveEdit(duplicateItems(session.document(), session.bank(), session.items()));
+        return saveWithPlaceholders(session, duplicateItems(session.document(), session.bank(), session.items()), false);
     });
 }
 
@@ -226,7 +235,9 @@ int copy(std::span<const std::string> args)
             return kExitFailure;
         if (parsed.has("--with-programs"))
             return finishWithPrograms(destination, *records, -1, programBank);
-        return destination.saveEdit(pasteItems(destination.document(), toBank, bank, records->records));
+        return saveWithPlaceholders(
+            destination, pasteItems(destination.document(), toBank, bank, records->records, records->placeholders),
+            false);
     });
 }
 
@@ -271,8 +282,10 @@ int pasteOver(std::span<const std::string> args)
         }
         if (parsed.has("--with-programs"))
             return finishWithPrograms(destination, *records, at.front(), programBank);
-        return destination.saveEdit(
-            pasteOver(destination.document(), toBank, at.front(), bank, records->records, destination.keepLinks()));
+        return saveWithPlaceholders(destination,
+                                    pasteOver(destination.document(), toBank, at.front(), bank, records->records,
+                                              destination.keepLinks(), records->placeholders),
+                                    true);
     });
 }
 

@@ -80,7 +80,10 @@ int finishWithPrograms(CliSession& destination, const CarriedItems& items, int f
         links.links = result.links;
         destination.printEdit(links);
     }
-    std::cout << broughtAlongText(result.plan) << "\n";
+    std::cout << broughtAlongText(result.plan);
+    if (result.placeholders > 0)
+        std::cout << "; " << copiedPlaceholdersText(result.placeholders, result.over);
+    std::cout << "\n";
     return destination.saveChanges();
 }
 

@@ -112,6 +112,32 @@ TEST_F(CliPlacing, CopyWithProgramsAppendsWhereTheBankHasRoom)
         << r.err;
 }
 
+TEST_F(CliPlacing, PasteOverFromASyxWithGapsLeavesTheItemsAtItsGaps)
+{
+    // A 002 and A 004 exported alone: the .syx leaves A 000, 001 and 003 empty.
+    const std::string syx = m_dir.file("two.syx").string();
+    Result r = runCli({"export-syx", file(), "--bank", "Program A", "--items", "2,4", "-o", syx});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const CMDIDoc source = load(syx);
+    const CMDIDoc before = load(m_target);
+
+    r = runCli({"paste-over", syx, "--bank", "Program A", "--items", "0-4", m_target.string(), "--at", "10"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "3 places not in the copied file were left as they were\n");
+    const CMDIDoc after = load(m_target);
+    EXPECT_EQ(bankRecordBytes(after, 0, 0, 12), bankRecordBytes(before, 0, 0, 12));
+    EXPECT_EQ(bankRecordBytes(after, 0, 12, 1), bankRecordBytes(source, 0, 2, 1));
+    EXPECT_EQ(bankRecordBytes(after, 0, 13, 1), bankRecordBytes(before, 0, 13, 1));
+    EXPECT_EQ(bankRecordBytes(after, 0, 14, 1), bankRecordBytes(source, 0, 4, 1));
+    EXPECT_EQ(bankRecordBytes(after, 0, 15), bankRecordBytes(before, 0, 15));
+
+    // Only places the file left empty: nothing to write, so nothing is written.
+    const auto bytes = slurp(m_target);
+    r = runCli({"paste-over", syx, "--bank", "Program A", "--items", "0,1,3", m_target.string(), "--at", "50"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(slurp(m_target), bytes);
+}
+
 TEST_F(CliPlacing, UsageErrors)
 {
     const struct {

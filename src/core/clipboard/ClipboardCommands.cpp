@@ -48,7 +48,10 @@ void registerClipboardCommands(CMyFormView& view)
 void OnEditCopy(CMyFormView& view)
 {
     view.clipboard().clipboardItems.clear();
+    view.clipboard().clipboardPlaceholders.clear();
     view.clipboard().clipboardBank = view.currentBank();
+    const RecordStore* store = bankStore(*view.GetDocument(), view.currentBank());
+    std::vector<bool> marks;
     const std::size_t recordSize = kBanks[static_cast<std::size_t>(view.currentBank())].recordSize;
     RecordBuffer buffer{};
     const int n = view.itemList()->count();
@@ -57,7 +60,10 @@ void OnEditCopy(CMyFormView& view)
             continue;
         view.clipboard().clipboardItems.emplace_back(buffer.begin(),
                                                      buffer.begin() + static_cast<std::ptrdiff_t>(recordSize));
+        marks.push_back(store && store->isPlaceholder(static_cast<std::size_t>(i)));
     }
+    if (std::find(marks.begin(), marks.end(), true) != marks.end())
+        view.clipboard().clipboardPlaceholders = std::move(marks);
     // What they play here, for Paste With Programs into another file.
     view.clipboard().clipboardPlayed
         = playedBy(*view.GetDocument(), view.currentBank(), view.clipboard().clipboardItems);
@@ -94,6 +100,8 @@ void showAdded(CMyFormView& view, const EditResult& result)
     view.showEdit(result);
     // Nothing ends selected; the first pasted item is seen all the same.
     view.itemList()->scrollToEntry(result.positions.empty() ? view.GetItemCount(-1) : result.positions.front());
+    if (result.placeholders > 0)
+        view.ui().showStatus(copiedPlaceholdersText(result.placeholders, false));
 }
 
 } // namespace
@@ -101,7 +109,7 @@ void showAdded(CMyFormView& view, const EditResult& result)
 void OnEditPaste(CMyFormView& view)
 {
     showAdded(view, pasteItems(*view.GetDocument(), view.currentBank(), view.clipboard().clipboardBank,
-                               view.clipboard().clipboardItems));
+                               view.clipboard().clipboardItems, view.clipboard().clipboardPlaceholders));
 }
 
 void OnEditDuplicate(CMyFormView& view)
@@ -133,9 +141,12 @@ void OnToolsPasteOver(CMyFormView& view)
                != IDYES)
         return;
     const EditResult result
-        = pasteOver(*view.GetDocument(), view.currentBank(), first, view.clipboard().clipboardBank, items, view.keepLinks());
+        = pasteOver(*view.GetDocument(), view.currentBank(), first, view.clipboard().clipboardBank, items,
+                    view.keepLinks(), view.clipboard().clipboardPlaceholders);
     if (result.refusal)
         return;
+    if (result.placeholders > 0)
+        view.ui().showStatus(copiedPlaceholdersText(result.placeholders, true));
     view.showLinks(result);
     if (result.banks.test(kBankGlobals))
         view.LoadCategoryNames();

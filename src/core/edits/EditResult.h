@@ -57,6 +57,9 @@ struct EditResult {
     BankSet banks;
     int count = 0;              ///< items cleared, renamed, added or replaced
     std::vector<int> positions; ///< ascending: the moved items, the places pasted over, the items added
+    /// Placeholders among the records a paste carried: left where they met an
+    /// item (pasteOver), or added as placeholders (pasteItems).
+    int placeholders = 0;
     std::optional<LinkOutcome> links;
 
     [[nodiscard]] explicit operator bool() const { return !refusal; }

@@ -107,6 +107,11 @@ bool sameKind(BankIndex bank, BankIndex from)
         && kBanks[static_cast<std::size_t>(bank)].kind == kBanks[static_cast<std::size_t>(from)].kind;
 }
 
+bool marked(const PlaceholderMarks& marks, std::size_t i)
+{
+    return i < marks.size() && marks[i];
+}
+
 } // namespace
 
 LinkFollower::LinkFollower(const CMDIDoc& doc, BankIndex bank, KeepLinks keep)
@@ -331,7 +336,8 @@ EditResult renameItems(CMDIDoc& doc, BankIndex bank, std::span<const int> positi
     });
 }
 
-EditResult pasteItems(CMDIDoc& doc, BankIndex bank, BankIndex from, RecordList records)
+EditResult pasteItems(CMDIDoc& doc, BankIndex bank, BankIndex from, RecordList records,
+                      const PlaceholderMarks& placeholders)
 {
     return doc.apply("Paste", [&](CMDIDoc& d) {
         RecordStore* store = bankStore(d, bank);
@@ -347,9 +353,14 @@ EditResult pasteItems(CMDIDoc& doc, BankIndex bank, BankIndex from, RecordList r
             return EditResult::refused({RefusalReason::NoRoom, -1, 0, wanted, room});
         EditResult result;
         // Always appended: a paste never replaces or fills items of the bank.
-        for (const std::vector<std::uint8_t>& record : records) {
-            result.positions.push_back(static_cast<int>(store->size()));
-            store->appendBytes(record.data());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::size_t at = store->size();
+            result.positions.push_back(static_cast<int>(at));
+            store->appendBytes(records[i].data());
+            if (marked(placeholders, i)) {
+                store->setPlaceholder(at, true);
+                ++result.placeholders;
+            }
         }
         result.count = wanted;
         if (wanted > 0)
@@ -365,14 +376,17 @@ EditResult duplicateItems(CMDIDoc& doc, BankIndex bank, std::span<const int> pos
         return EditResult::refused(*refusal);
     const RecordStore& store = *bankStore(doc, bank);
     std::vector<std::vector<std::uint8_t>> copies;
+    PlaceholderMarks marks;
     for (int position : positions) {
         const std::uint8_t* record = store.recordBytes(static_cast<std::size_t>(position));
         copies.emplace_back(record, record + store.recordSize());
+        marks.push_back(store.isPlaceholder(static_cast<std::size_t>(position)));
     }
-    return doc.apply("Duplicate", [&](CMDIDoc& d) { return pasteItems(d, bank, bank, copies); });
+    return doc.apply("Duplicate", [&](CMDIDoc& d) { return pasteItems(d, bank, bank, copies, marks); });
 }
 
-EditResult pasteOver(CMDIDoc& doc, BankIndex bank, int first, BankIndex from, RecordList records, KeepLinks keep)
+EditResult pasteOver(CMDIDoc& doc, BankIndex bank, int first, BankIndex from, RecordList records, KeepLinks keep,
+                     const PlaceholderMarks& placeholders)
 {
     return doc.apply("Paste Over", [&](CMDIDoc& d) {
         const int at[] = {first};
@@ -390,6 +404,11 @@ EditResult pasteOver(CMDIDoc& doc, BankIndex bank, int first, BankIndex from, Re
             const std::vector<std::uint8_t>& record = records[static_cast<std::size_t>(i)];
             std::uint8_t* old = store.recordBytes(static_cast<std::size_t>(first + i));
             result.positions.push_back(first + i);
+            if (marked(placeholders, static_cast<std::size_t>(i))) {
+                // Not in the file it came from: what stands here stays.
+                ++result.placeholders;
+                continue;
+            }
             if (std::memcmp(old, record.data(), store.recordSize()) == 0)
                 continue; // the same record stays: its timbres play what they played
             std::memcpy(old, record.data(), store.recordSize());

@@ -20,6 +20,10 @@ enum class MoveTo { Top, Up, Down, Bottom };
 /// Whole records of one bank's kind, as the item clipboard holds them.
 using RecordList = std::span<const std::vector<std::uint8_t>>;
 
+/// Which of a RecordList's records are placeholders of the file they came
+/// from: one mark per record, or empty when none is (missing marks are false).
+using PlaceholderMarks = std::vector<bool>;
+
 // The edits of a bank's items. Each is one step of the document's history
 // (CMDIDoc::apply) and says what it changed, or why it refused. Positions
 // are ascending item numbers of the bank; one beyond its end refuses the
@@ -50,16 +54,24 @@ EditResult renameItems(CMDIDoc& doc, BankIndex bank, std::span<const int> positi
 /// Appends the records, copied from bank `from`, at the end of the bank.
 /// Refused when they come from another kind of bank (OtherKind) or the bank
 /// has room for fewer (NoRoom: `wanted`, `room`; a bank beyond its capacity
-/// has none). `positions`: the items added.
-EditResult pasteItems(CMDIDoc& doc, BankIndex bank, BankIndex from, RecordList records);
+/// has none). `positions`: the items added. A record marked a placeholder
+/// is added as one, so a send or a .syx save still leaves it out;
+/// `placeholders` of the result: how many.
+EditResult pasteItems(CMDIDoc& doc, BankIndex bank, BankIndex from, RecordList records,
+                      const PlaceholderMarks& placeholders = {});
 
-/// Appends copies of the items at the end of their bank, as pasteItems.
+/// Appends copies of the items at the end of their bank, as pasteItems; a
+/// placeholder's copy is a placeholder.
 EditResult duplicateItems(CMDIDoc& doc, BankIndex bank, std::span<const int> positions);
 
 /// Puts the records, copied from bank `from`, in place of the items from
 /// `first` down, as many as the bank has places for; nothing shifts. A
 /// record the same as the one it replaces leaves it (its links stay).
-/// `positions`: the places pasted over; `count`: the items replaced.
-EditResult pasteOver(CMDIDoc& doc, BankIndex bank, int first, BankIndex from, RecordList records, KeepLinks keep);
+/// A record marked a placeholder leaves the item at its place as it is (the
+/// place is still taken, so the rest keep theirs); `placeholders` of the
+/// result: how many were so. `positions`: the places pasted over, those
+/// included; `count`: the items replaced.
+EditResult pasteOver(CMDIDoc& doc, BankIndex bank, int first, BankIndex from, RecordList records, KeepLinks keep,
+                     const PlaceholderMarks& placeholders = {});
 
 } // namespace quorvex

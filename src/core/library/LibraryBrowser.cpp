@@ -202,6 +202,7 @@ CopyOutcome LibraryBrowser::copy(ItemClipboard& clipboard, std::span<const int> 
     // Each file is read once, however many of its sounds are copied.
     std::map<std::string, std::unique_ptr<CMDIDoc>> documents;
     std::vector<std::vector<std::uint8_t>> records;
+    std::vector<bool> marks;
     for (int row : rows) {
         const Sound& s = sound(row);
         auto& doc = documents[s.path];
@@ -224,8 +225,13 @@ CopyOutcome LibraryBrowser::copy(ItemClipboard& clipboard, std::span<const int> 
         }
         const std::uint8_t* bytes = store->recordBytes(static_cast<std::size_t>(s.number));
         records.emplace_back(bytes, bytes + store->recordSize());
+        marks.push_back(store->isPlaceholder(static_cast<std::size_t>(s.number)));
     }
     clipboard.clipboardItems = std::move(records);
+    clipboard.clipboardPlaceholders.clear();
+    if (std::find(marks.begin(), marks.end(), true) != marks.end())
+        clipboard.clipboardPlaceholders = std::move(marks);
+    clipboard.clipboardPlayed.clear();
     clipboard.clipboardBank = sound(rows.front()).bank;
     outcome.copied = static_cast<int>(rows.size());
     outcome.message = outcome.copied == 1 ? "1 sound copied" : std::to_string(outcome.copied) + " sounds copied";

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> kMagic{'Q', 'V', 'X', 'I'};
 constexpr std::uint8_t kVersion = 1;
+constexpr std::uint8_t kVersionWithPlaceholders = 2;
 constexpr std::uint16_t kUnknownPosition = 0xFFFF;
 
 std::vector<std::uint8_t> recordAt(const CMDIDoc& doc, BankIndex bank, int position)
@@ -123,7 +124,10 @@ CarriedItems carryItems(const CMDIDoc& doc, BankIndex bank, std::span<const int>
             continue;
         items.positions.push_back(position);
         items.records.push_back(std::move(record));
+        items.placeholders.push_back(bankStore(doc, bank)->isPlaceholder(static_cast<std::size_t>(position)));
     }
+    if (std::find(items.placeholders.begin(), items.placeholders.end(), true) == items.placeholders.end())
+        items.placeholders.clear();
     items.played = playedBy(doc, bank, items.records);
     return items;
 }
@@ -131,7 +135,9 @@ CarriedItems carryItems(const CMDIDoc& doc, BankIndex bank, std::span<const int>
 std::vector<std::uint8_t> encodeCarriedItems(const CarriedItems& items)
 {
     std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
-    out.push_back(kVersion);
+    const auto& marks = items.placeholders;
+    const bool withMarks = std::find(marks.begin(), marks.end(), true) != marks.end();
+    out.push_back(withMarks ? kVersionWithPlaceholders : kVersion);
     out.push_back(static_cast<std::uint8_t>(items.bank));
     putWord(out, static_cast<int>(items.records.size()));
     for (std::size_t i = 0; i < items.records.size(); ++i) {
@@ -145,6 +151,9 @@ std::vector<std::uint8_t> encodeCarriedItems(const CarriedItems& items)
         putWord(out, item.position);
         out.insert(out.end(), item.record.begin(), item.record.end());
     }
+    if (withMarks)
+        for (std::size_t i = 0; i < items.records.size(); ++i)
+            out.push_back(i < marks.size() && marks[i] ? 1 : 0);
     return out;
 }
 
@@ -154,7 +163,8 @@ std::optional<CarriedItems> decodeCarriedItems(std::span<const std::uint8_t> byt
     for (std::uint8_t expected : kMagic)
         if (in.byte() != expected)
             return std::nullopt;
-    if (in.byte() != kVersion)
+    const std::optional<int> version = in.byte();
+    if (version != kVersion && version != kVersionWithPlaceholders)
         return std::nullopt;
     CarriedItems items;
     const std::optional<int> bank = in.byte();
@@ -184,6 +194,14 @@ std::optional<CarriedItems> decodeCarriedItems(std::span<const std::uint8_t> byt
         if (!record)
             return std::nullopt;
         items.played.push_back(PlayedItem{*playedBank, *position, std::move(*record)});
+    }
+    if (version == kVersionWithPlaceholders) {
+        for (int i = 0; i < *count; ++i) {
+            const std::optional<int> mark = in.byte();
+            if (mark != 0 && mark != 1)
+                return std::nullopt;
+            items.placeholders.push_back(*mark == 1);
+        }
     }
     if (!in.atEnd())
         return std::nullopt;

@@ -27,6 +27,9 @@ struct CarriedItems {
     /// known (a sound from the Library).
     std::vector<int> positions;
     std::vector<std::vector<std::uint8_t>> records;
+    /// Which records are placeholders there (places their file left empty):
+    /// one mark per record, or empty when none is.
+    std::vector<bool> placeholders;
     /// The programs, solo programs and drum kits the records play there.
     std::vector<PlayedItem> played;
 
@@ -53,17 +56,21 @@ inline constexpr std::string_view kItemsMimeType = "application/x-quorvex-items"
 
 /// The bytes of the drag data of kItemsMimeType. All numbers big-endian:
 ///   0  4  "QVXI"
-///   4  1  version, 1
+///   4  1  version: 1, or 2 when some record is a placeholder
 ///   5  1  the BankIndex of the items
 ///   6  2  n, the number of items (at most the bank's capacity)
 ///   8     n times: 2 bytes, the item's position (0xFFFF: not known), then
 ///         the record, the bank's record size
 ///   then  2 bytes m, the number of played items, and m times: 1 byte its
 ///         BankIndex, 2 bytes its position, its record (its bank's size)
+///   then  version 2 only: n bytes, one an item in their order, 1 for a
+///         placeholder and 0 for an item
+/// Data without placeholders is written as version 1, so the two versions
+/// read each other's ordinary drags; version 1 data reads as no placeholders.
 [[nodiscard]] std::vector<std::uint8_t> encodeCarriedItems(const CarriedItems& items);
 
 /// The items of drag data; none when the bytes are not exactly such data
-/// (another version, a bank that does not exist, a record cut short, bytes
+/// (an unknown version, a mark other than 0 or 1, a bank that does not exist, a record cut short, bytes
 /// left over, more items than a bank holds).
 [[nodiscard]] std::optional<CarriedItems> decodeCarriedItems(std::span<const std::uint8_t> bytes);
 

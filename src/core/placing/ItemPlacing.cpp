@@ -93,6 +93,17 @@ bool canPlace(BankIndex from, BankIndex to)
     return isBank(from) && isBank(to) && kBanks[static_cast<std::size_t>(from)].kind == kBanks[static_cast<std::size_t>(to)].kind;
 }
 
+std::string copiedPlaceholdersText(int placeholders, bool over)
+{
+    if (placeholders <= 0)
+        return {};
+    const bool one = placeholders == 1;
+    std::string text = std::to_string(placeholders) + (one ? " place" : " places") + " not in the copied file ";
+    if (over)
+        return text + (one ? "was left as it was" : "were left as they were");
+    return text + (one ? "was pasted as a place" : "were pasted as places") + " not in this file";
+}
+
 namespace {
 
 InitializeResult initializeIn(CMDIDoc& doc, BankIndex bank, std::span<const int> positions)

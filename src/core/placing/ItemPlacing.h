@@ -39,6 +39,12 @@ EditResult moveItemsTo(CMDIDoc& doc, BankIndex bank, std::span<const int> positi
 /// Whether items of bank `from` can be put into bank `to` (one kind).
 [[nodiscard]] bool canPlace(BankIndex from, BankIndex to);
 
+/// The word on the placeholders a paste carried (EditResult::placeholders):
+/// over items, "2 places not in the copied file were left as they were";
+/// added, "2 places not in the copied file were pasted as places not in
+/// this file". Empty for none.
+[[nodiscard]] std::string copiedPlaceholdersText(int placeholders, bool over);
+
 /// What Initialize did.
 struct InitializeResult {
     std::vector<int> initialized; ///< the items that were not empty before

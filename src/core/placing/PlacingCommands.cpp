@@ -78,6 +78,7 @@ CarriedItems clipboardItems(const CMyFormView& view)
     CarriedItems items;
     items.bank = clipboard.clipboardBank;
     items.records = clipboard.clipboardItems;
+    items.placeholders = clipboard.clipboardPlaceholders;
     items.positions.assign(items.records.size(), CarriedItems::kNoPosition);
     items.played = clipboard.clipboardPlayed;
     return items;
@@ -203,10 +204,12 @@ bool dropItems(CMyFormView& view, const CarriedItems& items, int row, DropAction
         const int fits = fittingOver(itemCount, row, view.GetItemCount(-1));
         const EditResult result = pasteOver(doc, bank, row, items.bank,
                                             std::span(items.records.data(), static_cast<std::size_t>(fits)),
-                                            view.keepLinks());
+                                            view.keepLinks(), items.placeholders);
         changed = result.count > 0;
         view.showLinks(result);
         showPlaced(view, row, static_cast<int>(result.positions.size()));
+        if (result.placeholders > 0)
+            view.ui().showStatus(copiedPlaceholdersText(result.placeholders, true));
     });
     return changed;
 }
@@ -229,7 +232,10 @@ WithProgramsResult placeWithPrograms(CMyFormView& view, const CarriedItems& item
         view.showLinks(links);
     }
     showPlaced(view, result.first, result.placed);
-    view.ui().showStatus(broughtAlongText(result.plan));
+    std::string status = broughtAlongText(result.plan);
+    if (result.placeholders > 0)
+        status += "; " + copiedPlaceholdersText(result.placeholders, result.over);
+    view.ui().showStatus(status);
     return result;
 }
 

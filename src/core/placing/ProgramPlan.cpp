@@ -292,7 +292,10 @@ ProgramPlan planWithPrograms(const CMDIDoc& doc, BankIndex bank, const CarriedIt
     const int n = store ? static_cast<int>(store->size()) : 0;
     const auto total = static_cast<int>(items.records.size());
     const int k = first < 0 ? total : fittingOver(total, first, n);
-    const std::span<const std::vector<std::uint8_t>> records(items.records.data(), static_cast<std::size_t>(k));
+    std::vector<std::vector<std::uint8_t>> records;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(k); ++i)
+        if (i >= items.placeholders.size() || !items.placeholders[i])
+            records.push_back(items.records[i]);
     return planPrograms(doc, items.bank, records, items.played, programBank);
 }
 
@@ -324,21 +327,28 @@ WithProgramsResult placeWithPrograms(CMDIDoc& doc, BankIndex bank, const Carried
         }
         result.banks = putPlannedItems(d, result.plan);
         const int k = first < 0 ? total : fittingOver(total, first, n);
-        const std::vector<std::vector<std::uint8_t>> rewritten = rewriteForPlan(
+        std::vector<std::vector<std::uint8_t>> rewritten = rewriteForPlan(
             result.plan, items.bank,
             std::span<const std::vector<std::uint8_t>>(items.records.data(), static_cast<std::size_t>(k)));
+        // A placeholder plays nothing: it goes as it came.
+        for (std::size_t i = 0; i < rewritten.size() && i < items.placeholders.size(); ++i)
+            if (items.placeholders[i])
+                rewritten[i] = items.records[i];
         if (first < 0) {
             // Appended, as Paste appends: no item moves, so none is followed.
-            const EditResult pasted = pasteItems(d, bank, items.bank, rewritten);
+            const EditResult pasted = pasteItems(d, bank, items.bank, rewritten, items.placeholders);
             result.first = n;
             result.placed = k;
             result.banks |= pasted.banks;
+            result.placeholders = pasted.placeholders;
         } else {
-            const EditResult placed = pasteOver(d, bank, first, items.bank, rewritten, keep);
+            const EditResult placed = pasteOver(d, bank, first, items.bank, rewritten, keep, items.placeholders);
             result.first = first;
             result.placed = static_cast<int>(placed.positions.size());
             result.banks |= placed.banks;
             result.links = placed.links;
+            result.placeholders = placed.placeholders;
+            result.over = true;
         }
         if (result.banks.any())
             d.SetModifiedFlag(true);

@@ -99,17 +99,22 @@ struct WithProgramsResult {
     int free = 0;   ///< for NoRoom
     BankSet banks;  ///< the banks written
     std::optional<LinkOutcome> links; ///< placed over: what became of the links into the replaced items
+    int placeholders = 0; ///< carried placeholders: left as they were (over) or added as placeholders
+    bool over = false;    ///< placed over items, not appended
 };
 
 /// The plan for putting items into bank of doc over `first` (or at the end
-/// when first < 0), as many as fit.
+/// when first < 0), as many as fit. Placeholders among them play nothing:
+/// no program is brought along for them.
 [[nodiscard]] ProgramPlan planWithPrograms(const CMDIDoc& doc, BankIndex bank, const CarriedItems& items, int first,
                                            BankIndex programBank);
 
 /// Puts items into bank of doc with what they play: over the items from
 /// `first` down (as many as fit before the bank's end; the links into the
 /// replaced items follow or are counted, as `keep` says), or appended when
-/// first < 0 (all or none, as Paste). The programs and kits land as
+/// first < 0 (all or none, as Paste). Placeholders among the items are
+/// treated as pasteOver and pasteItems treat them, their bytes as they came.
+/// The programs and kits land as
 /// planWithPrograms plans for programBank; when some have no room nothing
 /// changes unless `without` is set. One step of the history ("Paste With
 /// Programs", CMDIDoc::apply).

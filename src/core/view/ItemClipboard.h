@@ -23,6 +23,10 @@ struct ItemClipboard {
     /// The copied records, in the order of their positions in the source bank;
     /// each holds all the bytes of one record of the source bank's kind.
     std::vector<std::vector<std::uint8_t>> clipboardItems;
+    /// Which of them were placeholders where they were copied (places their
+    /// file left empty): one mark per item, or empty when none was. A paste
+    /// keeps a placeholder one, and a paste over leaves the item it meets.
+    std::vector<bool> clipboardPlaceholders;
     /// The BankIndex they were copied from; -1 before the first Copy.
     int clipboardBank = -1;
     /// What the copied items played in their file when they were copied

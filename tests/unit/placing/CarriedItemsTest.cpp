@@ -57,6 +57,40 @@ TEST(CarriedItems, DragDataRoundTrips)
     EXPECT_EQ(*back, items);
 }
 
+TEST(CarriedItems, PlaceholderMarksTravelInTheDragDataAndOldDataReadsWithout)
+{
+    CMDIDoc doc;
+    fillBank(doc, 0, 6, "Prog");
+    bankStore(doc, 0)->setPlaceholder(1, true);
+    bankStore(doc, 0)->setPlaceholder(4, true);
+    const CarriedItems items = carryItems(doc, 0, std::vector<int>{0, 1, 2, 4});
+    EXPECT_EQ(items.placeholders, (std::vector<bool>{false, true, false, true}));
+    const std::vector<std::uint8_t> marked = encodeCarriedItems(items);
+    EXPECT_EQ(marked[4], 2) << "marks need the later version";
+    const std::optional<CarriedItems> back = decodeCarriedItems(marked);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, items);
+
+    // Without marks the data is the earlier version, byte for byte what it
+    // always was: the marked data less its version and its last n bytes.
+    CarriedItems plain = items;
+    plain.placeholders.clear();
+    const std::vector<std::uint8_t> old = encodeCarriedItems(plain);
+    std::vector<std::uint8_t> expected(marked.begin(), marked.end() - 4);
+    expected[4] = 1;
+    EXPECT_EQ(old, expected);
+    const std::optional<CarriedItems> oldBack = decodeCarriedItems(old);
+    ASSERT_TRUE(oldBack);
+    EXPECT_TRUE(oldBack->placeholders.empty());
+    EXPECT_EQ(oldBack->records, items.records);
+    EXPECT_TRUE(carryItems(doc, 0, std::vector<int>{0, 2}).placeholders.empty()) << "no marks when none is one";
+
+    std::vector<std::uint8_t> badMark = marked;
+    badMark.back() = 2;
+    EXPECT_FALSE(decodeCarriedItems(badMark)) << "a mark is 0 or 1";
+    EXPECT_FALSE(decodeCarriedItems(std::span(marked).first(marked.size() - 1))) << "a mark missing";
+}
+
 TEST(CarriedItems, BrokenDragDataIsRefused)
 {
     CMDIDoc doc;
@@ -74,7 +108,7 @@ TEST(CarriedItems, BrokenDragDataIsRefused)
         std::uint8_t value;
     } changes[] = {
         {"another signature", 0, 'X'},
-        {"another version", 4, 2},
+        {"an unknown version", 4, 3},
         {"a bank that does not exist", 5, 11},
         {"more items than a bank holds", 6, 0x10},
         {"a played item of no bank", 8 + 2 * (2 + CombinationRecord::kSize) + 2, 0xEE},
