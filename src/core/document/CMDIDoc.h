@@ -35,9 +35,10 @@ inline constexpr long kHintRecordsChanged = 1;
 /// (DocumentBanks), and its history. Every change of its records passes
 /// apply (the edits of core/edits call it), which makes the change one step
 /// of the history and tells the views; a command of a view opens a step
-/// around its edits (beginStep, endStep). The document reads and writes
-/// itself through Serialize and is opened and saved by the procedures of
-/// DocumentFile.h.
+/// around its edits (beginStep, endStep). The document holds data and
+/// history only: its formats are read and written beside it (PcgFile.h,
+/// SyxFile.h, chosen by FileFormats.h, which Serialize calls), and files are
+/// opened and saved by the procedures of DocumentFile.h.
 class CMDIDoc : public CDocument, public DocumentBanks {
 public:
     PcgHeader m_header; ///< used only by reading and writing
@@ -74,15 +75,8 @@ public:
     /// size fits in the kept bytes, else 0. Nothing reads or changes them.
     [[nodiscard]] int trailingProgramCount() const;
 
-    /// Reads the whole file when the archive is loading, writes it when storing.
-    /// Reading tells the formats apart by content and the archive's file
-    /// name (isSyxContent): a .syx stream (readSyx) or a PCG file; a .syx
-    /// file of no bytes is an empty stream. Writing writes m_format; as SysEx,
-    /// a document without one message to write is refused (SaveFailed), so
-    /// that no save leaves an empty file in the place of one.
-    /// Throws FileError: BadFormat for a file that cannot be represented
-    /// faithfully, SaveFailed for a bank beyond its capacity (nothing is
-    /// written then), and whatever the stream throws.
+    /// Reads the whole file when the archive is loading, writes it when storing:
+    /// readDocument and writeDocument (FileFormats.h), which choose the format.
     void Serialize(CArchive& ar) override;
 
     /// New document: all containers empty, no path, not modified.
@@ -155,11 +149,6 @@ private:
 
     void restart();
     void tellViews(IDocumentView* sender, const BankSet& banks);
-
-    void read(CArchive& ar);
-    /// Reads a PCG file whose first `headerRead` bytes are in `headerBytes`.
-    void readPcg(CArchive& ar, std::size_t headerRead, const std::uint8_t* headerBytes);
-    void write(CArchive& ar);
 };
 
 } // namespace quorvex

@@ -1,5 +1,8 @@
 #include "FileError.h"
 
+// std
+#include <cerrno>
+
 namespace quorvex {
 
 std::string fileErrorMessage(FileErrorCode code, const std::string& path)
@@ -18,6 +21,13 @@ std::string fileErrorMessage(FileErrorCode code, const std::string& path)
     if (const auto at = text.find("%1"); at != std::string::npos)
         text.replace(at, 2, path);
     return text;
+}
+
+FileErrorCode openErrorCode(int systemError)
+{
+    if (systemError == ENOENT || systemError == ENOTDIR || systemError == ENAMETOOLONG)
+        return FileErrorCode::NotFound;
+    return (systemError == EACCES || systemError == EPERM) ? FileErrorCode::AccessDenied : FileErrorCode::OpenFailed;
 }
 
 } // namespace quorvex

@@ -22,6 +22,10 @@ enum class FileErrorCode {
 /// The user's message for a code, with "%1" replaced by the path.
 [[nodiscard]] std::string fileErrorMessage(FileErrorCode code, const std::string& path);
 
+/// The code of a failure to open a file for reading, from the system's
+/// error number (errno): NotFound, AccessDenied or OpenFailed.
+[[nodiscard]] FileErrorCode openErrorCode(int systemError);
+
 /// Thrown by byte streams and the PCG reader; the open and save procedures
 /// catch it and report it once. `detail` says where and what went wrong, for
 /// diagnostics (`quorvex-cli check`), never for the message box.

@@ -56,10 +56,4 @@ std::optional<int> CommandRouter::commandForKey(const KeyPress& press)
     return std::nullopt;
 }
 
-bool CommandRouter::executeKey(const KeyPress& press)
-{
-    const std::optional<int> command = commandForKey(press);
-    return command && execute(*command, CommandSource::Key);
-}
-
 } // namespace quorvex

@@ -64,11 +64,9 @@ public:
     /// nobody handles it).
     bool execute(int id, CommandSource source);
 
-    /// The command the accelerator table binds to a key press, if any.
+    /// The command the accelerator table binds to a key press, if any; the
+    /// shells run it with execute(command, CommandSource::Key).
     [[nodiscard]] static std::optional<int> commandForKey(const KeyPress& press);
-    /// Runs the command of a key press as a key command; false when the key
-    /// is bound to nothing or its command did not run.
-    bool executeKey(const KeyPress& press);
 
 private:
     RouteProvider m_provider;

@@ -415,7 +415,8 @@ void CMyFormView::OnSelchangeItems()
     char text[64];
     std::snprintf(text, sizeof text, "%d items * %d selected", m_lbItems->count(), m_lbItems->selectedCount());
     m_strStatus = text;
-    DoDataExchange(false);
+    // Only the status changes: the bank box already shows the view's bank.
+    m_stStatus->setText(m_strStatus);
     const bool byUser = std::exchange(m_selectionByUser, false);
     // A copy: a watcher may add another.
     const auto watchers = m_selectionWatchers;

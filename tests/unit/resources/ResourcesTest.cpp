@@ -5,7 +5,9 @@
 // std
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -126,62 +128,84 @@ TEST(Toolbar, TwentyFourButtonsInEightGroups)
     }
 }
 
-struct KeyRow {
-    int key;
-    bool character, ctrl, shift, alt;
-    int command;
-};
+/// A row of the accelerator table as the menus and the guide write keys
+/// ("Ctrl+Shift+Z"), a row bound to a character as "typed Ctrl+[", and the
+/// command's short name after it.
+std::string describe(const Accelerator& row)
+{
+    std::string text = std::string(row.ctrl ? "Ctrl+" : "") + (row.shift ? "Shift+" : "") + (row.alt ? "Alt+" : "");
+    if (row.character)
+        text += "typed Ctrl+" + std::string(1, static_cast<char>(row.key + 0x40));
+    else if (const auto named = std::ranges::find(kNamedKeys, row.key, &NamedKey::key); named != std::end(kNamedKeys))
+        text += named->name;
+    else
+        text += static_cast<char>(row.key);
+    const CommandInfo* command = findCommand(row.command);
+    return text + " " + (command ? std::string(command->shortName) : "#" + std::to_string(row.command));
+}
 
 TEST(AcceleratorTable, ExactEntries)
 {
-    const std::vector<KeyRow> expected{
-        {'N', false, true, false, false, 57600},          {'O', false, true, false, false, 57601},
-        {'W', false, true, false, false, 57602},          {'S', false, true, false, false, 57603},
-        {'P', false, true, false, false, 57607},          {'Q', false, true, false, false, 57665},
-        {'Z', false, true, false, false, 57643},
-        {kKeyBackspace, false, false, false, true, 57643}, {'Y', false, true, false, false, 57644},
-        {'Z', false, true, true, false, 57644},           {'X', false, true, false, false, 57635},
-        {kKeyDelete, false, false, true, false, 57635},    {'C', false, true, false, false, 57634},
-        {kKeyInsert, false, true, false, false, 57634},    {'V', false, true, false, false, 57637},
-        {kKeyInsert, false, false, true, false, 57637},    {'B', false, true, false, false, 57632},
-        {kKeyDelete, false, false, false, false, 57632},
-        {'E', false, true, false, false, 57633},          {'A', false, true, false, false, 57642},
-        {'L', false, true, false, false, 32771},          {'F', false, true, false, false, 57636},
-        {'R', false, true, false, false, 32773},          {kKeyF2, false, false, false, false, 32773},
-        {'D', false, true, false, false, 32774},
-        {'T', false, true, false, false, 32794},          {'I', false, true, false, false, 32793},
-        {27, true, false, false, false, 32785},           {29, true, false, false, false, 32786},
-        {'1', false, true, false, false, 32775},          {'2', false, true, false, false, 32776},
-        {'3', false, true, false, false, 32777},          {'4', false, true, false, false, 32778},
-        {'L', false, true, true, false, 32870},
-        {'V', false, true, true, false, 32820},           {'U', false, true, false, false, 32801},
-        {'J', false, true, false, false, 32810},          {kKeyF1, false, false, false, false, 57667},
-        {kKeyF6, false, false, false, false, 57680},       {kKeyF6, false, false, true, false, 57681},
+    const std::vector<std::string> expected{
+        "Ctrl+N New",
+        "Ctrl+O Open",
+        "Ctrl+W Close",
+        "Ctrl+S Save",
+        "Ctrl+P Print",
+        "Ctrl+Q Exit",
+        "Ctrl+Z Undo",
+        "Alt+Backspace Undo",
+        "Ctrl+Y Redo",
+        "Ctrl+Shift+Z Redo",
+        "Ctrl+X Cut",
+        "Shift+Delete Cut",
+        "Ctrl+C Copy",
+        "Ctrl+Insert Copy",
+        "Ctrl+V Paste",
+        "Shift+Insert Paste",
+        "Ctrl+B Clear",
+        "Delete Clear",
+        "Ctrl+E Clear Empties",
+        "Ctrl+A Select All",
+        "Ctrl+L Select None",
+        "Ctrl+F Find",
+        "Ctrl+R Rename",
+        "F2 Rename",
+        "Ctrl+D Duplicate",
+        "Ctrl+T Edit",
+        "Ctrl+I View Links",
+        "typed Ctrl+[ Sort Ascending",
+        "typed Ctrl+] Sort Descending",
+        "Ctrl+1 Move To Top",
+        "Ctrl+2 Move Up",
+        "Ctrl+3 Move Down",
+        "Ctrl+4 Move To Bottom",
+        "Ctrl+Shift+L Library",
+        "Ctrl+Shift+V Paste Over",
+        "Ctrl+U Select Unused",
+        "Ctrl+J Audition",
+        "F1 Quorvex Help",
+        "F6 Next Pane",
+        "Shift+F6 Previous Pane",
     };
-    const auto table = acceleratorTable();
-    ASSERT_EQ(table.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(table[i].key, expected[i].key);
-        EXPECT_EQ(table[i].character, expected[i].character);
-        EXPECT_EQ(table[i].ctrl, expected[i].ctrl);
-        EXPECT_EQ(table[i].shift, expected[i].shift);
-        EXPECT_EQ(table[i].alt, expected[i].alt);
-        EXPECT_EQ(table[i].command, expected[i].command);
-    }
+    std::vector<std::string> table;
+    for (const Accelerator& row : acceleratorTable())
+        table.push_back(describe(row));
+    EXPECT_EQ(table, expected);
 }
 
-/// A popup flattened to text: ids for commands, "-" for separators, "[Name ...]" for submenus.
+/// A popup flattened to text: each item's text without its key, "-" for
+/// separators, "[Name: ...]" for submenus.
 std::string describe(std::span<const MenuItem> items)
 {
     std::string out;
     for (const MenuItem& item : items) {
         if (!out.empty())
-            out += ' ';
+            out += ", ";
         switch (item.kind) {
-        case MenuItem::Command: out += std::to_string(item.id); break;
+        case MenuItem::Command: out += item.text.substr(0, item.text.find('\t')); break;
         case MenuItem::Separator: out += '-'; break;
-        case MenuItem::Popup: out += '[' + std::string(item.text) + ' ' + describe(item.items) + ']'; break;
+        case MenuItem::Popup: out += '[' + std::string(item.text) + ": " + describe(item.items) + ']'; break;
         }
     }
     return out;
@@ -191,19 +215,31 @@ TEST(Menus, TitlesAndItems)
 {
     const Menu* noDocument = findMenu(128);
     ASSERT_NE(noDocument, nullptr);
-    EXPECT_EQ(describe(noDocument->items),
-              "[&File 57600 57601 - 57616 - 57665] [&View 59392 59393 32870] [&Tools 32807 32808] [&Help 57667 - 57664]");
+    EXPECT_EQ(describe(noDocument->items), "[&File: &New, &Open..., -, Recent File, -, E&xit], "
+                                           "[&View: &Toolbar, &Status Bar, &Library], "
+                                           "[&Tools: &MIDI Settings..., &Receive From Instrument...], "
+                                           "[&Help: Quorvex &Help, -, &About Quorvex...]");
 
     const Menu* document = findMenu(129);
     ASSERT_NE(document, nullptr);
-    const std::string editItems = "[&Edit 57643 57644 - 57635 57634 57637 57632 57633 - 57642 32771 - 57636 32773 32774 - "
-                             "32794 32793 32789 32790 - [&Sort 32785 32786] [&Move 32775 32776 32777 32778]";
-    EXPECT_EQ(describe(document->items), "[&File 57600 57601 57602 57603 57604 - 57616 - 57665] " + editItems + "]" +
-                                             " [&View 59392 59393 32870] [&Tools 32800 - 32820 32821 32822 - 32801 32802 32804 32830 - 32803 32806 32805 - 32807 32808 32809 32811 32810 - 32831] [&Window 57648 57650 57651 57649] [&Help 57667 - 57664]");
+    const std::string editItems =
+        "[&Edit: &Undo, Red&o, -, Cu&t, &Copy, &Paste, Clear, Clear &Empties, -, Select &All, Se&lect None, -, "
+        "&Find..., &Rename..., &Duplicate, -, Edit..., View Links..., Edit Categories..., Find By Category..., -, "
+        "[&Sort: &Ascending, &Descending], [&Move: Move To &Top, Move &Up, Move &Down, Move To &Bottom]";
+    EXPECT_EQ(describe(document->items),
+              "[&File: &New, &Open..., &Close, &Save, Save &As..., -, Recent File, -, E&xit], " + editItems + "], "
+              "[&View: &Toolbar, &Status Bar, &Library], "
+              "[&Tools: &Keep Combination Links, -, Paste Over, Paste &With Programs..., Initiali&ze, -, "
+              "Select &Unused, Select &Broken Links, Select &Duplicates, Select By Mul&tisample..., -, "
+              "&Export List..., Export &Selection as SysEx..., &Compare With..., -, "
+              "&MIDI Settings..., &Receive From Instrument..., Send To &Instrument, Send To Instrument &At..., "
+              "Auditio&n, -, Pro&gram Details...], "
+              "[&Window: &New Window, &Cascade, &Tile, &Arrange Icons], "
+              "[&Help: Quorvex &Help, -, &About Quorvex...]");
 
     const Menu* context = findMenu(133);
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(describe(context->items), editItems + " - 32809 32810 32831]");
+    EXPECT_EQ(describe(context->items), editItems + ", -, Send To &Instrument, Auditio&n, Pro&gram Details...]");
     EXPECT_EQ(findMenu(130), nullptr);
 }
 

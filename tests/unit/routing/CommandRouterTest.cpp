@@ -6,6 +6,7 @@
 // std
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ private:
     std::string m_name;
     std::vector<std::string>& m_trace;
 };
+
+/// A key press as the shells run it: the command the accelerator table binds
+/// to it, sent as a key command. False when the key is bound to nothing or
+/// its command did not run.
+bool pressKey(CommandRouter& router, const KeyPress& press)
+{
+    const std::optional<int> command = CommandRouter::commandForKey(press);
+    return command && router.execute(*command, CommandSource::Key);
+}
 
 struct Route {
     std::vector<std::string> trace;
@@ -138,8 +148,8 @@ TEST(CommandRouter, WithoutDocumentOnlyNewOpenAndAboutButtonsAreEnabled)
             enabled.push_back(id);
     }
     EXPECT_EQ(enabled, (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_APP_ABOUT}));
-    EXPECT_FALSE(r.router.executeKey({'A', true, false, false, 1}));
-    EXPECT_FALSE(r.router.executeKey({'V', true, false, false, 22}));
+    EXPECT_FALSE(pressKey(r.router, {'A', true, false, false, 1}));
+    EXPECT_FALSE(pressKey(r.router, {'V', true, false, false, 22}));
     EXPECT_TRUE(r.trace.empty());
 
     r.withDocument();
@@ -197,10 +207,10 @@ TEST(CommandRouter, KeysOfUnhandledCommandsDoNothing)
     r.withDocument();
     for (const KeyPress& press : {KeyPress{'P', true, false, false, 16}, KeyPress{kKeyF6, false, false, false, 0},
                                   KeyPress{kKeyF6, false, true, false, 0}, KeyPress{'K', true, false, false, 11}}) {
-        EXPECT_FALSE(r.router.executeKey(press)) << press.key;
+        EXPECT_FALSE(pressKey(r.router, press)) << press.key;
     }
     EXPECT_TRUE(r.trace.empty());
-    EXPECT_TRUE(r.router.executeKey({0xDD, true, false, false, 29}));
+    EXPECT_TRUE(pressKey(r.router, {0xDD, true, false, false, 29}));
     EXPECT_EQ(r.trace, std::vector<std::string>{"view:32786"});
 }
 
