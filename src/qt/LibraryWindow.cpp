@@ -22,12 +22,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+// std
+#include <algorithm>
 
 namespace quorvex {
 
@@ -96,6 +100,40 @@ void LibraryTableModel::sort(int column, Qt::SortOrder order)
     reload([&] { m_browser.sortBy(static_cast<LibraryColumn>(column), order == Qt::DescendingOrder); });
 }
 
+Qt::ItemFlags LibraryTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid())
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+QStringList LibraryTableModel::mimeTypes() const
+{
+    return {QString::fromUtf8(kItemsMimeType.data(), static_cast<qsizetype>(kItemsMimeType.size()))};
+}
+
+QMimeData* LibraryTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : indexes)
+        if (index.isValid())
+            rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const library::CarryOutcome outcome = m_browser.carry(rows);
+    if (!outcome.items) {
+        if (m_refused)
+            m_refused(outcome.message);
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> bytes = encodeCarriedItems(*outcome.items);
+    auto* data = new QMimeData;
+    data->setData(mimeTypes().front(),
+                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    return data;
+}
+
 void LibraryTableModel::reload(const std::function<void()>& change)
 {
     beginResetModel();
@@ -162,12 +200,20 @@ LibraryWindow::LibraryWindow(CMDIApp& app, const std::string& databasePath, libr
     m_tag->setPlaceholderText(tr("Tag"));
 
     m_model = new LibraryTableModel(*m_browser, this);
+    m_model->setRefusal([this](const std::string& why) {
+        m_message = fromUtf8(why);
+        showStatus();
+    });
     m_table = new QTableView(this);
     m_table->setObjectName("sounds");
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The selected sounds drag onto a document's list, always as a copy.
+    m_table->setDragEnabled(true);
+    m_table->setDragDropMode(QAbstractItemView::DragOnly);
+    m_table->setDefaultDropAction(Qt::CopyAction);
     m_table->setSortingEnabled(true);
     m_table->sortByColumn(static_cast<int>(LibraryColumn::Name), Qt::AscendingOrder);
     m_table->verticalHeader()->hide();

@@ -18,6 +18,7 @@ class QComboBox;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QTableView;
 class QTimer;
 
@@ -40,6 +41,14 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     void sort(int column, Qt::SortOrder order) override;
+    /// A drag of rows: their sounds as the drag data of item lists, copy
+    /// only. None when the browser refuses them; the refusal goes to the
+    /// function given to setRefusal.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+    void setRefusal(std::function<void(const std::string&)> refused) { m_refused = std::move(refused); }
     /// The browser's rows changed as a whole (a new query, a refresh).
     void reload(const std::function<void()>& change);
     /// Rows of the browser changed in place (a star).
@@ -47,6 +56,7 @@ public:
 
 private:
     library::LibraryBrowser& m_browser;
+    std::function<void(const std::string&)> m_refused;
 };
 
 /// The Library window: one per program, beside the document windows. A

@@ -1,5 +1,6 @@
 // The Library window offscreen: View > Library and its key, typing filters,
-// a double click opens the file at the item, Copy then Paste into a document.
+// a double click opens the file at the item, Copy then Paste into a document,
+// a drag of sounds dropped on a document's list.
 
 // core
 #include "core/document/CMDIDoc.h"
@@ -9,16 +10,22 @@
 #include "core/resources/CommandIds.h"
 #include "core/view/CMyFormView.h"
 
+// tests
+#include "PcgBuilder.h"
+
 // Qt
 #include "ShellTestSupport.h"
 #include "qt/LibraryWindow.h"
+#include "qt/QtControls.h"
 
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableView>
 
 using namespace quorvex;
@@ -34,6 +41,7 @@ private slots:
     void keyOpensTheWindowAndTypingFilters();
     void doubleClickOpensTheFileAtTheItem();
     void copyThenPasteIntoADocument();
+    void dragOfSoundsReplacesItemsOfAList();
     void theProgramRescansAtItsStart();
     void whereElseListsEveryPlaceAndOpensOne();
 
@@ -174,6 +182,65 @@ void tst_Library::copyThenPasteIntoADocument()
     // One step of the document's history.
     frame().runCommand(ID_EDIT_UNDO, CommandSource::Menu);
     QCOMPARE(target->m_programBanks[0].size(), std::size_t{0});
+}
+
+void tst_Library::dragOfSoundsReplacesItemsOfAList()
+{
+    LibraryWindow& library = scannedLibrary();
+    library.searchField()->setText("pad");
+    QTableView* table = library.table();
+    QVERIFY(table->dragEnabled());
+    QCOMPARE(table->model()->supportedDragActions(), Qt::DropActions(Qt::CopyAction));
+    // Dark Pad and Warm Pad, from two files.
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectionModel()->select(table->model()->index(2, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const std::unique_ptr<QMimeData> data(table->model()->mimeData(table->selectionModel()->selectedIndexes()));
+    QVERIFY(data);
+
+    const QString path = writePcgFile(m_files.filePath("target.pcg"), {"Keep 0", "Keep 1", "Keep 2", "Keep 3", "Keep 4"});
+    CMDIDoc* target = m_shell->app().OpenDocumentFile(path.toStdString());
+    QVERIFY(target);
+    const std::size_t items = target->m_programBanks[0].size();
+    CMyFormView* view = m_shell->app().GetActiveView();
+    QCOMPARE(view->GetDocument(), target);
+    CChildFrame* child = frame().frameOf(*view);
+    child->showMaximized();
+    auto* list = dynamic_cast<QtListWidget*>(child->form()->itemListWidget());
+    QVERIFY(list);
+    list->scrollToItem(list->item(1));
+    QTRY_VERIFY(!list->visualItemRect(list->item(1)).isEmpty());
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    // Over the list the marks show the two items that will be replaced.
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QVERIFY2(move.isAccepted(), qPrintable(frame().statusBar()->currentMessage()));
+    QCOMPARE(list->dropMarks(), (DropMarks{-1, 1, 2}));
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+
+    const auto name = [&](std::size_t i) { return recordName(target->m_programBanks[0].recordBytes(i)); };
+    QTRY_COMPARE(name(1), std::string("Dark Pad        "));
+    QCOMPARE(name(2), std::string("Warm Pad        "));
+    QCOMPARE(name(0), std::string("Keep 0          "));
+    QCOMPARE(name(3), std::string("Keep 3          "));
+    QCOMPARE(target->m_programBanks[0].size(), items);
+    QCOMPARE(target->history().undoName(), std::string("Drop"));
+    frame().runCommand(ID_EDIT_UNDO, CommandSource::Menu);
+    QCOMPARE(name(1), std::string("Keep 1          "));
+    QCOMPARE(name(2), std::string("Keep 2          "));
+    QVERIFY(!target->history().canUndo());
+
+    // A file changed since the scan: no drag, and the status line says why.
+    CMDIDoc changed;
+    test::fillBank(changed, 0, 128, "Other");
+    saveDocument(changed, m_files.filePath("sounds/one.pcg").toStdString());
+    QVERIFY(!table->model()->mimeData(table->selectionModel()->selectedIndexes()));
+    QVERIFY(library.statusLine()->text().contains("has changed since the library read it"));
 }
 
 void tst_Library::theProgramRescansAtItsStart()

@@ -186,9 +186,9 @@ bool LibraryBrowser::openSound(CMDIApp& app, const Sound& s)
     return view->ShowItem(s.bank, s.number);
 }
 
-CopyOutcome LibraryBrowser::copy(ItemClipboard& clipboard, std::span<const int> rows)
+CarryOutcome LibraryBrowser::read(std::span<const int> rows, const std::string& command, const std::string& done)
 {
-    CopyOutcome outcome;
+    CarryOutcome outcome;
     if (rows.empty()) {
         outcome.message = "No sound is selected.";
         return outcome;
@@ -196,12 +196,13 @@ CopyOutcome LibraryBrowser::copy(ItemClipboard& clipboard, std::span<const int> 
     const BankKind kind = kBanks[static_cast<std::size_t>(sound(rows.front()).bank)].kind;
     for (int row : rows)
         if (kBanks[static_cast<std::size_t>(sound(row).bank)].kind != kind) {
-            outcome.message = "Copy takes sounds of one kind at a time.";
+            outcome.message = command + " takes sounds of one kind at a time.";
             return outcome;
         }
-    // Each file is read once, however many of its sounds are copied.
+    // Each file is read once, however many of its sounds are taken.
     std::map<std::string, std::unique_ptr<CMDIDoc>> documents;
-    std::vector<std::vector<std::uint8_t>> records;
+    CarriedItems items;
+    items.bank = sound(rows.front()).bank;
     std::vector<bool> marks;
     for (int row : rows) {
         const Sound& s = sound(row);
@@ -220,22 +221,40 @@ CopyOutcome LibraryBrowser::copy(ItemClipboard& clipboard, std::span<const int> 
         const RecordStore* store = bankStore(*doc, s.bank);
         if (!store || static_cast<std::size_t>(s.number) >= store->size()
             || soundIdentity(*doc, s.bank, s.number) != s.identity) {
-            outcome.message = s.path + " has changed since the library read it; nothing was copied.";
+            outcome.message = s.path + " has changed since the library read it; nothing was " + done + ".";
             return outcome;
         }
         const std::uint8_t* bytes = store->recordBytes(static_cast<std::size_t>(s.number));
-        records.emplace_back(bytes, bytes + store->recordSize());
+        items.records.emplace_back(bytes, bytes + store->recordSize());
+        items.positions.push_back(CarriedItems::kNoPosition);
         marks.push_back(store->isPlaceholder(static_cast<std::size_t>(s.number)));
     }
-    clipboard.clipboardItems = std::move(records);
-    clipboard.clipboardPlaceholders.clear();
     if (std::find(marks.begin(), marks.end(), true) != marks.end())
-        clipboard.clipboardPlaceholders = std::move(marks);
+        items.placeholders = std::move(marks);
+    outcome.items = std::move(items);
+    return outcome;
+}
+
+CopyOutcome LibraryBrowser::copy(ItemClipboard& clipboard, std::span<const int> rows)
+{
+    CarryOutcome read = this->read(rows, "Copy", "copied");
+    CopyOutcome outcome;
+    if (!read.items) {
+        outcome.message = std::move(read.message);
+        return outcome;
+    }
+    clipboard.clipboardItems = std::move(read.items->records);
+    clipboard.clipboardPlaceholders = std::move(read.items->placeholders);
     clipboard.clipboardPlayed.clear();
-    clipboard.clipboardBank = sound(rows.front()).bank;
+    clipboard.clipboardBank = read.items->bank;
     outcome.copied = static_cast<int>(rows.size());
     outcome.message = outcome.copied == 1 ? "1 sound copied" : std::to_string(outcome.copied) + " sounds copied";
     return outcome;
+}
+
+CarryOutcome LibraryBrowser::carry(std::span<const int> rows)
+{
+    return read(rows, "A drag", "dragged");
 }
 
 std::vector<Sound> LibraryBrowser::whereElseSounds(int row)

@@ -2,9 +2,11 @@
 
 // core
 #include "Catalog.h"
+#include "core/placing/CarriedItems.h"
 
 // std
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +26,12 @@ inline constexpr int kLibraryColumnCount = 6;
 struct CopyOutcome {
     int copied = 0;
     std::string message; ///< for the status line or a message box
+};
+
+/// What a drag of rows carries, or why it carries nothing.
+struct CarryOutcome {
+    std::optional<CarriedItems> items;
+    std::string message; ///< why nothing is carried, for the status line
 };
 
 /// Everything the Library window does, without a screen: the query made
@@ -72,6 +80,10 @@ public:
     /// files now, so Paste and Paste Over put them into any document. Rows of
     /// one kind only; a file that changed since the scan is refused.
     CopyOutcome copy(ItemClipboard& clipboard, std::span<const int> rows);
+    /// What a drag of the rows carries to a document's list: their records,
+    /// read as Copy reads them and refused as it refuses (one kind only, a
+    /// file changed since the scan), with no position and nothing they play.
+    [[nodiscard]] CarryOutcome carry(std::span<const int> rows);
     /// Where Else: every file and place that holds the row's sound, with its names there:
     /// "FILE\tProgram A 007\tName".
     [[nodiscard]] std::vector<std::string> whereElse(int row);
@@ -88,6 +100,9 @@ public:
 
 private:
     void load(bool append);
+    /// The rows' records read from their files now; `command` and `done`
+    /// name what asks in a refusal ("Copy", "copied").
+    CarryOutcome read(std::span<const int> rows, const std::string& command, const std::string& done);
 
     std::unique_ptr<Catalog> m_catalog;
     LibraryQuery m_query;

@@ -119,6 +119,40 @@ TEST(LibraryBrowser, CopyPutsTheSoundsOnTheItemClipboardForPaste)
     EXPECT_EQ(clipboard.clipboardItems.size(), 2u);
 }
 
+TEST(LibraryBrowser, ADragCarriesWhatCopyPutsOnTheClipboard)
+{
+    BrowserFiles files;
+    LibraryBrowser browser(files.database());
+    browser.setText("pad");
+    // Glass Pad of the second file and Warm Pad of the first, from two files.
+    const int rows[] = {3, 4};
+    ItemClipboard clipboard;
+    ASSERT_EQ(browser.copy(clipboard, rows).copied, 2);
+    const CarryOutcome carried = browser.carry(rows);
+    ASSERT_TRUE(carried.items);
+    EXPECT_EQ(carried.items->bank, clipboard.clipboardBank);
+    EXPECT_EQ(carried.items->records, clipboard.clipboardItems);
+    EXPECT_EQ(carried.items->placeholders, clipboard.clipboardPlaceholders);
+    EXPECT_TRUE(carried.items->played.empty());
+    EXPECT_EQ(carried.items->positions, (std::vector<int>{CarriedItems::kNoPosition, CarriedItems::kNoPosition}));
+    // The drag's data reads back as the same items.
+    const std::vector<std::uint8_t> bytes = encodeCarriedItems(*carried.items);
+    EXPECT_EQ(decodeCarriedItems(bytes), carried.items);
+
+    // Refused as Copy refuses: nothing selected, two kinds, a file changed since the scan.
+    EXPECT_FALSE(browser.carry({}).items);
+    const int mixed[] = {0, 3};
+    const CarryOutcome twoKinds = browser.carry(mixed);
+    EXPECT_FALSE(twoKinds.items);
+    EXPECT_EQ(twoKinds.message, "A drag takes sounds of one kind at a time.");
+    CMDIDoc changed;
+    fillBank(changed, 0, 128, "Other");
+    writeFile(files.firstPath, fileBytes(changed));
+    const CarryOutcome stale = browser.carry(rows);
+    EXPECT_FALSE(stale.items);
+    EXPECT_EQ(stale.message, files.firstPath + " has changed since the library read it; nothing was dragged.");
+}
+
 TEST(LibraryBrowser, StarsTagsAndCommentsFollowTheSoundIntoEveryFile)
 {
     BrowserFiles files;
