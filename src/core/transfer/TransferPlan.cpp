@@ -154,16 +154,21 @@ TransferPlan receivePlan(ReceiveWhat what, int bank, int channel)
     plan.receives = true;
     const int letter = std::clamp(bank % 4, 0, 3);
     switch (what) {
-    case ReceiveWhat::Everything:
+    case ReceiveWhat::Everything: {
         // The keyboard's all data dump has no published block order, so
-        // everything is asked for part by part, each in a published dump.
-        for (int b = 0; b < 4; ++b)
-            plan.steps.push_back(receivePlan(ReceiveWhat::ProgramBank, b, channel).steps.front());
-        for (int b = 0; b < 4; ++b)
-            plan.steps.push_back(receivePlan(ReceiveWhat::CombinationBank, b, channel).steps.front());
-        plan.steps.push_back(receivePlan(ReceiveWhat::DrumKits, 0, channel).steps.front());
-        plan.steps.push_back(receivePlan(ReceiveWhat::Global, 0, channel).steps.front());
+        // everything is asked for part by part, each in a published dump:
+        // every bank of the table that the instrument addresses, in the
+        // table's order, a dump that carries several banks asked for once.
+        std::optional<ReceivedBank> last;
+        for (BankIndex b = 0; b < kBankCount; ++b) {
+            const std::optional<ReceivedBank> received = receivedAs(b);
+            if (!received || (last && last->what == received->what && last->bank == received->bank))
+                continue;
+            plan.steps.push_back(receivePlan(received->what, received->bank, channel).steps.front());
+            last = received;
+        }
         break;
+    }
     case ReceiveWhat::ProgramBank:
         plan.steps.push_back(requestStep(sysex::programRequest(channel, DumpKind::Bank, letter), Function::ProgramDump,
                                          messageSize(4, 128 * sysex::kProgramBytes), "Program " + bankLetterOf(letter)));
