@@ -37,6 +37,16 @@ void runMidiSettings(UiPort& ui)
 
 namespace {
 
+/// Says why a transfer failed: in a message, or put in `failure` for a
+/// caller that words it itself.
+void tellFailure(UiPort& ui, std::string* failure, const std::string& text)
+{
+    if (failure)
+        *failure = text;
+    else
+        ui.messageBox(text);
+}
+
 /// Runs the plan under a progress dialog; the task keeps the outcome. False
 /// when there is no MIDI system (said in a message, or with `failure` put
 /// there instead).
@@ -47,10 +57,7 @@ bool runTask(UiPort& ui, std::string_view caption, const TransferPlan& plan,
     try {
         system = &ui.midiSystem();
     } catch (const MidiError& error) {
-        if (failure)
-            *failure = error.what();
-        else
-            ui.messageBox(error.what());
+        tellFailure(ui, failure, error.what());
         return false;
     }
     task.emplace(*system, settings, plan);
@@ -88,10 +95,7 @@ std::optional<TransferResult> runTransfer(UiPort& ui, std::string_view caption, 
     if (!runTask(ui, caption, plan, task, settings, failure))
         return std::nullopt;
     if (!task->result()) {
-        if (failure)
-            *failure = task->error();
-        else
-            ui.messageBox(task->error());
+        tellFailure(ui, failure, task->error());
         return std::nullopt;
     }
     return task->result();
